@@ -1,0 +1,31 @@
+# add_qt_test(NAME SOURCES a.cpp ... LIBS lib ... [GUI] [DATA dir])
+#
+# Builds one Qt Test executable and registers it with CTest. GUI tests run on
+# the offscreen platform so they need no display. Every test gets a private
+# HOME and XDG folders so it can never touch the user's real store or logs.
+function(add_qt_test name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TEST_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  add_test(NAME ${name} COMMAND ${name})
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
+  set(env "HOME=${home}" "XDG_CONFIG_HOME=${home}/.config"
+          "XDG_DATA_HOME=${home}/.local/share" "XDG_RUNTIME_DIR=${home}/run"
+          "LC_ALL=C.UTF-8")
+  if(T_GUI)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 300)
+  file(MAKE_DIRECTORY ${home}/run)
+endfunction()
+
+# add_benchmark(NAME SOURCES ... LIBS ...): a benchmark executable that
+# bench.sh finds by its bench_ prefix. Not a test: figures are never asserted.
+function(add_benchmark name)
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS})
+endfunction()

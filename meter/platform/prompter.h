@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+/**
+ * \brief Every message box of the meter goes through this interface, so that
+ * the logic never includes a window and tests can script the answers.
+ */
+class Prompter
+{
+public:
+    enum Botones { BotonesOk, BotonesOkCancel, BotonesYesNo, BotonesYesNoCancel,
+                   BotonesAbortRetryIgnore, BotonesRetryCancel };
+    enum Icono { IconoNinguno, IconoCritico, IconoPregunta, IconoExclamacion, IconoInformacion };
+    enum Respuesta { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+    struct Mensaje {
+        QString texto;
+        QString titulo;                 ///< empty: the application's title
+        Botones botones = BotonesOk;
+        Icono icono = IconoNinguno;
+        int botonPorDefecto = 0;        ///< index of the default button, from 0
+        bool modalSistema = false;      ///< stays above every other window
+    };
+
+    virtual ~Prompter() = default;
+    /// Shows the message and returns the button pressed. Closing the box
+    /// without a button answers Cancel where there is one, else the only button.
+    virtual Respuesta Pregunta(const Mensaje &m) = 0;
+
+    /// True while a box or any modal dialog of the meter is open; the metering
+    /// tick holds back while it is.
+    bool ModalAbierto() const { return m_modales > 0; }
+    /// Dialogs that are not message boxes mark themselves open with this.
+    void EntraModal() { ++m_modales; }
+    void SaleModal() { if (m_modales > 0) --m_modales; }
+
+private:
+    int m_modales = 0;
+};
+
+/// Marks a modal dialog as open for as long as it lives.
+class DialogoModal
+{
+public:
+    explicit DialogoModal(Prompter &p) : m_p(p) { m_p.EntraModal(); }
+    ~DialogoModal() { m_p.SaleModal(); }
+    DialogoModal(const DialogoModal &) = delete;
+    DialogoModal &operator=(const DialogoModal &) = delete;
+
+private:
+    Prompter &m_p;
+};

@@ -1,0 +1,35 @@
+#include "testing/scriptedprompter.h"
+
+#include <QStringList>
+
+Prompter::Respuesta RespuestaPorDefecto(const Prompter::Mensaje &m)
+{
+    static const QList<QList<Prompter::Respuesta>> botones = {
+        {Prompter::Ok},
+        {Prompter::Ok, Prompter::Cancel},
+        {Prompter::Yes, Prompter::No},
+        {Prompter::Yes, Prompter::No, Prompter::Cancel},
+        {Prompter::Abort, Prompter::Retry, Prompter::Ignore},
+        {Prompter::Retry, Prompter::Cancel},
+    };
+    const auto &lista = botones.at(m.botones);
+    return lista.value(m.botonPorDefecto, lista.first());
+}
+
+Prompter::Respuesta ScriptedPrompter::Pregunta(const Mensaje &m)
+{
+    EntraModal();
+    modalDuranteUltima = ModalAbierto();
+    preguntas.append(m);
+    const Respuesta r = respuestas.isEmpty() ? RespuestaPorDefecto(m) : respuestas.takeFirst();
+    SaleModal();
+    return r;
+}
+
+QStringList ScriptedPrompter::textos() const
+{
+    QStringList t;
+    for (const auto &m : preguntas)
+        t << m.texto;
+    return t;
+}

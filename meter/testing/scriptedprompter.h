@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/prompter.h"
+
+#include <QList>
+
+/// A prompter that records every message asked and answers from a script.
+/// With the script empty it answers the default button's meaning.
+class ScriptedPrompter : public Prompter
+{
+public:
+    Respuesta Pregunta(const Mensaje &m) override;
+
+    QList<Mensaje> preguntas;   ///< every message asked, in order
+    QList<Respuesta> respuestas; ///< answers still to give, first first
+    bool modalDuranteUltima = false; ///< ModalAbierto() as seen during the last message
+
+    QStringList textos() const;
+};
+
+/// The answer a box gives when its default button is pressed.
+Prompter::Respuesta RespuestaPorDefecto(const Prompter::Mensaje &m);
