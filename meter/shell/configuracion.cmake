@@ -1,0 +1,4 @@
+# The settings record with its load from and save to the store.
+target_sources(telvora_core PRIVATE
+    configuracion.cpp configuracion.h
+)
