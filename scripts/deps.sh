@@ -1,6 +1,6 @@
 # Sourced by test.sh, run.sh and bench.sh: installs the Debian packages the
 # build and the tests need, when any is missing.
-PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev libsqlite3-dev xvfb xauth"
+PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libsqlite3-dev xvfb xauth"
 
 ensure_packages() {
   local missing=()
