@@ -1,0 +1,69 @@
+#pragma once
+
+#include "logstatistics.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class Monitor;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+/**
+ * \brief The log window: Log.txt as it is, its statistics, printing and "New".
+ *
+ * Created once and shown modeless from the main window's "&Log". While it
+ * is shown it reloads itself whenever the monitor appends a line part to
+ * the log, and it keeps the monitor's LogViewOpen flag in step with its
+ * visibility.
+ */
+class THistorico : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit THistorico(Monitor &monitor, QWidget *parent = nullptr);
+
+    /// Reloads the memo from Log.txt, adds the two closing lines and
+    /// recomputes the six statistics labels.
+    void LoadView();
+
+    /// The statistics of the last load; the printed summary uses them.
+    const TLogStatistics &Statistics() const { return m_statistics; }
+
+    /// The memo's lines as loaded, the two closing lines included.
+    const QStringList &MemoLines() const { return m_memoLines; }
+
+    /// The column header shown above the memo.
+    static QString ColumnHeader();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private Q_SLOTS:
+    void Button1Click(); // "&New"
+    void Button2Click(); // "&Close"
+    void Button3Click(); // "&Print"
+
+private:
+    void SetLabels();
+
+    Monitor &m_monitor;
+    TLogStatistics m_statistics;
+    QStringList m_memoLines;
+
+    QLabel *Label1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label3 = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label6 = nullptr;
+    QLabel *Label7 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QPushButton *Button3 = nullptr;
+};

@@ -1,0 +1,10 @@
+# The log window with its statistics and printed pages, the help window and
+# the about box.
+target_sources(ovrelmon_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/logstatistics.cpp ${CMAKE_CURRENT_LIST_DIR}/logstatistics.h
+)
+target_sources(ovrelmon_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/thelp.cpp ${CMAKE_CURRENT_LIST_DIR}/thelp.h
+  ${CMAKE_CURRENT_LIST_DIR}/taboutbox.cpp ${CMAKE_CURRENT_LIST_DIR}/taboutbox.h
+  ${CMAKE_CURRENT_LIST_DIR}/programicon.cpp ${CMAKE_CURRENT_LIST_DIR}/programicon.h
+)

@@ -1,0 +1,71 @@
+#include "thelp.h"
+
+#include "programicon.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+THelp::THelp(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("THelp"));
+    setWindowTitle(QStringLiteral("Help"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+
+    auto *Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(ProgramIcon(this).pixmap(32, 32));
+
+    auto *Label1 = new QLabel(QStringLiteral("Ovrel Port Monitor "), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont titleFont = Label1->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
+    Label1->setFont(titleFont);
+
+    auto *Memo1 = new QPlainTextEdit(HelpText(), this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setMinimumSize(380, 220);
+
+    auto *Button1 = new QPushButton(QStringLiteral("&Close"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+
+    auto *title = new QHBoxLayout;
+    title->addWidget(Image1);
+    title->addWidget(Label1, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(title);
+    layout->addWidget(Memo1, 1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QString THelp::HelpText()
+{
+    return QStringLiteral(
+        "Ovrel Port Monitor watches the use of your communication ports, COM1 to COM4.\n"
+        "\n"
+        "All you have to do is choose, under \"Set Up\", the port to which your modem "
+        "is attached.\n"
+        "\n"
+        "The time measured is the time during which another program holds that port "
+        "open, so it includes the time spent dialling, not only the time you are "
+        "connected.\n"
+        "\n"
+        "Each call is written to the log, which \"Log\" shows with a summary and can "
+        "print.\n"
+        "\n"
+        "When the program is minimised, its taskbar entry shows the counted time in "
+        "place of the title of the task.");
+}
