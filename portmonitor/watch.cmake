@@ -1,0 +1,11 @@
+# The port watch, its counters and files, the main window, the set-up dialog
+# and the Linux port probe.
+target_sources(ovrelmon_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp ${CMAKE_CURRENT_LIST_DIR}/cp1252.h
+  ${CMAKE_CURRENT_LIST_DIR}/monitor.cpp ${CMAKE_CURRENT_LIST_DIR}/monitor.h
+  ${CMAKE_CURRENT_LIST_DIR}/prompter.h
+)
+target_sources(ovrelmon_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/icons.cpp ${CMAKE_CURRENT_LIST_DIR}/icons.h
+  ${CMAKE_CURRENT_LIST_DIR}/qtprompter.cpp ${CMAKE_CURRENT_LIST_DIR}/qtprompter.h
+)
