@@ -1,0 +1,9 @@
+# The metering engine: the call clock, the tick, call start and end and the
+# detection modes, with the interface the main window implements.
+target_sources(telvora_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/reloj.cpp ${CMAKE_CURRENT_LIST_DIR}/reloj.h
+    ${CMAKE_CURRENT_LIST_DIR}/vistamedidor.h
+)
+
+add_qt_test(tst_reloj SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_reloj.cpp
+            LIBS telvora_core telvora_testing)
