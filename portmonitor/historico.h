@@ -5,9 +5,13 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 class Monitor;
+class Prompter;
 class QLabel;
 class QPlainTextEdit;
+class QPrinter;
 class QPushButton;
 
 /**
@@ -24,6 +28,7 @@ class THistorico : public QDialog
 
 public:
     explicit THistorico(Monitor &monitor, QWidget *parent = nullptr);
+    ~THistorico() override;
 
     /// Reloads the memo from Log.txt, adds the two closing lines and
     /// recomputes the six statistics labels.
@@ -38,6 +43,10 @@ public:
     /// The column header shown above the memo.
     static QString ColumnHeader();
 
+    /// Where the window's message boxes go; by default message boxes of its
+    /// own. The prompter must outlive the window or be replaced first.
+    void SetPrompter(Prompter *prompter);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -50,8 +59,11 @@ private Q_SLOTS:
 
 private:
     void SetLabels();
-
     Monitor &m_monitor;
+    std::unique_ptr<Prompter> m_ownPrompter;
+    Prompter *m_prompter = nullptr;
+    std::unique_ptr<QPrinter> m_printer; // kept so the dialog remembers its choices
+    bool m_centred = false;
     TLogStatistics m_statistics;
     QStringList m_memoLines;
 

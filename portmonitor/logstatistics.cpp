@@ -1,5 +1,7 @@
 #include "logstatistics.h"
 
+#include "cp1252.h"
+
 #include <QFile>
 
 #include <limits>
@@ -59,26 +61,6 @@ TLogStatistics ComputeLogStatistics(const QStringList &lines)
     return s;
 }
 
-namespace {
-
-QString DecodeWindows1252(const QByteArray &bytes)
-{
-    // 0x80-0x9F differ from Latin-1; the five undefined codes map to themselves.
-    static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString text(bytes.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const uchar b = uchar(bytes[i]);
-        text[i] = (b >= 0x80 && b < 0xA0) ? QChar(high[b - 0x80]) : QChar(b);
-    }
-    return text;
-}
-
-} // namespace
-
 QStringList LoadLogLines(const QString &path)
 {
     QFile file(path);
@@ -90,7 +72,7 @@ QStringList LoadLogLines(const QString &path)
     }
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QString text = DecodeWindows1252(file.readAll());
+    const QString text = Cp1252::decode(file.readAll());
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {

@@ -2,9 +2,11 @@
 # the about box.
 target_sources(ovrelmon_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/logstatistics.cpp ${CMAKE_CURRENT_LIST_DIR}/logstatistics.h
+  ${CMAKE_CURRENT_LIST_DIR}/printpages.cpp ${CMAKE_CURRENT_LIST_DIR}/printpages.h
 )
 target_sources(ovrelmon_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/historico.cpp ${CMAKE_CURRENT_LIST_DIR}/historico.h
+  ${CMAKE_CURRENT_LIST_DIR}/logprinter.cpp ${CMAKE_CURRENT_LIST_DIR}/logprinter.h
   ${CMAKE_CURRENT_LIST_DIR}/thelp.cpp ${CMAKE_CURRENT_LIST_DIR}/thelp.h
   ${CMAKE_CURRENT_LIST_DIR}/taboutbox.cpp ${CMAKE_CURRENT_LIST_DIR}/taboutbox.h
-  ${CMAKE_CURRENT_LIST_DIR}/programicon.cpp ${CMAKE_CURRENT_LIST_DIR}/programicon.h
 )

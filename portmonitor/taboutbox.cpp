@@ -1,6 +1,6 @@
 #include "taboutbox.h"
 
-#include "programicon.h"
+#include "icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,7 +17,7 @@ TAboutBox::TAboutBox(QWidget *parent)
 
     auto *ProgramIcon1 = new QLabel(this);
     ProgramIcon1->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon1->setPixmap(ProgramIcon(this).pixmap(32, 32));
+    ProgramIcon1->setPixmap(MonitorPicture(MonitorIcon::Idle).pixmap(48, 48));
 
     auto *ProductName = new QLabel(QStringLiteral("Ovrel Port Monitor"), this);
     ProductName->setObjectName(QStringLiteral("ProductName"));

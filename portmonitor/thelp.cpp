@@ -1,8 +1,7 @@
 #include "thelp.h"
 
-#include "programicon.h"
+#include "icons.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,7 +18,7 @@ THelp::THelp(QWidget *parent)
 
     auto *Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(ProgramIcon(this).pixmap(32, 32));
+    Image1->setPixmap(MonitorPicture(MonitorIcon::Idle).pixmap(48, 48));
 
     auto *Label1 = new QLabel(QStringLiteral("Ovrel Port Monitor "), this);
     Label1->setObjectName(QStringLiteral("Label1"));
