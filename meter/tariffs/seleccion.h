@@ -1,0 +1,115 @@
+#pragma once
+
+#include "tariffs/tramo.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class Clock;
+class Prompter;
+class Tarifas;
+
+/**
+ * \brief The band in force for the current connection's tariff and the
+ * length of the next step.
+ *
+ * Two band tables are kept. TramosTarifa() holds the bands of the current
+ * tariff for today's day type; it chooses TramoActual(), whose initial steps
+ * are charged at call start and whose colours paint the call clock.
+ * TramosPaso() holds the bands that give the step lengths; it is read from
+ * the store only at call start, so a call that runs past midnight keeps the
+ * day type of the day it started on, while the clock colours follow the
+ * new day.
+ *
+ * The time of day is read from the Clock: t = hour * 3600 + minute * 60 +
+ * second. A band covers t when Inicio <= t <= Final, and the first band that
+ * covers it wins, so at a boundary second the band ending there is chosen.
+ *
+ * Nothing is stored; everything is rebuilt from the store after a restart.
+ */
+class SeleccionTramo
+{
+public:
+    SeleccionTramo(Tarifas &tarifas, Clock &clock, Prompter &prompter);
+    SeleccionTramo(const SeleccionTramo &) = delete;
+    SeleccionTramo &operator=(const SeleccionTramo &) = delete;
+
+    /**
+     * Makes \a tarifa (the selected connection's tariff) the current tariff,
+     * loads its bands for today's day type into TramosTarifa (through the
+     * memo of Tarifas::LeeTramos) and, when that succeeds, chooses the band in
+     * force with SetTramoActual(). The result is that of SetTramoActual(),
+     * false when the bands could not be loaded. The connection selection
+     * calls it whenever the current connection is selected or reloaded.
+     */
+    bool CargaTarifaConexion(const QString &tarifa);
+
+    /**
+     * The clock colouring path, run on every metering tick while the clock
+     * is coloured by tariff: the current tariff's bands for today's day type
+     * (answered by the memo, so no store access but once per date change),
+     * then SetTramoActual(). The clock then takes TramoActual().ColorFondo
+     * and TramoActual().ColorDigitos.
+     */
+    bool RefrescaTramoActual();
+
+    /**
+     * Chooses the band of TramosTarifa that covers the present time and
+     * copies it into TramoActual(). When the date changed since the last
+     * choice the table is first reloaded for the new day type.
+     *
+     * When no band covers the present time (a gap between bands, or a last
+     * band ending before 24:00) it returns false, leaves TramoActual() as it
+     * was and shows "error en SetTramoActual". The message is shown once per
+     * gap: not again while the time stays uncovered, however often this is
+     * called, but again once a band has covered the time and a later call
+     * falls in a gap once more.
+     */
+    bool SetTramoActual();
+
+    /**
+     * The length in milliseconds of the step that starts now: the
+     * DuracionCiclo of the band of TramosPaso that covers the present time.
+     *
+     * With \a refrescar (at call start) TramosPaso is first rebuilt: a copy of
+     * TramosTarifa, then the current tariff's bands for today's day type read
+     * afresh from the store (the copy stays when that read fails). Without it
+     * (every further step) the table is used as it is.
+     *
+     * A result of 0 means that no usable step length is known for this
+     * moment: no band covers the time, or the band's cycle is 0 or negative.
+     * It is never a step length. The meter then charges no step of that
+     * length: during a call it goes on with the length of the step before;
+     * when the call has no step length yet (the first further step), it asks
+     * again, with \a refrescar clear, on each tick until a length above 0
+     * comes and counts the step from that moment.
+     */
+    qint32 DuracionSiguientePaso(bool refrescar);
+
+    /// The band in force as last chosen; a fresh Tramo before the first choice.
+    const Tramo &TramoActual() const { return m_tramoActual; }
+    /// The bands that choose TramoActual().
+    const TablaTramos &TramosTarifa() const { return m_tramosTarifa; }
+    /// The bands that give the step lengths.
+    const TablaTramos &TramosPaso() const { return m_tramosPaso; }
+    /// The date on which SetTramoActual() last reloaded TramosTarifa; null before.
+    QDate FechaTramos() const { return m_fechaTramos; }
+    /// The tariff of the current connection; "" before the first selection.
+    const QString &TarifaActual() const { return m_tarifa; }
+
+    /// Seconds after midnight of a local time, 0 to 86399.
+    static qint32 SegundoDelDia(const QDateTime &momento);
+
+private:
+    Tarifas &m_tarifas;
+    Clock &m_clock;
+    Prompter &m_prompter;
+
+    QString m_tarifa;
+    TablaTramos m_tramosTarifa;
+    TablaTramos m_tramosPaso;
+    Tramo m_tramoActual;
+    QDate m_fechaTramos;
+    bool m_avisoHueco = false; // "error en SetTramoActual" shown for the present gap
+};
