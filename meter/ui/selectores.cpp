@@ -1,0 +1,118 @@
+#include "ui/selectores.h"
+
+#include "platform/prompter.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+const QString Todos = QStringLiteral("Todos los archivos (*.*)");
+
+// The platform's name buffer holds 128 characters; a longer starting path
+// is cut there rather than refused.
+constexpr int LargoNombre = 128;
+
+} // namespace
+
+QStringList FiltrosArchivo(int tipo)
+{
+    QStringList filtros;
+    switch (tipo) {
+    case FiltroLog: filtros << QStringLiteral("Archivos Log (*.log)"); break;
+    case FiltroSonido: filtros << QStringLiteral("Sonidos (.wav) (*.wav)"); break;
+    case FiltroPrograma: filtros << QStringLiteral("Programas  (*.exe *.com *.bat *.lnk)"); break;
+    default: break;
+    }
+    // Qt reads the patterns from the last parentheses; "*" matches every
+    // file on Linux, where names need not hold a dot.
+    filtros << Todos + QStringLiteral(" (*)");
+    return filtros;
+}
+
+void ConfiguraSelectorArchivo(QFileDialog &dialogo, const QString &inicio, int tipo)
+{
+    dialogo.setFileMode(QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    dialogo.setOption(QFileDialog::ReadOnly, false);
+    // Show the labels as written; the patterns stay in force behind them.
+    dialogo.setOption(QFileDialog::HideNameFilterDetails);
+    dialogo.setNameFilters(FiltrosArchivo(tipo));
+    dialogo.selectNameFilter(dialogo.nameFilters().constFirst());
+    const QString ruta = inicio.left(LargoNombre);
+    if (!ruta.isEmpty()) {
+        const QFileInfo info(ruta);
+        if (info.isDir()) {
+            dialogo.setDirectory(ruta);
+        } else {
+            dialogo.setDirectory(info.absolutePath());
+            dialogo.selectFile(info.fileName());
+        }
+    }
+}
+
+QString ResultadoSelectorArchivo(const QString &elegido)
+{
+    QString nombre = elegido;
+    const int nulo = nombre.indexOf(QChar(0));
+    if (nulo >= 0)
+        nombre.truncate(nulo);
+    if (nombre.isEmpty())
+        return nombre;
+    if (QFileInfo(nombre).suffix().isEmpty() && !nombre.endsWith(QLatin1Char('.')))
+        nombre += QStringLiteral(".log");
+    return nombre;
+}
+
+QString SelectorArchivo(QWidget *padre, const QString &inicio, int tipo, Prompter &prompter)
+{
+    DialogoModal abierto(prompter);
+    QFileDialog dialogo(padre);
+    dialogo.setObjectName(QStringLiteral("dlgArchivo"));
+    ConfiguraSelectorArchivo(dialogo, inicio, tipo);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return ResultadoSelectorArchivo(dialogo.selectedFiles().constFirst());
+}
+
+quint32 ColorABGR(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+QColor BGRAColor(quint32 bgr)
+{
+    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+}
+
+QString CustomColorsATexto()
+{
+    QStringList partes;
+    for (int i = 0; i < QColorDialog::customCount(); ++i)
+        partes << QString::number(ColorABGR(QColorDialog::customColor(i)));
+    return partes.join(QLatin1Char(','));
+}
+
+void CustomColorsDeTexto(const QString &texto)
+{
+    const QStringList partes = texto.split(QLatin1Char(','));
+    for (int i = 0; i < qMin(int(partes.size()), QColorDialog::customCount()); ++i) {
+        bool ok = false;
+        const uint v = partes.at(i).trimmed().toUInt(&ok);
+        if (ok && v <= 0xffffff)
+            QColorDialog::setCustomColor(i, BGRAColor(v));
+    }
+}
+
+quint32 SelectorColor(QWidget *padre, quint32 actual, QString &customColors, Prompter &prompter)
+{
+    DialogoModal abierto(prompter);
+    CustomColorsDeTexto(customColors);
+    QColorDialog dialogo(BGRAColor(actual), padre);
+    dialogo.setObjectName(QStringLiteral("dlgColor"));
+    if (dialogo.exec() != QDialog::Accepted)
+        return actual;
+    customColors = CustomColorsATexto();
+    return ColorABGR(dialogo.selectedColor());
+}
