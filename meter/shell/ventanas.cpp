@@ -1,0 +1,134 @@
+#include "shell/ventanas.h"
+
+#include "platform/clock.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+void EsperaMs(const Clock &reloj, int ms)
+{
+    const quint32 inicio = reloj.tickCount();
+    const auto restante = [&] { return qint64(ms) - TicksEntre(inicio, reloj.tickCount()); };
+    if (restante() < 0)
+        return;
+
+    QEventLoop bucle;
+    QTimer sondeo;
+    sondeo.setTimerType(Qt::PreciseTimer);
+    sondeo.setSingleShot(true);
+    // The clock is read again every few milliseconds: the tick counter, not
+    // the timer, decides when the wait is over.
+    const auto arma = [&] { sondeo.start(int(std::clamp<qint64>(restante() + 1, 1, 10))); };
+    QObject::connect(&sondeo, &QTimer::timeout, &bucle, [&] {
+        if (restante() < 0)
+            bucle.quit();
+        else
+            arma();
+    });
+    arma();
+    bucle.exec();
+}
+
+void SeleccionaTodo(QLineEdit *control)
+{
+    if (control)
+        control->selectAll();
+}
+
+namespace {
+
+/// Selects the text of its line edit after the focus event (and any mouse
+/// press that brought it) has been handled, so the click does not undo it.
+class SeleccionAlEntrar : public QObject
+{
+public:
+    static constexpr const char *nombre = "SeleccionaTodoAlEntrar";
+
+    explicit SeleccionAlEntrar(QLineEdit *control) : QObject(control), m_control(control)
+    {
+        setObjectName(QLatin1String(nombre));
+    }
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto == m_control && evento->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, m_control, [control = m_control] { control->selectAll(); });
+        return false;
+    }
+
+private:
+    QLineEdit *m_control;
+};
+
+} // namespace
+
+void SeleccionaTodoAlEntrar(QLineEdit *control)
+{
+    // Found by name: the line edit has other helper objects as children.
+    if (!control
+        || control->findChild<QObject *>(QLatin1String(SeleccionAlEntrar::nombre), Qt::FindDirectChildrenOnly))
+        return;
+    control->installEventFilter(new SeleccionAlEntrar(control));
+}
+
+int BuscaEnLista(const QComboBox *lista, const QString &texto)
+{
+    if (!lista)
+        return -1;
+    return lista->findText(texto, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+int BuscaEnLista(const QListWidget *lista, const QString &texto)
+{
+    if (!lista)
+        return -1;
+    for (int i = 0; i < lista->count(); ++i) {
+        if (lista->item(i)->text() == texto)
+            return i;
+    }
+    return -1;
+}
+
+void CentraVentana(QWidget *ventana, const QWidget *sobre)
+{
+    if (!ventana)
+        return;
+    const bool sobreVentana = sobre && sobre->isVisible() && !sobre->isMinimized();
+    QScreen *pantalla = sobreVentana ? sobre->screen() : ventana->screen();
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    if (!pantalla)
+        return;
+    const QRect disponible = pantalla->availableGeometry();
+    const QRect area = sobreVentana ? sobre->frameGeometry() : disponible;
+    const QSize tamano = ventana->frameGeometry().size();
+
+    QPoint destino(area.x() + (area.width() - tamano.width()) / 2,
+                   area.y() + (area.height() - tamano.height()) / 2);
+    // A window centred over one near the edge must not end up off the screen.
+    destino.setX(std::max(disponible.left(), std::min(destino.x(), disponible.right() + 1 - tamano.width())));
+    destino.setY(std::max(disponible.top(), std::min(destino.y(), disponible.bottom() + 1 - tamano.height())));
+    ventana->move(destino);
+}
+
+void SiempreEncima(QWidget *ventana, bool activo)
+{
+    if (!ventana || ventana->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == activo)
+        return;
+    const bool visible = ventana->isVisible();
+    const QRect geometria = ventana->geometry();
+    // Changing the flags may recreate the native window, which hides it and
+    // can forget where it was.
+    ventana->setWindowFlag(Qt::WindowStaysOnTopHint, activo);
+    ventana->setGeometry(geometria);
+    if (visible && !ventana->isVisible())
+        ventana->show();
+}

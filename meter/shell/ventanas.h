@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class Clock;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QWidget;
+
+/**
+ * \brief Small window helpers shared by the meter's dialogs.
+ */
+
+/// Waits until more than \a ms milliseconds have passed on \a reloj's tick
+/// counter, letting window and timer events run meanwhile.
+void EsperaMs(const Clock &reloj, int ms);
+
+/// Selects the whole text of \a control, the cursor at its end.
+void SeleccionaTodo(QLineEdit *control);
+
+/// Makes \a control select its whole text each time it gets the focus, by
+/// keyboard or by mouse, as the meter's dialogs do for every text box.
+void SeleccionaTodoAlEntrar(QLineEdit *control);
+
+/// Index of the first item of \a lista whose text equals \a texto; -1 if none.
+int BuscaEnLista(const QComboBox *lista, const QString &texto);
+int BuscaEnLista(const QListWidget *lista, const QString &texto);
+
+/// Places \a ventana centred over \a sobre when that window is shown and not
+/// minimised, otherwise centred on the screen; always kept on that screen.
+void CentraVentana(QWidget *ventana, const QWidget *sobre = nullptr);
+
+/// Makes \a ventana stay on top of other windows, or not, without moving,
+/// resizing or hiding it.
+void SiempreEncima(QWidget *ventana, bool activo);
