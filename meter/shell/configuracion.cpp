@@ -12,6 +12,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <span>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -20,15 +23,9 @@ using Key = KeyValueStore::Key;
 constexpr qint32 AnchoMinimo = 4020;
 constexpr qint32 AltoMinimo = 3300;
 
-QString Nombre(const char *nombre)
-{
-    return QString::fromUtf8(nombre);
-}
-
-QString TextoMarca(bool valor)
-{
-    return valor ? QStringLiteral("-1") : QStringLiteral("0");
-}
+// --- Conversions between a setting and its stored text ----------------------
+// Each Convierte leaves its destination as it was when the text does not
+// convert, so one bad value never costs the others.
 
 /// A whole number in decimal text, blanks around it allowed.
 bool LeeEntero(const QString &texto, qint64 &valor)
@@ -40,10 +37,8 @@ bool LeeEntero(const QString &texto, qint64 &valor)
     return ok;
 }
 
-/// Converts \a texto into \a destino when it is a whole number in T's
-/// range; otherwise \a destino keeps what it held.
 template <typename T>
-void ConvierteEntero(const QString &texto, T &destino)
+void Convierte(const QString &texto, T &destino)
 {
     qint64 v = 0;
     if (LeeEntero(texto, v) && v >= qint64(std::numeric_limits<T>::min())
@@ -52,7 +47,7 @@ void ConvierteEntero(const QString &texto, T &destino)
 }
 
 /// Colours are 0x00BBGGRR; a negative 32-bit number is the same bits.
-void ConvierteColor(const QString &texto, quint32 &destino)
+void Convierte(const QString &texto, quint32 &destino)
 {
     qint64 v = 0;
     if (LeeEntero(texto, v) && v >= std::numeric_limits<qint32>::min()
@@ -61,158 +56,302 @@ void ConvierteColor(const QString &texto, quint32 &destino)
 }
 
 /// Any non-zero number is true.
-void ConvierteMarca(const QString &texto, bool &destino)
+void Convierte(const QString &texto, bool &destino)
 {
     qint64 v = 0;
     if (LeeEntero(texto, v))
         destino = v != 0;
 }
 
+void Convierte(const QString &texto, QString &destino)
+{
+    destino = texto;
+}
+
+QString Texto(bool valor)
+{
+    return valor ? QStringLiteral("-1") : QStringLiteral("0");
+}
+
+template <typename T>
+QString Texto(T valor)
+{
+    return QString::number(valor);
+}
+
+QString Texto(const QString &valor)
+{
+    return valor;
+}
+
+/// Converts the fields of a joined text one by one; a missing or bad field
+/// leaves its member as it was.
+void ConvierteCampos(const QString &texto, QChar separador, std::initializer_list<qint32 *> campos)
+{
+    const QStringList partes = texto.split(separador);
+    qsizetype i = 0;
+    for (qint32 *campo : campos) {
+        if (i < partes.size())
+            Convierte(partes.at(i), *campo);
+        ++i;
+    }
+}
+
+QChar SeparadorDe(const Configuracion &c)
+{
+    if (!c.Locale.SeparadorDecimal.isNull())
+        return c.Locale.SeparadorDecimal;
+    const QString punto = QLocale().decimalPoint();
+    return punto.isEmpty() ? QChar(u'.') : punto.at(0);
+}
+
+/// The record as a store without any settings loads it.
+Configuracion PorDefecto()
+{
+    Configuracion c;
+    c.Dir = DirPorDefecto();
+    c.Editor = EditorPorDefecto();
+    c.HelpDir = HelpDirPorDefecto();
+    c.LogsDir = LogsDirPorDefecto();
+    return c;
+}
+
+// --- Values made of several settings -----------------------------------------
+
+QString TextoAviso(const Configuracion &c)
+{
+    return Texto(c.AvisoActivo) + u';' + Texto(c.AvisoMs) + u';' + c.AvisoSonido;
+}
+
+/// flag ";" milliseconds ";" file; the file is the whole rest, so a path
+/// that holds a ";" survives.
+void LeeAviso(Configuracion &c, const QString &texto)
+{
+    const qsizetype p1 = texto.indexOf(u';');
+    const qsizetype p2 = p1 < 0 ? -1 : texto.indexOf(u';', p1 + 1);
+    Convierte(p1 < 0 ? texto : texto.left(p1), c.AvisoActivo);
+    if (p1 >= 0)
+        Convierte(texto.mid(p1 + 1, p2 < 0 ? -1 : p2 - p1 - 1), c.AvisoMs);
+    if (p2 >= 0)
+        c.AvisoSonido = texto.mid(p2 + 1);
+}
+
+QString TextoPosicion(const Configuracion &c)
+{
+    return QStringList{Texto(c.Left), Texto(c.Top), Texto(c.Width), Texto(c.Height)}.join(u',');
+}
+
+void LeePosicion(Configuracion &c, const QString &texto)
+{
+    ConvierteCampos(texto, u',', {&c.Left, &c.Top, &c.Width, &c.Height});
+}
+
+QString TextoPosicionBF(const Configuracion &c)
+{
+    return Texto(c.LeftBF) + u',' + Texto(c.TopBF);
+}
+
+void LeePosicionBF(Configuracion &c, const QString &texto)
+{
+    ConvierteCampos(texto, u',', {&c.LeftBF, &c.TopBF});
+}
+
+/// An empty holiday list is stored as one blank, and read back as empty.
+QString TextoFestivos(const Configuracion &c)
+{
+    return c.DiasFestivos.isEmpty() ? QStringLiteral(" ") : c.DiasFestivos;
+}
+
+void LeeFestivos(Configuracion &c, const QString &texto)
+{
+    c.DiasFestivos = texto.trimmed().isEmpty() ? QString() : texto;
+}
+
+QString TextoIVA(const Configuracion &c)
+{
+    return TextoRealAlmacenado(c.IVA, SeparadorDe(c));
+}
+
+/// Unlike the other settings, a tax or step price that does not read falls
+/// back to its default.
+void LeeIVA(Configuracion &c, const QString &texto)
+{
+    if (!LeeRealAlmacenado(texto, c.IVA))
+        c.IVA = Configuracion().IVA;
+}
+
+QString TextoPrecioPaso(const Configuracion &c)
+{
+    return TextoRealAlmacenado(c.PrecioPaso, SeparadorDe(c));
+}
+
+void LeePrecioPaso(Configuracion &c, const QString &texto)
+{
+    if (!LeeRealAlmacenado(texto, c.PrecioPaso))
+        c.PrecioPaso = Configuracion().PrecioPaso;
+}
+
+// --- The stored values, key by key ------------------------------------------
+
+struct Compuesto
+{
+    QString (*texto)(const Configuracion &);
+    void (*lee)(Configuracion &, const QString &);
+};
+
+using Destino = std::variant<QString Configuracion::*, bool Configuracion::*, quint8 Configuracion::*,
+                             qint16 Configuracion::*, quint32 Configuracion::*, Compuesto>;
+
+/// One stored value: its name and the setting it holds.
+struct Ajuste
+{
+    const char *nombre;
+    Destino destino;
+};
+
+QString TextoDe(const Configuracion &c, const Destino &d)
+{
+    return std::visit(
+        [&c](const auto &m) -> QString {
+            if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Compuesto>)
+                return m.texto(c);
+            else
+                return Texto(c.*m);
+        },
+        d);
+}
+
+void LeeEn(Configuracion &c, const Destino &d, const QString &texto)
+{
+    std::visit(
+        [&c, &texto](const auto &m) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(m)>, Compuesto>)
+                m.lee(c, texto);
+            else
+                Convierte(texto, c.*m);
+        },
+        d);
+}
+
+// Each list is in the order the values are written.
+using C = Configuracion;
+
+const Ajuste General[] = {
+    {"Dir", &C::Dir},
+    {"Editor", &C::Editor},
+    {"HelpDir", &C::HelpDir},
+    {"LogsDir", &C::LogsDir},
+    {"GuardarConfiguracionAlSalir", &C::GuardarConfiguracionAlSalir},
+    {"PuertoCOM", &C::PuertoCOM},
+    {"Modo", &C::Modo},
+    {"SonidoInicio", &C::SonidoInicio},
+    {"SonidoFin", &C::SonidoFin},
+    {"SonidoAvisoLeve", &C::SonidoAvisoLeve},
+    {"ActLogsCadaPaso", &C::ActLogsCadaPaso},
+    {"MarcarPor", &C::MarcarPor},
+    {"AvisarDespuesDe", Compuesto{TextoAviso, LeeAviso}},
+};
+
+const Ajuste Inicio[] = {
+    {"WinEstadoInicial", &C::WinEstadoInicial},
+    {"MostraTip", &C::MostraTip},
+};
+
+const Ajuste Pantalla[] = {
+    {"AlConectar", &C::AlConectar},
+    {"Posicion", Compuesto{TextoPosicion, LeePosicion}},
+    {"PosicionBF", Compuesto{TextoPosicionBF, LeePosicionBF}},
+    {"SiempreVisible", &C::SiempreVisible},
+    {"SiempreVisibleBarraFlotante", &C::SiempreVisibleBarraFlotante},
+    {"VerBarraEstado", &C::VerBarraEstado},
+    {"VerBarraHerramientas", &C::VerBarraHerramientas},
+    {"VerConexiones", &C::VerConexiones},
+    {"VerInformacionAlMinimizar", &C::VerInformacionAlMinimizar},
+    {"CustomColors", &C::CustomColors},
+    {"ColoresRelojSegunTarifa", &C::ColoresRelojSegunTarifa},
+    {"BackColorReloj", &C::BackColorReloj},
+    {"ForeColorReloj", &C::ForeColorReloj},
+    {"BarraFlotanteAlMinimizar", &C::BarraFlotanteAlMinimizar},
+    {"MuestraConexion", &C::MuestraConexion},
+    {"MuestraTarifa", &C::MuestraTarifa},
+    {"MuestraSigPaso", &C::MuestraSigPaso},
+    {"MuestraPasos", &C::MuestraPasos},
+    {"MuestraCoste", &C::MuestraCoste},
+    {"MuestraTiempo", &C::MuestraTiempo},
+    {"OcultaConectado", &C::OcultaConectado},
+    {"ListView", &C::ListView},
+};
+
+const Ajuste Tarifas[] = {
+    {"DiasFestivos", Compuesto{TextoFestivos, LeeFestivos}},
+    {"IVA", Compuesto{TextoIVA, LeeIVA}},
+    {"PrecioPaso", Compuesto{TextoPrecioPaso, LeePrecioPaso}},
+    {"AñadirIVA", &C::AñadirIVA},
+    {"TiempoNegociacion", &C::TiempoNegociacion},
+    {"TiempoDescartar", &C::TiempoDescartar},
+    {"ConTiempoDescartar", &C::ConTiempoDescartar},
+};
+
+// --- Reading and writing one key --------------------------------------------
+
 /**
- * Reads the values of one settings key. A key that did not open (handle 0)
- * hands out every value's default, which is what a missing key loads as.
- * Numbers stored as 32-bit numbers read as their decimal text; a binary
- * value reads as the default.
+ * The stored text of a value; \a defecto when the value is missing or
+ * binary. A 32-bit number reads as its decimal text.
  */
-class Lector
+QString LeeTextoValor(KeyValueStore &store, Key clave, const QString &nombre, const QString &defecto)
 {
-public:
-    Lector(KeyValueStore &store, Key clave) : m_store(store), m_clave(clave) {}
+    QVariant valor;
+    if (!store.LeeValor(clave, nombre, valor, defecto))
+        return defecto;
+    switch (valor.typeId()) {
+    case QMetaType::QString:
+    case QMetaType::UInt:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return valor.toString();
+    default:
+        return defecto;
+    }
+}
 
-    QString Texto(const char *nombre, const QString &defecto)
-    {
-        if (m_clave == 0)
-            return defecto;
-        QVariant valor;
-        if (!m_store.LeeValor(m_clave, Nombre(nombre), valor, defecto))
-            return defecto;
-        switch (valor.typeId()) {
-        case QMetaType::QString:
-            return valor.toString();
-        case QMetaType::UInt:
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-            return valor.toString();
-        default:
-            return defecto;
-        }
-    }
-
-    void Lee(const char *nombre, const QString &defecto, QString &destino)
-    {
-        destino = Texto(nombre, defecto);
-    }
-    void Lee(const char *nombre, bool defecto, bool &destino)
-    {
-        ConvierteMarca(Texto(nombre, TextoMarca(defecto)), destino);
-    }
-    template <typename T>
-    void Lee(const char *nombre, T defecto, T &destino)
-    {
-        ConvierteEntero(Texto(nombre, QString::number(defecto)), destino);
-    }
-    void LeeColor(const char *nombre, quint32 defecto, quint32 &destino)
-    {
-        ConvierteColor(Texto(nombre, QString::number(defecto)), destino);
-    }
-
-private:
-    KeyValueStore &m_store;
-    Key m_clave;
-};
-
-/// Writes the values of one open settings key; a failed write is skipped.
-class Escritor
+/// Loads the values of key \a nombre. A key that does not open loads every
+/// value's default.
+void LeeClave(Configuracion &c, KeyValueStore &store, const char *nombre,
+              std::span<const Ajuste> ajustes, const Configuracion &defectos)
 {
-public:
-    Escritor(KeyValueStore &store, Key clave) : m_store(store), m_clave(clave) {}
-
-    void Graba(const char *nombre, const QString &texto)
-    {
-        m_store.GrabaTexto(m_clave, Nombre(nombre), texto);
+    Key clave = 0;
+    if (!store.AbreClave(c.ClaveRaiz, QString::fromUtf8(nombre), clave))
+        clave = 0;
+    for (const Ajuste &a : ajustes) {
+        const QString defecto = TextoDe(defectos, a.destino);
+        const QString texto = clave == 0
+                                  ? defecto
+                                  : LeeTextoValor(store, clave, QString::fromUtf8(a.nombre), defecto);
+        LeeEn(c, a.destino, texto);
     }
-    void Graba(const char *nombre, bool valor) { Graba(nombre, TextoMarca(valor)); }
-    void Graba(const char *nombre, qint64 valor) { Graba(nombre, QString::number(valor)); }
+    if (clave != 0)
+        store.CierraClave(clave);
+}
 
-private:
-    KeyValueStore &m_store;
-    Key m_clave;
-};
-
-/// Opens \a nombre below the root, hands it to \a trabajo and closes it.
+/// Opens key \a nombre below the root, hands it to \a trabajo and closes it.
 /// A key that does not open is left alone: nothing is written to it.
 template <typename F>
 void ConClave(KeyValueStore &store, Key raiz, const char *nombre, F trabajo)
 {
     Key clave = 0;
-    if (raiz == 0 || !store.AbreClave(raiz, Nombre(nombre), clave))
+    if (raiz == 0 || !store.AbreClave(raiz, QString::fromUtf8(nombre), clave))
         return;
     trabajo(clave);
     store.CierraClave(clave);
 }
 
-/// Opens \a nombre for reading; 0 when it does not open.
-Key AbreParaLeer(KeyValueStore &store, Key raiz, const char *nombre)
+/// Writes \a ajustes into an open key; a failed write is skipped.
+void GrabaAjustes(const Configuracion &c, KeyValueStore &store, Key clave,
+                  std::span<const Ajuste> ajustes)
 {
-    Key clave = 0;
-    if (!store.AbreClave(raiz, Nombre(nombre), clave))
-        return 0;
-    return clave;
-}
-
-void Cierra(KeyValueStore &store, Key clave)
-{
-    if (clave != 0)
-        store.CierraClave(clave);
-}
-
-/// Converts the fields of a "," or ";" joined text one by one; a missing or
-/// bad field leaves its member as it was.
-template <typename T>
-void ConvierteCampos(const QString &texto, QChar separador, std::initializer_list<T *> campos)
-{
-    const QStringList partes = texto.split(separador);
-    int i = 0;
-    for (T *campo : campos) {
-        if (i < partes.size())
-            ConvierteEntero(partes.at(i), *campo);
-        ++i;
-    }
-}
-
-void LeeGeneral(Configuracion &c, Lector &l)
-{
-    l.Lee("Dir", DirPorDefecto(), c.Dir);
-    l.Lee("Editor", EditorPorDefecto(), c.Editor);
-    l.Lee("HelpDir", HelpDirPorDefecto(), c.HelpDir);
-    l.Lee("LogsDir", LogsDirPorDefecto(), c.LogsDir);
-    l.Lee("GuardarConfiguracionAlSalir", true, c.GuardarConfiguracionAlSalir);
-    l.Lee("PuertoCOM", quint8(2), c.PuertoCOM);
-    l.Lee("Modo", quint8(1), c.Modo);
-    l.Lee("SonidoInicio", QString(), c.SonidoInicio);
-    l.Lee("SonidoFin", QString(), c.SonidoFin);
-    l.Lee("SonidoAvisoLeve", QString(), c.SonidoAvisoLeve);
-
-    // flag ";" milliseconds ";" file; the file is the whole rest, so a path
-    // that holds a ";" survives.
-    const QString aviso = l.Texto("AvisarDespuesDe", QStringLiteral("0;60;"));
-    const qsizetype p1 = aviso.indexOf(u';');
-    const qsizetype p2 = p1 < 0 ? -1 : aviso.indexOf(u';', p1 + 1);
-    ConvierteMarca(aviso.left(p1 < 0 ? aviso.size() : p1), c.AvisoActivo);
-    if (p1 >= 0)
-        ConvierteEntero(aviso.mid(p1 + 1, p2 < 0 ? -1 : p2 - p1 - 1), c.AvisoMs);
-    if (p2 >= 0)
-        c.AvisoSonido = aviso.mid(p2 + 1);
-
-    l.Lee("ActLogsCadaPaso", false, c.ActLogsCadaPaso);
-    l.Lee("MarcarPor", qint16(0), c.MarcarPor);
-}
-
-void LeeInicio(Configuracion &c, Lector &l)
-{
-    l.Lee("WinEstadoInicial", quint8(1), c.WinEstadoInicial);
-    l.Lee("MostraTip", true, c.MostraTip);
+    for (const Ajuste &a : ajustes)
+        store.GrabaTexto(clave, QString::fromUtf8(a.nombre), TextoDe(c, a.destino));
 }
 
 /**
@@ -241,68 +380,6 @@ void CorrigePosiciones(Configuracion &c, const QSize &pantalla)
         c.LeftBF = 0;
     if (c.TopBF < 0 || c.TopBF > alto)
         c.TopBF = 0;
-}
-
-void LeePantalla(Configuracion &c, Lector &l)
-{
-    l.Lee("AlConectar", quint8(0), c.AlConectar);
-    ConvierteCampos<qint32>(l.Texto("Posicion", QStringLiteral("0,0,4020,3300")), u',',
-                            {&c.Left, &c.Top, &c.Width, &c.Height});
-    ConvierteCampos<qint32>(l.Texto("PosicionBF", QStringLiteral("0,0")), u',',
-                            {&c.LeftBF, &c.TopBF});
-    l.Lee("SiempreVisible", false, c.SiempreVisible);
-    l.Lee("SiempreVisibleBarraFlotante", false, c.SiempreVisibleBarraFlotante);
-    l.Lee("VerBarraEstado", true, c.VerBarraEstado);
-    l.Lee("VerBarraHerramientas", false, c.VerBarraHerramientas);
-    l.Lee("VerConexiones", false, c.VerConexiones);
-    l.Lee("VerInformacionAlMinimizar", false, c.VerInformacionAlMinimizar);
-    l.Lee("CustomColors", QString(), c.CustomColors);
-    l.Lee("ColoresRelojSegunTarifa", true, c.ColoresRelojSegunTarifa);
-    l.LeeColor("BackColorReloj", 0, c.BackColorReloj);
-    l.LeeColor("ForeColorReloj", 65280, c.ForeColorReloj);
-    l.Lee("BarraFlotanteAlMinimizar", false, c.BarraFlotanteAlMinimizar);
-    l.Lee("MuestraConexion", false, c.MuestraConexion);
-    l.Lee("MuestraTarifa", false, c.MuestraTarifa);
-    l.Lee("MuestraSigPaso", false, c.MuestraSigPaso);
-    l.Lee("MuestraPasos", false, c.MuestraPasos);
-    l.Lee("MuestraCoste", false, c.MuestraCoste);
-    l.Lee("MuestraTiempo", false, c.MuestraTiempo);
-    l.Lee("OcultaConectado", false, c.OcultaConectado);
-    l.Lee("ListView", qint16(0), c.ListView);
-}
-
-void LeeTarifas(Configuracion &c, Lector &l)
-{
-    l.Lee("DiasFestivos", QString(), c.DiasFestivos);
-    // An empty holiday list is stored as one blank.
-    if (c.DiasFestivos.trimmed().isEmpty())
-        c.DiasFestivos.clear();
-    if (!LeeRealAlmacenado(l.Texto("IVA", QStringLiteral("16")), c.IVA))
-        c.IVA = 16.0f;
-    if (!LeeRealAlmacenado(l.Texto("PrecioPaso", QStringLiteral("5.7")), c.PrecioPaso))
-        c.PrecioPaso = 5.7f;
-    l.Lee("AñadirIVA", true, c.AñadirIVA);
-    l.Lee("TiempoNegociacion", qint16(15), c.TiempoNegociacion);
-    l.Lee("ConTiempoDescartar", true, c.ConTiempoDescartar);
-    l.Lee("TiempoDescartar", qint16(25), c.TiempoDescartar);
-}
-
-/// Reads one key with \a lee; a key that does not open loads its defaults.
-template <typename F>
-void LeeClave(Configuracion &c, KeyValueStore &store, const char *nombre, F lee)
-{
-    const Key clave = AbreParaLeer(store, c.ClaveRaiz, nombre);
-    Lector lector(store, clave);
-    lee(c, lector);
-    Cierra(store, clave);
-}
-
-QChar SeparadorDe(const Configuracion &c)
-{
-    if (!c.Locale.SeparadorDecimal.isNull())
-        return c.Locale.SeparadorDecimal;
-    const QString punto = QLocale().decimalPoint();
-    return punto.isEmpty() ? QChar(u'.') : punto.at(0);
 }
 
 } // namespace
@@ -344,25 +421,21 @@ void CalculaFactorIVA(Configuracion &c)
 bool LeeRealAlmacenado(const QString &texto, float &valor)
 {
     const QString t = QString(texto).replace(u',', u'.');
-    qsizetype i = 0;
     const qsizetype n = t.size();
+    auto cifra = [&t, n](qsizetype i) { return i < n && t.at(i) >= u'0' && t.at(i) <= u'9'; };
+
+    qsizetype i = 0;
     while (i < n && (t.at(i) == u' ' || t.at(i) == u'\t'))
         ++i;
     const qsizetype inicio = i;
     if (i < n && (t.at(i) == u'+' || t.at(i) == u'-'))
         ++i;
     qsizetype cifras = 0;
-    while (i < n && t.at(i).isDigit() && t.at(i).unicode() < 128) {
-        ++i;
+    for (; cifra(i); ++i)
         ++cifras;
-    }
-    if (i < n && t.at(i) == u'.') {
-        ++i;
-        while (i < n && t.at(i).unicode() < 128 && t.at(i).isDigit()) {
-            ++i;
+    if (i < n && t.at(i) == u'.')
+        for (++i; cifra(i); ++i)
             ++cifras;
-        }
-    }
     if (cifras == 0)
         return false;
     // An exponent counts only when digits follow it ("5e" reads as 5).
@@ -370,11 +443,11 @@ bool LeeRealAlmacenado(const QString &texto, float &valor)
         qsizetype j = i + 1;
         if (j < n && (t.at(j) == u'+' || t.at(j) == u'-'))
             ++j;
-        const qsizetype inicioExp = j;
-        while (j < n && t.at(j).unicode() < 128 && t.at(j).isDigit())
-            ++j;
-        if (j > inicioExp)
+        if (cifra(j)) {
+            while (cifra(j))
+                ++j;
             i = j;
+        }
     }
     bool ok = false;
     const double d = t.mid(inicio, i - inicio).toDouble(&ok);
@@ -412,13 +485,14 @@ bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter,
     c.ClaveRaiz = raiz;
     c.Locale = SondeaLocale();
 
-    LeeClave(c, store, "General", LeeGeneral);
+    const Configuracion defectos = PorDefecto();
+    LeeClave(c, store, "General", General, defectos);
     if (c.PuertoCOM < 1 || c.PuertoCOM > 4)
         c.PuertoCOM = 2;
-    LeeClave(c, store, "Inicio", LeeInicio);
-    LeeClave(c, store, "Pantalla", LeePantalla);
+    LeeClave(c, store, "Inicio", Inicio, defectos);
+    LeeClave(c, store, "Pantalla", Pantalla, defectos);
     CorrigePosiciones(c, pantallaTwips);
-    LeeClave(c, store, "Tarifas", LeeTarifas);
+    LeeClave(c, store, "Tarifas", Tarifas, defectos);
     CalculaFactorIVA(c);
     return true;
 }
@@ -440,72 +514,14 @@ bool CargaConfiguracion(Configuracion &c, KeyValueStore &store, Prompter &prompt
 void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store,
                         const GanchosGrabacion &ganchos)
 {
-    ConClave(store, c.ClaveRaiz, "General", [&](Key k) {
-        Escritor e(store, k);
-        e.Graba("Dir", c.Dir);
-        e.Graba("Editor", c.Editor);
-        e.Graba("HelpDir", c.HelpDir);
-        e.Graba("LogsDir", c.LogsDir);
-        e.Graba("GuardarConfiguracionAlSalir", c.GuardarConfiguracionAlSalir);
-        e.Graba("PuertoCOM", qint64(c.PuertoCOM));
-        e.Graba("Modo", qint64(c.Modo));
-        e.Graba("SonidoInicio", c.SonidoInicio);
-        e.Graba("SonidoFin", c.SonidoFin);
-        e.Graba("SonidoAvisoLeve", c.SonidoAvisoLeve);
-        e.Graba("ActLogsCadaPaso", c.ActLogsCadaPaso);
-        e.Graba("MarcarPor", qint64(c.MarcarPor));
-        e.Graba("AvisarDespuesDe", TextoMarca(c.AvisoActivo) + u';'
-                                       + QString::number(c.AvisoMs) + u';' + c.AvisoSonido);
-    });
-
-    ConClave(store, c.ClaveRaiz, "Inicio", [&](Key k) {
-        Escritor e(store, k);
-        e.Graba("WinEstadoInicial", qint64(c.WinEstadoInicial));
-        e.Graba("MostraTip", c.MostraTip);
-    });
-
-    ConClave(store, c.ClaveRaiz, "Pantalla", [&](Key k) {
-        Escritor e(store, k);
-        e.Graba("AlConectar", qint64(c.AlConectar));
-        e.Graba("Posicion", QStringList{QString::number(c.Left), QString::number(c.Top),
-                                        QString::number(c.Width), QString::number(c.Height)}
-                                .join(u','));
-        e.Graba("PosicionBF", QString::number(c.LeftBF) + u',' + QString::number(c.TopBF));
-        e.Graba("SiempreVisible", c.SiempreVisible);
-        e.Graba("SiempreVisibleBarraFlotante", c.SiempreVisibleBarraFlotante);
-        e.Graba("VerBarraEstado", c.VerBarraEstado);
-        e.Graba("VerBarraHerramientas", c.VerBarraHerramientas);
-        e.Graba("VerConexiones", c.VerConexiones);
-        e.Graba("VerInformacionAlMinimizar", c.VerInformacionAlMinimizar);
-        e.Graba("CustomColors", c.CustomColors);
-        e.Graba("ColoresRelojSegunTarifa", c.ColoresRelojSegunTarifa);
-        e.Graba("BackColorReloj", qint64(c.BackColorReloj));
-        e.Graba("ForeColorReloj", qint64(c.ForeColorReloj));
-        e.Graba("BarraFlotanteAlMinimizar", c.BarraFlotanteAlMinimizar);
-        e.Graba("MuestraConexion", c.MuestraConexion);
-        e.Graba("MuestraTarifa", c.MuestraTarifa);
-        e.Graba("MuestraSigPaso", c.MuestraSigPaso);
-        e.Graba("MuestraPasos", c.MuestraPasos);
-        e.Graba("MuestraCoste", c.MuestraCoste);
-        e.Graba("MuestraTiempo", c.MuestraTiempo);
-        e.Graba("OcultaConectado", c.OcultaConectado);
-        e.Graba("ListView", qint64(c.ListView));
-    });
-
+    ConClave(store, c.ClaveRaiz, "General", [&](Key k) { GrabaAjustes(c, store, k, General); });
+    ConClave(store, c.ClaveRaiz, "Inicio", [&](Key k) { GrabaAjustes(c, store, k, Inicio); });
+    ConClave(store, c.ClaveRaiz, "Pantalla", [&](Key k) { GrabaAjustes(c, store, k, Pantalla); });
     ConClave(store, c.ClaveRaiz, "Tarifas", [&](Key k) {
         if (ganchos.DatosTarifas)
             ganchos.DatosTarifas(k);
-        const QChar separador = SeparadorDe(c);
-        Escritor e(store, k);
-        e.Graba("DiasFestivos", c.DiasFestivos.isEmpty() ? QStringLiteral(" ") : c.DiasFestivos);
-        e.Graba("IVA", TextoRealAlmacenado(c.IVA, separador));
-        e.Graba("PrecioPaso", TextoRealAlmacenado(c.PrecioPaso, separador));
-        e.Graba("AñadirIVA", c.AñadirIVA);
-        e.Graba("TiempoNegociacion", qint64(c.TiempoNegociacion));
-        e.Graba("TiempoDescartar", qint64(c.TiempoDescartar));
-        e.Graba("ConTiempoDescartar", c.ConTiempoDescartar);
+        GrabaAjustes(c, store, k, Tarifas);
     });
-
     if (ganchos.ConexionUltima)
         ConClave(store, c.ClaveRaiz, "Conexiones", ganchos.ConexionUltima);
 }
@@ -513,6 +529,6 @@ void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store,
 void GrabaSoloNoGuardar(const Configuracion &c, KeyValueStore &store)
 {
     ConClave(store, c.ClaveRaiz, "General", [&](Key k) {
-        Escritor(store, k).Graba("GuardarConfiguracionAlSalir", false);
+        store.GrabaTexto(k, QStringLiteral("GuardarConfiguracionAlSalir"), Texto(false));
     });
 }

@@ -97,7 +97,7 @@ struct Configuracion
     qint16 TiempoDescartar = 25;   ///< seconds
 
     /// Derived, never stored: IVA / 100 + 1 when AñadirIVA, else exactly 1.
-    float FactorIVA = 1.16f;
+    float FactorIVA = 16.0f / 100.0f + 1.0f;
 
     // --- Run-time facts ---------------------------------------------------
     /// The root key, opened by the load and kept open for the run; 0 when
