@@ -37,8 +37,7 @@ bool LeeEntero(const QString &texto, qint64 &valor)
     return ok;
 }
 
-template <typename T>
-void Convierte(const QString &texto, T &destino)
+template <typename T> void Convierte(const QString &texto, T &destino)
 {
     qint64 v = 0;
     if (LeeEntero(texto, v) && v >= qint64(std::numeric_limits<T>::min())
@@ -73,8 +72,7 @@ QString Texto(bool valor)
     return valor ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
-template <typename T>
-QString Texto(T valor)
+template <typename T> QString Texto(T valor)
 {
     return QString::number(valor);
 }
@@ -138,12 +136,12 @@ void LeeAviso(Configuracion &c, const QString &texto)
 
 QString TextoPosicion(const Configuracion &c)
 {
-    return QStringList{Texto(c.Left), Texto(c.Top), Texto(c.Width), Texto(c.Height)}.join(u',');
+    return QStringList { Texto(c.Left), Texto(c.Top), Texto(c.Width), Texto(c.Height) }.join(u',');
 }
 
 void LeePosicion(Configuracion &c, const QString &texto)
 {
-    ConvierteCampos(texto, u',', {&c.Left, &c.Top, &c.Width, &c.Height});
+    ConvierteCampos(texto, u',', { &c.Left, &c.Top, &c.Width, &c.Height });
 }
 
 QString TextoPosicionBF(const Configuracion &c)
@@ -153,7 +151,7 @@ QString TextoPosicionBF(const Configuracion &c)
 
 void LeePosicionBF(Configuracion &c, const QString &texto)
 {
-    ConvierteCampos(texto, u',', {&c.LeftBF, &c.TopBF});
+    ConvierteCampos(texto, u',', { &c.LeftBF, &c.TopBF });
 }
 
 /// An empty holiday list is stored as one blank, and read back as empty.
@@ -193,18 +191,16 @@ void LeePrecioPaso(Configuracion &c, const QString &texto)
 
 // --- The stored values, key by key ------------------------------------------
 
-struct Compuesto
-{
+struct Compuesto {
     QString (*texto)(const Configuracion &);
     void (*lee)(Configuracion &, const QString &);
 };
 
 using Destino = std::variant<QString Configuracion::*, bool Configuracion::*, quint8 Configuracion::*,
-                             qint16 Configuracion::*, quint32 Configuracion::*, Compuesto>;
+    qint16 Configuracion::*, quint32 Configuracion::*, Compuesto>;
 
 /// One stored value: its name and the setting it holds.
-struct Ajuste
-{
+struct Ajuste {
     const char *nombre;
     Destino destino;
 };
@@ -237,59 +233,59 @@ void LeeEn(Configuracion &c, const Destino &d, const QString &texto)
 using C = Configuracion;
 
 const Ajuste General[] = {
-    {"Dir", &C::Dir},
-    {"Editor", &C::Editor},
-    {"HelpDir", &C::HelpDir},
-    {"LogsDir", &C::LogsDir},
-    {"GuardarConfiguracionAlSalir", &C::GuardarConfiguracionAlSalir},
-    {"PuertoCOM", &C::PuertoCOM},
-    {"Modo", &C::Modo},
-    {"SonidoInicio", &C::SonidoInicio},
-    {"SonidoFin", &C::SonidoFin},
-    {"SonidoAvisoLeve", &C::SonidoAvisoLeve},
-    {"ActLogsCadaPaso", &C::ActLogsCadaPaso},
-    {"MarcarPor", &C::MarcarPor},
-    {"AvisarDespuesDe", Compuesto{TextoAviso, LeeAviso}},
+    { "Dir", &C::Dir },
+    { "Editor", &C::Editor },
+    { "HelpDir", &C::HelpDir },
+    { "LogsDir", &C::LogsDir },
+    { "GuardarConfiguracionAlSalir", &C::GuardarConfiguracionAlSalir },
+    { "PuertoCOM", &C::PuertoCOM },
+    { "Modo", &C::Modo },
+    { "SonidoInicio", &C::SonidoInicio },
+    { "SonidoFin", &C::SonidoFin },
+    { "SonidoAvisoLeve", &C::SonidoAvisoLeve },
+    { "ActLogsCadaPaso", &C::ActLogsCadaPaso },
+    { "MarcarPor", &C::MarcarPor },
+    { "AvisarDespuesDe", Compuesto { TextoAviso, LeeAviso } },
 };
 
 const Ajuste Inicio[] = {
-    {"WinEstadoInicial", &C::WinEstadoInicial},
-    {"MostraTip", &C::MostraTip},
+    { "WinEstadoInicial", &C::WinEstadoInicial },
+    { "MostraTip", &C::MostraTip },
 };
 
 const Ajuste Pantalla[] = {
-    {"AlConectar", &C::AlConectar},
-    {"Posicion", Compuesto{TextoPosicion, LeePosicion}},
-    {"PosicionBF", Compuesto{TextoPosicionBF, LeePosicionBF}},
-    {"SiempreVisible", &C::SiempreVisible},
-    {"SiempreVisibleBarraFlotante", &C::SiempreVisibleBarraFlotante},
-    {"VerBarraEstado", &C::VerBarraEstado},
-    {"VerBarraHerramientas", &C::VerBarraHerramientas},
-    {"VerConexiones", &C::VerConexiones},
-    {"VerInformacionAlMinimizar", &C::VerInformacionAlMinimizar},
-    {"CustomColors", &C::CustomColors},
-    {"ColoresRelojSegunTarifa", &C::ColoresRelojSegunTarifa},
-    {"BackColorReloj", &C::BackColorReloj},
-    {"ForeColorReloj", &C::ForeColorReloj},
-    {"BarraFlotanteAlMinimizar", &C::BarraFlotanteAlMinimizar},
-    {"MuestraConexion", &C::MuestraConexion},
-    {"MuestraTarifa", &C::MuestraTarifa},
-    {"MuestraSigPaso", &C::MuestraSigPaso},
-    {"MuestraPasos", &C::MuestraPasos},
-    {"MuestraCoste", &C::MuestraCoste},
-    {"MuestraTiempo", &C::MuestraTiempo},
-    {"OcultaConectado", &C::OcultaConectado},
-    {"ListView", &C::ListView},
+    { "AlConectar", &C::AlConectar },
+    { "Posicion", Compuesto { TextoPosicion, LeePosicion } },
+    { "PosicionBF", Compuesto { TextoPosicionBF, LeePosicionBF } },
+    { "SiempreVisible", &C::SiempreVisible },
+    { "SiempreVisibleBarraFlotante", &C::SiempreVisibleBarraFlotante },
+    { "VerBarraEstado", &C::VerBarraEstado },
+    { "VerBarraHerramientas", &C::VerBarraHerramientas },
+    { "VerConexiones", &C::VerConexiones },
+    { "VerInformacionAlMinimizar", &C::VerInformacionAlMinimizar },
+    { "CustomColors", &C::CustomColors },
+    { "ColoresRelojSegunTarifa", &C::ColoresRelojSegunTarifa },
+    { "BackColorReloj", &C::BackColorReloj },
+    { "ForeColorReloj", &C::ForeColorReloj },
+    { "BarraFlotanteAlMinimizar", &C::BarraFlotanteAlMinimizar },
+    { "MuestraConexion", &C::MuestraConexion },
+    { "MuestraTarifa", &C::MuestraTarifa },
+    { "MuestraSigPaso", &C::MuestraSigPaso },
+    { "MuestraPasos", &C::MuestraPasos },
+    { "MuestraCoste", &C::MuestraCoste },
+    { "MuestraTiempo", &C::MuestraTiempo },
+    { "OcultaConectado", &C::OcultaConectado },
+    { "ListView", &C::ListView },
 };
 
 const Ajuste Tarifas[] = {
-    {"DiasFestivos", Compuesto{TextoFestivos, LeeFestivos}},
-    {"IVA", Compuesto{TextoIVA, LeeIVA}},
-    {"PrecioPaso", Compuesto{TextoPrecioPaso, LeePrecioPaso}},
-    {"AñadirIVA", &C::AñadirIVA},
-    {"TiempoNegociacion", &C::TiempoNegociacion},
-    {"TiempoDescartar", &C::TiempoDescartar},
-    {"ConTiempoDescartar", &C::ConTiempoDescartar},
+    { "DiasFestivos", Compuesto { TextoFestivos, LeeFestivos } },
+    { "IVA", Compuesto { TextoIVA, LeeIVA } },
+    { "PrecioPaso", Compuesto { TextoPrecioPaso, LeePrecioPaso } },
+    { "AñadirIVA", &C::AñadirIVA },
+    { "TiempoNegociacion", &C::TiempoNegociacion },
+    { "TiempoDescartar", &C::TiempoDescartar },
+    { "ConTiempoDescartar", &C::ConTiempoDescartar },
 };
 
 // --- Reading and writing one key --------------------------------------------
@@ -317,17 +313,16 @@ QString LeeTextoValor(KeyValueStore &store, Key clave, const QString &nombre, co
 
 /// Loads the values of key \a nombre. A key that does not open loads every
 /// value's default.
-void LeeClave(Configuracion &c, KeyValueStore &store, const char *nombre,
-              std::span<const Ajuste> ajustes, const Configuracion &defectos)
+void LeeClave(Configuracion &c, KeyValueStore &store, const char *nombre, std::span<const Ajuste> ajustes,
+    const Configuracion &defectos)
 {
     Key clave = 0;
     if (!store.AbreClave(c.ClaveRaiz, QString::fromUtf8(nombre), clave))
         clave = 0;
     for (const Ajuste &a : ajustes) {
         const QString defecto = TextoDe(defectos, a.destino);
-        const QString texto = clave == 0
-                                  ? defecto
-                                  : LeeTextoValor(store, clave, QString::fromUtf8(a.nombre), defecto);
+        const QString texto
+            = clave == 0 ? defecto : LeeTextoValor(store, clave, QString::fromUtf8(a.nombre), defecto);
         LeeEn(c, a.destino, texto);
     }
     if (clave != 0)
@@ -336,8 +331,7 @@ void LeeClave(Configuracion &c, KeyValueStore &store, const char *nombre,
 
 /// Opens key \a nombre below the root, hands it to \a trabajo and closes it.
 /// A key that does not open is left alone: nothing is written to it.
-template <typename F>
-void ConClave(KeyValueStore &store, Key raiz, const char *nombre, F trabajo)
+template <typename F> void ConClave(KeyValueStore &store, Key raiz, const char *nombre, F trabajo)
 {
     Key clave = 0;
     if (raiz == 0 || !store.AbreClave(raiz, QString::fromUtf8(nombre), clave))
@@ -347,8 +341,7 @@ void ConClave(KeyValueStore &store, Key raiz, const char *nombre, F trabajo)
 }
 
 /// Writes \a ajustes into an open key; a failed write is skipped.
-void GrabaAjustes(const Configuracion &c, KeyValueStore &store, Key clave,
-                  std::span<const Ajuste> ajustes)
+void GrabaAjustes(const Configuracion &c, KeyValueStore &store, Key clave, std::span<const Ajuste> ajustes)
 {
     for (const Ajuste &a : ajustes)
         store.GrabaTexto(clave, QString::fromUtf8(a.nombre), TextoDe(c, a.destino));
@@ -468,8 +461,7 @@ QString TextoRealAlmacenado(float valor, QChar separadorDecimal)
     return texto.replace(u'.', separadorDecimal);
 }
 
-bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter,
-                  const QSize &pantallaTwips)
+bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter, const QSize &pantallaTwips)
 {
     c.ClaveRaiz = 0;
     Key raiz = 0;
@@ -498,7 +490,7 @@ bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter,
 }
 
 bool CargaConfiguracion(Configuracion &c, KeyValueStore &store, Prompter &prompter,
-                        const QSize &pantallaTwips, const PasosFinalesCarga &resto)
+    const QSize &pantallaTwips, const PasosFinalesCarga &resto)
 {
     if (!CargaAjustes(c, store, prompter, pantallaTwips))
         return false;
@@ -511,8 +503,7 @@ bool CargaConfiguracion(Configuracion &c, KeyValueStore &store, Prompter &prompt
     return true;
 }
 
-void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store,
-                        const GanchosGrabacion &ganchos)
+void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store, const GanchosGrabacion &ganchos)
 {
     ConClave(store, c.ClaveRaiz, "General", [&](Key k) { GrabaAjustes(c, store, k, General); });
     ConClave(store, c.ClaveRaiz, "Inicio", [&](Key k) { GrabaAjustes(c, store, k, Inicio); });
@@ -528,7 +519,6 @@ void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store,
 
 void GrabaSoloNoGuardar(const Configuracion &c, KeyValueStore &store)
 {
-    ConClave(store, c.ClaveRaiz, "General", [&](Key k) {
-        store.GrabaTexto(k, QStringLiteral("GuardarConfiguracionAlSalir"), Texto(false));
-    });
+    ConClave(store, c.ClaveRaiz, "General",
+        [&](Key k) { store.GrabaTexto(k, QStringLiteral("GuardarConfiguracionAlSalir"), Texto(false)); });
 }

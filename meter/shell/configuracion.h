@@ -33,18 +33,17 @@ class Prompter;
  * empty here: their defaults depend on where the program is installed
  * (DirPorDefecto() and friends) and are filled in by the load.
  */
-struct Configuracion
-{
+struct Configuracion {
     // --- General ----------------------------------------------------------
-    QString Dir;     ///< program folder; kept and written back
-    QString Editor;  ///< program that opens the log files
+    QString Dir; ///< program folder; kept and written back
+    QString Editor; ///< program that opens the log files
     QString HelpDir; ///< folder of the help pages, ending in "/"
     QString LogsDir; ///< default folder of new log files, ending in "/"
     bool GuardarConfiguracionAlSalir = true;
     quint8 PuertoCOM = 2; ///< 1 to 4
-    quint8 Modo = 1;      ///< 0 manual, 1 dial-up networking, 2 modem carrier
-    QString SonidoInicio;    ///< "1" or "0", ";", wave file
-    QString SonidoFin;       ///< same form
+    quint8 Modo = 1; ///< 0 manual, 1 dial-up networking, 2 modem carrier
+    QString SonidoInicio; ///< "1" or "0", ";", wave file
+    QString SonidoFin; ///< same form
     QString SonidoAvisoLeve; ///< same form
     // AvisarDespuesDe: the call-length warning
     bool AvisoActivo = false;
@@ -75,8 +74,8 @@ struct Configuracion
     bool VerInformacionAlMinimizar = false;
     QString CustomColors;
     bool ColoresRelojSegunTarifa = true;
-    quint32 BackColorReloj = 0;      ///< 0x00BBGGRR
-    quint32 ForeColorReloj = 65280;  ///< 0x00BBGGRR, green
+    quint32 BackColorReloj = 0; ///< 0x00BBGGRR
+    quint32 ForeColorReloj = 65280; ///< 0x00BBGGRR, green
     bool BarraFlotanteAlMinimizar = false;
     bool MuestraConexion = false;
     bool MuestraTarifa = false;
@@ -89,12 +88,12 @@ struct Configuracion
 
     // --- Tarifas (the key's own values) -----------------------------------
     QString DiasFestivos; ///< holiday day numbers joined by ";"; "" when none
-    float IVA = 16.0f;    ///< tax rate in per cent
+    float IVA = 16.0f; ///< tax rate in per cent
     float PrecioPaso = 5.7f;
     bool AñadirIVA = true;
     qint16 TiempoNegociacion = 15; ///< seconds
     bool ConTiempoDescartar = true;
-    qint16 TiempoDescartar = 25;   ///< seconds
+    qint16 TiempoDescartar = 25; ///< seconds
 
     /// Derived, never stored: IVA / 100 + 1 when AñadirIVA, else exactly 1.
     float FactorIVA = 16.0f / 100.0f + 1.0f;
@@ -147,8 +146,7 @@ QString TextoRealAlmacenado(float valor, QChar separadorDecimal);
  * runs them in this order once CargaAjustes() has succeeded; an empty
  * function is simply not run.
  */
-struct PasosFinalesCarga
-{
+struct PasosFinalesCarga {
     /// Loads the tariffs with the band in force and makes sure the two
     /// totals records exist and are loaded.
     std::function<void()> TarifasYTotales;
@@ -174,19 +172,17 @@ struct PasosFinalesCarga
  * its default; a value whose text does not convert keeps the member's
  * previous value (for IVA and PrecioPaso: 16 and 5.7), and the load goes on.
  */
-bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter,
-                  const QSize &pantallaTwips);
+bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter, const QSize &pantallaTwips);
 
 /// CargaAjustes() followed by the steps of \a resto; false when either fails.
 bool CargaConfiguracion(Configuracion &c, KeyValueStore &store, Prompter &prompter,
-                        const QSize &pantallaTwips, const PasosFinalesCarga &resto);
+    const QSize &pantallaTwips, const PasosFinalesCarga &resto);
 
 /**
  * Writers of the values other code keeps in the settings' keys, run by
  * GrabaConfiguracion with the key already open; an empty function is not run.
  */
-struct GanchosGrabacion
-{
+struct GanchosGrabacion {
     /// The tariff-wide tariff data, written into the open `Tarifas` key
     /// before the settings' own values of that key.
     std::function<void(KeyValueStore::Key tarifas)> DatosTarifas;
@@ -199,8 +195,7 @@ struct GanchosGrabacion
  * Pantalla, Tarifas, Conexiones). A key that does not open is skipped with
  * all its values and never created; a write that fails is skipped.
  */
-void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store,
-                        const GanchosGrabacion &ganchos = {});
+void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store, const GanchosGrabacion &ganchos = {});
 
 /// The exit with saving switched off: writes only GuardarConfiguracionAlSalir
 /// = "0" into General (nothing when General does not open).

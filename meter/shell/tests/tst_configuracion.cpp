@@ -18,57 +18,57 @@ const QSize Pantalla(28800, 16200);
 QVariantMap Campos(const Configuracion &c)
 {
     return {
-        {"Dir", c.Dir},
-        {"Editor", c.Editor},
-        {"HelpDir", c.HelpDir},
-        {"LogsDir", c.LogsDir},
-        {"GuardarConfiguracionAlSalir", c.GuardarConfiguracionAlSalir},
-        {"PuertoCOM", int(c.PuertoCOM)},
-        {"Modo", int(c.Modo)},
-        {"SonidoInicio", c.SonidoInicio},
-        {"SonidoFin", c.SonidoFin},
-        {"SonidoAvisoLeve", c.SonidoAvisoLeve},
-        {"AvisoActivo", c.AvisoActivo},
-        {"AvisoMs", c.AvisoMs},
-        {"AvisoSonido", c.AvisoSonido},
-        {"ActLogsCadaPaso", c.ActLogsCadaPaso},
-        {"MarcarPor", int(c.MarcarPor)},
-        {"WinEstadoInicial", int(c.WinEstadoInicial)},
-        {"MostraTip", c.MostraTip},
-        {"AlConectar", int(c.AlConectar)},
-        {"Left", c.Left},
-        {"Top", c.Top},
-        {"Width", c.Width},
-        {"Height", c.Height},
-        {"LeftBF", c.LeftBF},
-        {"TopBF", c.TopBF},
-        {"SiempreVisible", c.SiempreVisible},
-        {"SiempreVisibleBarraFlotante", c.SiempreVisibleBarraFlotante},
-        {"VerBarraEstado", c.VerBarraEstado},
-        {"VerBarraHerramientas", c.VerBarraHerramientas},
-        {"VerConexiones", c.VerConexiones},
-        {"VerInformacionAlMinimizar", c.VerInformacionAlMinimizar},
-        {"CustomColors", c.CustomColors},
-        {"ColoresRelojSegunTarifa", c.ColoresRelojSegunTarifa},
-        {"BackColorReloj", c.BackColorReloj},
-        {"ForeColorReloj", c.ForeColorReloj},
-        {"BarraFlotanteAlMinimizar", c.BarraFlotanteAlMinimizar},
-        {"MuestraConexion", c.MuestraConexion},
-        {"MuestraTarifa", c.MuestraTarifa},
-        {"MuestraSigPaso", c.MuestraSigPaso},
-        {"MuestraPasos", c.MuestraPasos},
-        {"MuestraCoste", c.MuestraCoste},
-        {"MuestraTiempo", c.MuestraTiempo},
-        {"OcultaConectado", c.OcultaConectado},
-        {"ListView", int(c.ListView)},
-        {"DiasFestivos", c.DiasFestivos},
-        {"IVA", c.IVA},
-        {"PrecioPaso", c.PrecioPaso},
-        {QStringLiteral("AñadirIVA"), c.AñadirIVA},
-        {"TiempoNegociacion", int(c.TiempoNegociacion)},
-        {"ConTiempoDescartar", c.ConTiempoDescartar},
-        {"TiempoDescartar", int(c.TiempoDescartar)},
-        {"FactorIVA", c.FactorIVA},
+        { "Dir", c.Dir },
+        { "Editor", c.Editor },
+        { "HelpDir", c.HelpDir },
+        { "LogsDir", c.LogsDir },
+        { "GuardarConfiguracionAlSalir", c.GuardarConfiguracionAlSalir },
+        { "PuertoCOM", int(c.PuertoCOM) },
+        { "Modo", int(c.Modo) },
+        { "SonidoInicio", c.SonidoInicio },
+        { "SonidoFin", c.SonidoFin },
+        { "SonidoAvisoLeve", c.SonidoAvisoLeve },
+        { "AvisoActivo", c.AvisoActivo },
+        { "AvisoMs", c.AvisoMs },
+        { "AvisoSonido", c.AvisoSonido },
+        { "ActLogsCadaPaso", c.ActLogsCadaPaso },
+        { "MarcarPor", int(c.MarcarPor) },
+        { "WinEstadoInicial", int(c.WinEstadoInicial) },
+        { "MostraTip", c.MostraTip },
+        { "AlConectar", int(c.AlConectar) },
+        { "Left", c.Left },
+        { "Top", c.Top },
+        { "Width", c.Width },
+        { "Height", c.Height },
+        { "LeftBF", c.LeftBF },
+        { "TopBF", c.TopBF },
+        { "SiempreVisible", c.SiempreVisible },
+        { "SiempreVisibleBarraFlotante", c.SiempreVisibleBarraFlotante },
+        { "VerBarraEstado", c.VerBarraEstado },
+        { "VerBarraHerramientas", c.VerBarraHerramientas },
+        { "VerConexiones", c.VerConexiones },
+        { "VerInformacionAlMinimizar", c.VerInformacionAlMinimizar },
+        { "CustomColors", c.CustomColors },
+        { "ColoresRelojSegunTarifa", c.ColoresRelojSegunTarifa },
+        { "BackColorReloj", c.BackColorReloj },
+        { "ForeColorReloj", c.ForeColorReloj },
+        { "BarraFlotanteAlMinimizar", c.BarraFlotanteAlMinimizar },
+        { "MuestraConexion", c.MuestraConexion },
+        { "MuestraTarifa", c.MuestraTarifa },
+        { "MuestraSigPaso", c.MuestraSigPaso },
+        { "MuestraPasos", c.MuestraPasos },
+        { "MuestraCoste", c.MuestraCoste },
+        { "MuestraTiempo", c.MuestraTiempo },
+        { "OcultaConectado", c.OcultaConectado },
+        { "ListView", int(c.ListView) },
+        { "DiasFestivos", c.DiasFestivos },
+        { "IVA", c.IVA },
+        { "PrecioPaso", c.PrecioPaso },
+        { QStringLiteral("AñadirIVA"), c.AñadirIVA },
+        { "TiempoNegociacion", int(c.TiempoNegociacion) },
+        { "ConTiempoDescartar", c.ConTiempoDescartar },
+        { "TiempoDescartar", int(c.TiempoDescartar) },
+        { "FactorIVA", c.FactorIVA },
     };
 }
 
@@ -243,15 +243,19 @@ void TestConfiguracion::raizAusente()
     bool sigue = false;
     PasosFinalesCarga resto;
     resto.TarifasYTotales = [&] { sigue = true; };
-    resto.ConexionDeUsuario = [&] { sigue = true; return true; };
+    resto.ConexionDeUsuario = [&] {
+        sigue = true;
+        return true;
+    };
     resto.FicheroAyuda = [&] { sigue = true; };
     Configuracion c;
     QVERIFY(!CargaConfiguracion(c, *m_store, m_prompter, Pantalla, resto));
 
     QCOMPARE(m_prompter.preguntas.size(), 1);
     const Prompter::Mensaje &m = m_prompter.preguntas.first();
-    QCOMPARE(m.texto, QString("No se ha encontrado el conjunto de opciones de Inicio.\n"
-                              "Por favor, ejecute de nuevo el programa de instalación."));
+    QCOMPARE(m.texto,
+        QString("No se ha encontrado el conjunto de opciones de Inicio.\n"
+                "Por favor, ejecute de nuevo el programa de instalación."));
     QCOMPARE(m.titulo, QString("Telvora"));
     QCOMPARE(m.botones, Prompter::BotonesOk);
     QCOMPARE(m.icono, Prompter::IconoCritico);
@@ -270,73 +274,72 @@ void TestConfiguracion::valoresLeidos_data()
     QTest::addColumn<QVariantMap>("esperado");
 
     QTest::newRow("fresh store: defaults")
-        << QVariantMap{}
-        << QVariantMap{{"GuardarConfiguracionAlSalir", true}, {"PuertoCOM", 2}, {"Modo", 1},
-                       {"AvisoActivo", false}, {"AvisoMs", 60}, {"AvisoSonido", ""},
-                       {"WinEstadoInicial", 1}, {"MostraTip", true},
-                       {"Left", 0}, {"Top", 0}, {"Width", 4020}, {"Height", 3300},
-                       {"VerBarraEstado", true}, {"ColoresRelojSegunTarifa", true},
-                       {"ForeColorReloj", 65280u}, {"IVA", 16.0f}, {"PrecioPaso", 5.7f},
-                       {QStringLiteral("AñadirIVA"), true}, {"TiempoNegociacion", 15},
-                       {"ConTiempoDescartar", true}, {"TiempoDescartar", 25},
-                       {"FactorIVA", 16.0f / 100.0f + 1.0f}, {"Editor", "xdg-open"}};
+        << QVariantMap {}
+        << QVariantMap { { "GuardarConfiguracionAlSalir", true }, { "PuertoCOM", 2 }, { "Modo", 1 },
+               { "AvisoActivo", false }, { "AvisoMs", 60 }, { "AvisoSonido", "" }, { "WinEstadoInicial", 1 },
+               { "MostraTip", true }, { "Left", 0 }, { "Top", 0 }, { "Width", 4020 }, { "Height", 3300 },
+               { "VerBarraEstado", true }, { "ColoresRelojSegunTarifa", true }, { "ForeColorReloj", 65280u },
+               { "IVA", 16.0f }, { "PrecioPaso", 5.7f }, { QStringLiteral("AñadirIVA"), true },
+               { "TiempoNegociacion", 15 }, { "ConTiempoDescartar", true }, { "TiempoDescartar", 25 },
+               { "FactorIVA", 16.0f / 100.0f + 1.0f }, { "Editor", "xdg-open" } };
     QTest::newRow("port out of range")
-        << QVariantMap{{"General\\PuertoCOM", "7"}} << QVariantMap{{"PuertoCOM", 2}};
-    QTest::newRow("port zero") << QVariantMap{{"General\\PuertoCOM", "0"}} << QVariantMap{{"PuertoCOM", 2}};
-    QTest::newRow("port in range")
-        << QVariantMap{{"General\\PuertoCOM", " 4 "}} << QVariantMap{{"PuertoCOM", 4}};
+        << QVariantMap { { "General\\PuertoCOM", "7" } } << QVariantMap { { "PuertoCOM", 2 } };
+    QTest::newRow("port zero") << QVariantMap { { "General\\PuertoCOM", "0" } }
+                               << QVariantMap { { "PuertoCOM", 2 } };
+    QTest::newRow("port in range") << QVariantMap { { "General\\PuertoCOM", " 4 " } }
+                                   << QVariantMap { { "PuertoCOM", 4 } };
     QTest::newRow("flags: any non-zero is true")
-        << QVariantMap{{"General\\ActLogsCadaPaso", "1"}, {"Pantalla\\VerBarraEstado", "0"},
-                       {"Pantalla\\MuestraCoste", "-1"}, {"Inicio\\MostraTip", "0"}}
-        << QVariantMap{{"ActLogsCadaPaso", true}, {"VerBarraEstado", false},
-                       {"MuestraCoste", true}, {"MostraTip", false}};
+        << QVariantMap { { "General\\ActLogsCadaPaso", "1" }, { "Pantalla\\VerBarraEstado", "0" },
+               { "Pantalla\\MuestraCoste", "-1" }, { "Inicio\\MostraTip", "0" } }
+        << QVariantMap { { "ActLogsCadaPaso", true }, { "VerBarraEstado", false }, { "MuestraCoste", true },
+               { "MostraTip", false } };
     QTest::newRow("warning split in three")
-        << QVariantMap{{"General\\AvisarDespuesDe", "-1;300000;/home/ana/a;b.wav"}}
-        << QVariantMap{{"AvisoActivo", true}, {"AvisoMs", 300000},
-                       {"AvisoSonido", "/home/ana/a;b.wav"}};
-    QTest::newRow("sound kept as its text")
-        << QVariantMap{{"General\\SonidoFin", "1;/tmp/fin.wav"}}
-        << QVariantMap{{"SonidoFin", "1;/tmp/fin.wav"}};
+        << QVariantMap { { "General\\AvisarDespuesDe", "-1;300000;/home/ana/a;b.wav" } }
+        << QVariantMap { { "AvisoActivo", true }, { "AvisoMs", 300000 },
+               { "AvisoSonido", "/home/ana/a;b.wav" } };
+    QTest::newRow("sound kept as its text") << QVariantMap { { "General\\SonidoFin", "1;/tmp/fin.wav" } }
+                                            << QVariantMap { { "SonidoFin", "1;/tmp/fin.wav" } };
     QTest::newRow("position too small and off the left")
-        << QVariantMap{{"Pantalla\\Posicion", "-300,100,2000,2000"}}
-        << QVariantMap{{"Left", 0}, {"Top", 100}, {"Width", 4020}, {"Height", 3300}};
+        << QVariantMap { { "Pantalla\\Posicion", "-300,100,2000,2000" } }
+        << QVariantMap { { "Left", 0 }, { "Top", 100 }, { "Width", 4020 }, { "Height", 3300 } };
     QTest::newRow("position past the right edge")
-        << QVariantMap{{"Pantalla\\Posicion", "27000,100,6000,4000"}}
-        << QVariantMap{{"Left", 22800}, {"Top", 100}, {"Width", 6000}, {"Height", 4000}};
+        << QVariantMap { { "Pantalla\\Posicion", "27000,100,6000,4000" } }
+        << QVariantMap { { "Left", 22800 }, { "Top", 100 }, { "Width", 6000 }, { "Height", 4000 } };
     QTest::newRow("minimum width pushes past the right edge")
-        << QVariantMap{{"Pantalla\\Posicion", "26000,0,1000,1000"}}
-        << QVariantMap{{"Left", 24780}, {"Width", 4020}};
-    QTest::newRow("wider than the screen")
-        << QVariantMap{{"Pantalla\\Posicion", "500,20000,40000,4000"}}
-        << QVariantMap{{"Left", 0}, {"Top", 0}, {"Width", 40000}};
-    QTest::newRow("floating bar off the screen")
-        << QVariantMap{{"Pantalla\\PosicionBF", "-5,16201"}} << QVariantMap{{"LeftBF", 0}, {"TopBF", 0}};
-    QTest::newRow("floating bar on the screen")
-        << QVariantMap{{"Pantalla\\PosicionBF", "28800,16200"}}
-        << QVariantMap{{"LeftBF", 28800}, {"TopBF", 16200}};
-    QTest::newRow("colour")
-        << QVariantMap{{"Pantalla\\ForeColorReloj", "255"}, {"Pantalla\\BackColorReloj", "16777215"}}
-        << QVariantMap{{"ForeColorReloj", 255u}, {"BackColorReloj", 16777215u}};
-    QTest::newRow("tax with comma")
-        << QVariantMap{{"Tarifas\\IVA", "7,5"}} << QVariantMap{{"IVA", 7.5f}, {"FactorIVA", 7.5f / 100.0f + 1.0f}};
-    QTest::newRow("tax with point") << QVariantMap{{"Tarifas\\IVA", "7.5"}} << QVariantMap{{"IVA", 7.5f}};
-    QTest::newRow("tax with trailing text") << QVariantMap{{"Tarifas\\IVA", " 7,5 %"}} << QVariantMap{{"IVA", 7.5f}};
-    QTest::newRow("tax not a number") << QVariantMap{{"Tarifas\\IVA", "abc"}} << QVariantMap{{"IVA", 16.0f}};
+        << QVariantMap { { "Pantalla\\Posicion", "26000,0,1000,1000" } }
+        << QVariantMap { { "Left", 24780 }, { "Width", 4020 } };
+    QTest::newRow("wider than the screen") << QVariantMap { { "Pantalla\\Posicion", "500,20000,40000,4000" } }
+                                           << QVariantMap { { "Left", 0 }, { "Top", 0 }, { "Width", 40000 } };
+    QTest::newRow("floating bar off the screen") << QVariantMap { { "Pantalla\\PosicionBF", "-5,16201" } }
+                                                 << QVariantMap { { "LeftBF", 0 }, { "TopBF", 0 } };
+    QTest::newRow("floating bar on the screen") << QVariantMap { { "Pantalla\\PosicionBF", "28800,16200" } }
+                                                << QVariantMap { { "LeftBF", 28800 }, { "TopBF", 16200 } };
+    QTest::newRow("colour") << QVariantMap { { "Pantalla\\ForeColorReloj", "255" },
+        { "Pantalla\\BackColorReloj", "16777215" } }
+                            << QVariantMap { { "ForeColorReloj", 255u }, { "BackColorReloj", 16777215u } };
+    QTest::newRow("tax with comma") << QVariantMap { { "Tarifas\\IVA", "7,5" } }
+                                    << QVariantMap { { "IVA", 7.5f }, { "FactorIVA", 7.5f / 100.0f + 1.0f } };
+    QTest::newRow("tax with point") << QVariantMap { { "Tarifas\\IVA", "7.5" } }
+                                    << QVariantMap { { "IVA", 7.5f } };
+    QTest::newRow("tax with trailing text")
+        << QVariantMap { { "Tarifas\\IVA", " 7,5 %" } } << QVariantMap { { "IVA", 7.5f } };
+    QTest::newRow("tax not a number")
+        << QVariantMap { { "Tarifas\\IVA", "abc" } } << QVariantMap { { "IVA", 16.0f } };
     QTest::newRow("tax too large for a float")
-        << QVariantMap{{"Tarifas\\IVA", "1e40"}} << QVariantMap{{"IVA", 16.0f}};
+        << QVariantMap { { "Tarifas\\IVA", "1e40" } } << QVariantMap { { "IVA", 16.0f } };
     QTest::newRow("step price both forms")
-        << QVariantMap{{"Tarifas\\PrecioPaso", "5,7"}} << QVariantMap{{"PrecioPaso", 5.7f}};
+        << QVariantMap { { "Tarifas\\PrecioPaso", "5,7" } } << QVariantMap { { "PrecioPaso", 5.7f } };
     QTest::newRow("step price not a number")
-        << QVariantMap{{"Tarifas\\PrecioPaso", ""}} << QVariantMap{{"PrecioPaso", 5.7f}};
-    QTest::newRow("tax not added")
-        << QVariantMap{{"Tarifas\\IVA", "33"}, {QStringLiteral("Tarifas\\AñadirIVA"), "0"}}
-        << QVariantMap{{"IVA", 33.0f}, {QStringLiteral("AñadirIVA"), false}, {"FactorIVA", 1.0f}};
+        << QVariantMap { { "Tarifas\\PrecioPaso", "" } } << QVariantMap { { "PrecioPaso", 5.7f } };
+    QTest::newRow("tax not added") << QVariantMap {
+        { "Tarifas\\IVA", "33" }, { QStringLiteral("Tarifas\\AñadirIVA"), "0" }
+    } << QVariantMap { { "IVA", 33.0f }, { QStringLiteral("AñadirIVA"), false }, { "FactorIVA", 1.0f } };
     QTest::newRow("holiday list stored empty")
-        << QVariantMap{{"Tarifas\\DiasFestivos", " "}} << QVariantMap{{"DiasFestivos", ""}};
-    QTest::newRow("call thresholds")
-        << QVariantMap{{"Tarifas\\TiempoNegociacion", "0"}, {"Tarifas\\TiempoDescartar", "90"},
-                       {"Tarifas\\ConTiempoDescartar", "0"}}
-        << QVariantMap{{"TiempoNegociacion", 0}, {"TiempoDescartar", 90}, {"ConTiempoDescartar", false}};
+        << QVariantMap { { "Tarifas\\DiasFestivos", " " } } << QVariantMap { { "DiasFestivos", "" } };
+    QTest::newRow("call thresholds") << QVariantMap { { "Tarifas\\TiempoNegociacion", "0" },
+        { "Tarifas\\TiempoDescartar", "90" }, { "Tarifas\\ConTiempoDescartar", "0" } }
+                                     << QVariantMap { { "TiempoNegociacion", 0 }, { "TiempoDescartar", 90 },
+                                            { "ConTiempoDescartar", false } };
 }
 
 void TestConfiguracion::valoresLeidos()
@@ -358,19 +361,12 @@ void TestConfiguracion::valoresLeidos()
 
 void TestConfiguracion::conversionFallidaConservaValor()
 {
-    Siembra({{"General\\Modo", "ATR"},
-             {"General\\PuertoCOM", "300"},
-             {"General\\MarcarPor", "1"},
-             {"General\\GuardarConfiguracionAlSalir", "no"},
-             {"General\\AvisarDespuesDe", "-1;diez;/tmp/aviso.wav"},
-             {"Inicio\\WinEstadoInicial", "-1"},
-             {"Pantalla\\Posicion", "100,x,5000"},
-             {"Pantalla\\ListView", "detalles"},
-             {"Pantalla\\ForeColorReloj", "verde"},
-             {"Tarifas\\TiempoDescartar", "99999"},
-             {"Tarifas\\TiempoNegociacion", "10"},
-             {"Tarifas\\IVA", "abc"},
-             {"Tarifas\\PrecioPaso", "x"}});
+    Siembra({ { "General\\Modo", "ATR" }, { "General\\PuertoCOM", "300" }, { "General\\MarcarPor", "1" },
+        { "General\\GuardarConfiguracionAlSalir", "no" },
+        { "General\\AvisarDespuesDe", "-1;diez;/tmp/aviso.wav" }, { "Inicio\\WinEstadoInicial", "-1" },
+        { "Pantalla\\Posicion", "100,x,5000" }, { "Pantalla\\ListView", "detalles" },
+        { "Pantalla\\ForeColorReloj", "verde" }, { "Tarifas\\TiempoDescartar", "99999" },
+        { "Tarifas\\TiempoNegociacion", "10" }, { "Tarifas\\IVA", "abc" }, { "Tarifas\\PrecioPaso", "x" } });
 
     Configuracion c;
     c.Modo = 0;
@@ -414,27 +410,27 @@ void TestConfiguracion::claveAusente_data()
     QTest::addColumn<QString>("clave");
     QTest::addColumn<QVariantMap>("esperado");
 
-    QTest::newRow("General")
-        << "General"
-        << QVariantMap{{"Dir", DirPorDefecto()}, {"Editor", "xdg-open"},
-                       {"HelpDir", HelpDirPorDefecto()},
-                       {"LogsDir", qEnvironmentVariable("XDG_DATA_HOME") + "/Arvenor/Telvora/Logs/"},
-                       {"GuardarConfiguracionAlSalir", true}, {"PuertoCOM", 2}, {"Modo", 1},
-                       {"SonidoInicio", ""}, {"AvisoActivo", false}, {"MarcarPor", 0}};
-    QTest::newRow("Inicio") << "Inicio" << QVariantMap{{"WinEstadoInicial", 1}, {"MostraTip", true}};
-    QTest::newRow("Pantalla")
-        << "Pantalla"
-        << QVariantMap{{"Left", 0}, {"Top", 0}, {"Width", 4020}, {"Height", 3300},
-                       {"LeftBF", 0}, {"TopBF", 0}, {"VerBarraEstado", true},
-                       {"ColoresRelojSegunTarifa", true}, {"BackColorReloj", 0u},
-                       {"ForeColorReloj", 65280u}, {"CustomColors", ""},
-                       {"VerBarraHerramientas", false}, {"MuestraTiempo", false},
-                       {"ListView", 0}};
-    QTest::newRow("Tarifas")
-        << "Tarifas"
-        << QVariantMap{{"DiasFestivos", ""}, {"IVA", 16.0f}, {"PrecioPaso", 5.7f},
-                       {QStringLiteral("AñadirIVA"), true}, {"TiempoNegociacion", 15},
-                       {"ConTiempoDescartar", true}, {"TiempoDescartar", 25}, {"FactorIVA", 16.0f / 100.0f + 1.0f}};
+    QTest::newRow("General") << "General"
+                             << QVariantMap { { "Dir", DirPorDefecto() }, { "Editor", "xdg-open" },
+                                    { "HelpDir", HelpDirPorDefecto() },
+                                    { "LogsDir",
+                                        qEnvironmentVariable("XDG_DATA_HOME") + "/Arvenor/Telvora/Logs/" },
+                                    { "GuardarConfiguracionAlSalir", true }, { "PuertoCOM", 2 },
+                                    { "Modo", 1 }, { "SonidoInicio", "" }, { "AvisoActivo", false },
+                                    { "MarcarPor", 0 } };
+    QTest::newRow("Inicio") << "Inicio" << QVariantMap { { "WinEstadoInicial", 1 }, { "MostraTip", true } };
+    QTest::newRow("Pantalla") << "Pantalla"
+                              << QVariantMap { { "Left", 0 }, { "Top", 0 }, { "Width", 4020 },
+                                     { "Height", 3300 }, { "LeftBF", 0 }, { "TopBF", 0 },
+                                     { "VerBarraEstado", true }, { "ColoresRelojSegunTarifa", true },
+                                     { "BackColorReloj", 0u }, { "ForeColorReloj", 65280u },
+                                     { "CustomColors", "" }, { "VerBarraHerramientas", false },
+                                     { "MuestraTiempo", false }, { "ListView", 0 } };
+    QTest::newRow("Tarifas") << "Tarifas"
+                             << QVariantMap { { "DiasFestivos", "" }, { "IVA", 16.0f },
+                                    { "PrecioPaso", 5.7f }, { QStringLiteral("AñadirIVA"), true },
+                                    { "TiempoNegociacion", 15 }, { "ConTiempoDescartar", true },
+                                    { "TiempoDescartar", 25 }, { "FactorIVA", 16.0f / 100.0f + 1.0f } };
 }
 
 void TestConfiguracion::claveAusente()
@@ -484,28 +480,24 @@ void TestConfiguracion::formasGrabadas()
         return v;
     };
     QCOMPARE(valores("General"),
-             QStringList({"Dir = 1:/opt/telvora/", "Editor = 1:gedit",
-                          "HelpDir = 1:/usr/share/telvora/ayuda/", "LogsDir = 1:/home/ana/llamadas/",
-                          "GuardarConfiguracionAlSalir = 1:0", "PuertoCOM = 1:4", "Modo = 1:2",
-                          "SonidoInicio = 1:1;/usr/share/sounds/inicio.wav",
-                          "SonidoFin = 1:0;/usr/share/sounds/fin.wav", "SonidoAvisoLeve = 1:1;",
-                          "ActLogsCadaPaso = 1:-1", "MarcarPor = 1:1",
-                          "AvisarDespuesDe = 1:-1;600000;/home/ana/aviso;largo.wav"}));
-    QCOMPARE(valores("Inicio"), QStringList({"WinEstadoInicial = 1:3", "MostraTip = 1:0"}));
+        QStringList({ "Dir = 1:/opt/telvora/", "Editor = 1:gedit", "HelpDir = 1:/usr/share/telvora/ayuda/",
+            "LogsDir = 1:/home/ana/llamadas/", "GuardarConfiguracionAlSalir = 1:0", "PuertoCOM = 1:4",
+            "Modo = 1:2", "SonidoInicio = 1:1;/usr/share/sounds/inicio.wav",
+            "SonidoFin = 1:0;/usr/share/sounds/fin.wav", "SonidoAvisoLeve = 1:1;", "ActLogsCadaPaso = 1:-1",
+            "MarcarPor = 1:1", "AvisarDespuesDe = 1:-1;600000;/home/ana/aviso;largo.wav" }));
+    QCOMPARE(valores("Inicio"), QStringList({ "WinEstadoInicial = 1:3", "MostraTip = 1:0" }));
     QCOMPARE(valores("Pantalla"),
-             QStringList({"AlConectar = 1:2", "Posicion = 1:1200,900,6000,4500", "PosicionBF = 1:300,450",
-                          "SiempreVisible = 1:-1", "SiempreVisibleBarraFlotante = 1:-1",
-                          "VerBarraEstado = 1:0", "VerBarraHerramientas = 1:-1", "VerConexiones = 1:-1",
-                          "VerInformacionAlMinimizar = 1:-1", "CustomColors = 1:255;65280;16711680",
-                          "ColoresRelojSegunTarifa = 1:0", "BackColorReloj = 1:16777215",
-                          "ForeColorReloj = 1:255", "BarraFlotanteAlMinimizar = 1:-1",
-                          "MuestraConexion = 1:-1", "MuestraTarifa = 1:-1", "MuestraSigPaso = 1:-1",
-                          "MuestraPasos = 1:-1", "MuestraCoste = 1:-1", "MuestraTiempo = 1:-1",
-                          "OcultaConectado = 1:-1", "ListView = 1:3"}));
+        QStringList({ "AlConectar = 1:2", "Posicion = 1:1200,900,6000,4500", "PosicionBF = 1:300,450",
+            "SiempreVisible = 1:-1", "SiempreVisibleBarraFlotante = 1:-1", "VerBarraEstado = 1:0",
+            "VerBarraHerramientas = 1:-1", "VerConexiones = 1:-1", "VerInformacionAlMinimizar = 1:-1",
+            "CustomColors = 1:255;65280;16711680", "ColoresRelojSegunTarifa = 1:0",
+            "BackColorReloj = 1:16777215", "ForeColorReloj = 1:255", "BarraFlotanteAlMinimizar = 1:-1",
+            "MuestraConexion = 1:-1", "MuestraTarifa = 1:-1", "MuestraSigPaso = 1:-1", "MuestraPasos = 1:-1",
+            "MuestraCoste = 1:-1", "MuestraTiempo = 1:-1", "OcultaConectado = 1:-1", "ListView = 1:3" }));
     QCOMPARE(valores("Tarifas"),
-             QStringList({"DiasFestivos = 1:35431;35436", "IVA = 1:7,5", "PrecioPaso = 1:5,7",
-                          QStringLiteral("AñadirIVA = 1:0"), "TiempoNegociacion = 1:20",
-                          "TiempoDescartar = 1:40", "ConTiempoDescartar = 1:0"}));
+        QStringList({ "DiasFestivos = 1:35431;35436", "IVA = 1:7,5", "PrecioPaso = 1:5,7",
+            QStringLiteral("AñadirIVA = 1:0"), "TiempoNegociacion = 1:20", "TiempoDescartar = 1:40",
+            "ConTiempoDescartar = 1:0" }));
 }
 
 void TestConfiguracion::idaYVuelta_data()
@@ -515,10 +507,12 @@ void TestConfiguracion::idaYVuelta_data()
     QTest::addColumn<QString>("ivaGrabado");
     QTest::addColumn<QString>("festivosGrabados");
 
-    QTest::newRow("Spanish, no holidays")
-        << QLocale(QLocale::Spanish, QLocale::Spain) << "" << "7,5" << " ";
-    QTest::newRow("English, holidays")
-        << QLocale(QLocale::English, QLocale::UnitedKingdom) << "35431" << "7.5" << "35431";
+    QTest::newRow("Spanish, no holidays") << QLocale(QLocale::Spanish, QLocale::Spain) << ""
+                                          << "7,5"
+                                          << " ";
+    QTest::newRow("English, holidays") << QLocale(QLocale::English, QLocale::UnitedKingdom) << "35431"
+                                       << "7.5"
+                                       << "35431";
 }
 
 void TestConfiguracion::idaYVuelta()
@@ -548,8 +542,8 @@ void TestConfiguracion::idaYVuelta()
     m_store->CierraClave(tarifas);
 
     // Read back under the other locale too: both forms load.
-    for (const QLocale &l : {locale, QLocale(QLocale::English, QLocale::UnitedStates),
-                             QLocale(QLocale::Spanish, QLocale::Spain)}) {
+    for (const QLocale &l : { locale, QLocale(QLocale::English, QLocale::UnitedStates),
+             QLocale(QLocale::Spanish, QLocale::Spain) }) {
         QLocale::setDefault(l);
         Configuracion leida;
         QVERIFY(Carga(leida));
@@ -591,18 +585,24 @@ void TestConfiguracion::pasosDeOtrasPartes()
     QStringList orden;
     PasosFinalesCarga resto;
     resto.TarifasYTotales = [&] { orden << "tarifas"; };
-    resto.ConexionDeUsuario = [&] { orden << "conexion"; return false; };
+    resto.ConexionDeUsuario = [&] {
+        orden << "conexion";
+        return false;
+    };
     resto.FicheroAyuda = [&] { orden << "ayuda"; };
     Configuracion c;
     // No user connection after the wizard fails the load and stops it there.
     QVERIFY(!CargaConfiguracion(c, *m_store, m_prompter, Pantalla, resto));
-    QCOMPARE(orden, QStringList({"tarifas", "conexion"}));
+    QCOMPARE(orden, QStringList({ "tarifas", "conexion" }));
     QVERIFY(m_prompter.preguntas.isEmpty());
 
     orden.clear();
-    resto.ConexionDeUsuario = [&] { orden << "conexion"; return true; };
+    resto.ConexionDeUsuario = [&] {
+        orden << "conexion";
+        return true;
+    };
     QVERIFY(CargaConfiguracion(c, *m_store, m_prompter, Pantalla, resto));
-    QCOMPARE(orden, QStringList({"tarifas", "conexion", "ayuda"}));
+    QCOMPARE(orden, QStringList({ "tarifas", "conexion", "ayuda" }));
 
     // At save, the tariff data goes into Tarifas before its own values and
     // ConexionUltima into Conexiones.
