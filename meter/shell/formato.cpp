@@ -10,15 +10,13 @@ namespace {
 
 /// One remembered call of a formatter. The meter is single-threaded, so each
 /// formatter keeps its own instance in static storage.
-struct Memo
-{
+struct Memo {
     bool lleno = false;
     qint64 argumento = 0;
     QString resultado;
 };
 
-template <typename Formatea>
-QString recuerda(Memo &memo, qint64 argumento, Formatea formatea)
+template <typename Formatea> QString recuerda(Memo &memo, qint64 argumento, Formatea formatea)
 {
     if (!memo.lleno || memo.argumento != argumento) {
         memo.resultado = formatea(argumento);
@@ -92,9 +90,8 @@ int mesDeNombre(const QString &nombre)
     const QString buscado = normalizaMes(nombre);
     if (buscado.isEmpty())
         return 0;
-    const QLocale locales[] = {QLocale(), QLocale(QLocale::Spanish, QLocale::Spain),
-                               QLocale(QLocale::English, QLocale::UnitedStates),
-                               QLocale(QLocale::English, QLocale::UnitedKingdom)};
+    const QLocale locales[] = { QLocale(), QLocale(QLocale::Spanish, QLocale::Spain),
+        QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::English, QLocale::UnitedKingdom) };
     for (const QLocale &locale : locales) {
         for (int mes = 1; mes <= 12; ++mes) {
             if (normalizaMes(locale.monthName(mes, QLocale::ShortFormat)) == buscado
@@ -141,7 +138,7 @@ QString FormatoMilisegundos(qint64 milisegundos)
         const QString menos = signo(ms);
         const qint64 s = ms / 1000;
         return menos + dos(s / 3600) + u':' + dos(s / 60 % 60) + u':' + dos(s % 60) + u','
-               + QStringLiteral("%1").arg(ms % 1000, 3, 10, QLatin1Char('0'));
+            + QStringLiteral("%1").arg(ms % 1000, 3, 10, QLatin1Char('0'));
     });
 }
 
@@ -159,8 +156,7 @@ QString FormatoHorasLog(qint64 segundos)
     static Memo memo;
     return recuerda(memo, segundos, [](qint64 s) {
         const QString menos = signo(s);
-        return AlineaDerecha(menos + dos(s / 3600), 5) + u':' + dos(s / 60 % 60) + u':'
-               + dos(s % 60);
+        return AlineaDerecha(menos + dos(s / 3600), 5) + u':' + dos(s / 60 % 60) + u':' + dos(s % 60);
     });
 }
 
@@ -245,14 +241,16 @@ QString FormatoNumero(double valor, const QString &patron)
         const qint64 divisor = qint64(escala);
         parteEntera = QString::number(unidades / divisor);
         if (decimalesMaximos > 0)
-            parteDecimal = QStringLiteral("%1").arg(unidades % divisor, decimalesMaximos, 10, QLatin1Char('0'));
+            parteDecimal
+                = QStringLiteral("%1").arg(unidades % divisor, decimalesMaximos, 10, QLatin1Char('0'));
     } else {
         const QString digitos = QString::number(magnitud, 'f', decimalesMaximos);
         parteEntera = digitos.section(QLatin1Char('.'), 0, 0);
         parteDecimal = digitos.section(QLatin1Char('.'), 1);
     }
-    const bool hayCifras = std::any_of(parteEntera.cbegin(), parteEntera.cend(), [](QChar c) { return c != u'0'; })
-                           || std::any_of(parteDecimal.cbegin(), parteDecimal.cend(), [](QChar c) { return c != u'0'; });
+    const bool hayCifras
+        = std::any_of(parteEntera.cbegin(), parteEntera.cend(), [](QChar c) { return c != u'0'; })
+        || std::any_of(parteDecimal.cbegin(), parteDecimal.cend(), [](QChar c) { return c != u'0'; });
 
     while (parteDecimal.size() > decimalesFijos && parteDecimal.endsWith(QLatin1Char('0')))
         parteDecimal.chop(1);
@@ -318,7 +316,7 @@ QDate LeeFechaCorta(const QString &texto)
         anio += anio < 30 ? 2000 : 1900;
     else if (textoAnio.size() != 4)
         return {};
-    const QDate fecha{int(anio), int(mes), int(dia)};
+    const QDate fecha { int(anio), int(mes), int(dia) };
     return fecha.isValid() ? fecha : QDate();
 }
 
@@ -353,7 +351,7 @@ InfoLocale SondeaLocale()
     }
     // A locale whose date text does not show all three parts gets day, month, year.
     if (piezas.size() != 3 || piezas.removeDuplicates() != 0)
-        piezas = {QStringLiteral("dd"), QStringLiteral("mmm"), QStringLiteral("yyyy")};
+        piezas = { QStringLiteral("dd"), QStringLiteral("mmm"), QStringLiteral("yyyy") };
     info.PatronFecha = piezas.join(info.SeparadorFecha);
     return info;
 }
@@ -373,7 +371,7 @@ QString LimpiaBlancos(const QString &texto)
 
 QString CampoN(const QString &texto, int n, const QString &separador)
 {
-    const QStringList campos = separador.isEmpty() ? QStringList{texto} : texto.split(separador);
+    const QStringList campos = separador.isEmpty() ? QStringList { texto } : texto.split(separador);
     if (n < 1 || n > campos.size())
         return {};
     return sinBlancos(campos.at(n - 1));

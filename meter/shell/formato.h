@@ -85,8 +85,7 @@ QDate LeeFechaCorta(const QString &texto);
 // --- Locale probes ---------------------------------------------------------
 
 /// The locale facts the settings load holds for the run.
-struct InfoLocale
-{
+struct InfoLocale {
     QChar SeparadorDecimal;
     QChar SeparadorFecha;
     /// "dd", "mmm" and "yyyy" in the locale's order joined by SeparadorFecha.

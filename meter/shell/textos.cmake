@@ -3,7 +3,6 @@ target_sources(telvora_core PRIVATE
     textos.cpp textos.h
     formato.cpp formato.h
 )
-
 add_qt_test(tst_textos SOURCES tests/tst_textos.cpp LIBS telvora_core)
 add_qt_test(tst_formato SOURCES tests/tst_formato.cpp LIBS telvora_core)
 

@@ -11,13 +11,13 @@
 
 namespace {
 
-struct Texto
-{
+struct Texto {
     int numero;
     const char *texto; // UTF-8
 };
 
 // The whole table, sorted by number. "|1" to "|5" are filled by the caller.
+// clang-format off
 constexpr Texto tabla[] = {
     {200, "Acerca de Telvora"},
     {201, "Telvora Versión |1 (|2 bits) para Windows"},
@@ -193,6 +193,7 @@ constexpr Texto tabla[] = {
     {18193, "Desconectado"},
     {19999, "Estado desconocido"},
 };
+// clang-format on
 
 constexpr bool tablaOrdenada()
 {
@@ -207,15 +208,14 @@ static_assert(tablaOrdenada(), "the text table must stay sorted by number for th
 const Texto *busca(int numero)
 {
     const auto fin = std::end(tabla);
-    const auto it = std::lower_bound(std::begin(tabla), fin, numero,
-                                     [](const Texto &t, int n) { return t.numero < n; });
+    const auto it = std::lower_bound(
+        std::begin(tabla), fin, numero, [](const Texto &t, int n) { return t.numero < n; });
     return (it != fin && it->numero == numero) ? it : nullptr;
 }
 
 // Shortest text that reads back as the same value, in plain decimals (never an
 // exponent), with the default locale's decimal separator and no grouping.
-template <typename Real>
-QString decimalSimple(Real valor)
+template <typename Real> QString decimalSimple(Real valor)
 {
     char buffer[400];
     const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed);
@@ -276,8 +276,7 @@ QString TextoRecurso(int numero, const QVariantList &sustituciones)
     if (sustituciones.size() < 2)
         return texto;
 
-    struct Par
-    {
+    struct Par {
         QString marca;
         QString valor;
     };
@@ -285,7 +284,7 @@ QString TextoRecurso(int numero, const QVariantList &sustituciones)
     for (qsizetype i = 0; i + 1 < sustituciones.size(); i += 2) {
         QString marca = sustituciones.at(i).toString();
         if (!marca.isEmpty())
-            pares.append({marca, textoDeValor(sustituciones.at(i + 1))});
+            pares.append({ marca, textoDeValor(sustituciones.at(i + 1)) });
     }
 
     // One pass over the stored text: an inserted value is never scanned again,

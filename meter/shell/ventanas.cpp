@@ -52,7 +52,9 @@ class SeleccionAlEntrar : public QObject
 public:
     static constexpr const char *nombre = "SeleccionaTodoAlEntrar";
 
-    explicit SeleccionAlEntrar(QLineEdit *control) : QObject(control), m_control(control)
+    explicit SeleccionAlEntrar(QLineEdit *control)
+        : QObject(control)
+        , m_control(control)
     {
         setObjectName(QLatin1String(nombre));
     }
@@ -74,7 +76,8 @@ void SeleccionaTodoAlEntrar(QLineEdit *control)
 {
     // Found by name: the line edit has other helper objects as children.
     if (!control
-        || control->findChild<QObject *>(QLatin1String(SeleccionAlEntrar::nombre), Qt::FindDirectChildrenOnly))
+        || control->findChild<QObject *>(
+            QLatin1String(SeleccionAlEntrar::nombre), Qt::FindDirectChildrenOnly))
         return;
     control->installEventFilter(new SeleccionAlEntrar(control));
 }
@@ -111,11 +114,12 @@ void CentraVentana(QWidget *ventana, const QWidget *sobre)
     const QRect area = sobreVentana ? sobre->frameGeometry() : disponible;
     const QSize tamano = ventana->frameGeometry().size();
 
-    QPoint destino(area.x() + (area.width() - tamano.width()) / 2,
-                   area.y() + (area.height() - tamano.height()) / 2);
+    QPoint destino(
+        area.x() + (area.width() - tamano.width()) / 2, area.y() + (area.height() - tamano.height()) / 2);
     // A window centred over one near the edge must not end up off the screen.
     destino.setX(std::max(disponible.left(), std::min(destino.x(), disponible.right() + 1 - tamano.width())));
-    destino.setY(std::max(disponible.top(), std::min(destino.y(), disponible.bottom() + 1 - tamano.height())));
+    destino.setY(
+        std::max(disponible.top(), std::min(destino.y(), disponible.bottom() + 1 - tamano.height())));
     ventana->move(destino);
 }
 

@@ -92,8 +92,7 @@ void TestFormato::formatosDeTiempo_data()
     QTest::newRow("sigpaso 59.999 s") << "SigPaso" << qint64(59999) << "00:59";
     QTest::newRow("milisegundos 734") << "Milisegundos" << qint64(734) << "00:00:00,734";
     QTest::newRow("milisegundos full") << "Milisegundos" << hms(1, 2, 3) * 1000 + 4 << "01:02:03,004";
-    QTest::newRow("milisegundos 100 hours") << "Milisegundos" << hms(100, 0, 0) * 1000 + 1
-                                            << "100:00:00,001";
+    QTest::newRow("milisegundos 100 hours") << "Milisegundos" << hms(100, 0, 0) * 1000 + 1 << "100:00:00,001";
     // Seconds.
     QTest::newRow("tiempo zero") << "Tiempo" << qint64(0) << "00:00:00";
     QTest::newRow("tiempo folds days") << "Tiempo" << hms(25, 1, 1) << "25:01:01";
@@ -168,7 +167,8 @@ void TestFormato::leeTiempo()
 
 void TestFormato::tiempoFormateadoSeLeeDeNuevo()
 {
-    for (qint64 s : {qint64(0), qint64(59), hms(0, 59, 59), hms(25, 1, 1), hms(100, 0, 0), hms(9999, 59, 59)}) {
+    for (qint64 s :
+        { qint64(0), qint64(59), hms(0, 59, 59), hms(25, 1, 1), hms(100, 0, 0), hms(9999, 59, 59) }) {
         QCOMPARE(LeeTiempo(FormatoTiempo(s)), s);
         QCOMPARE(LeeTiempo(FormatoHorasLog(s)), s);
     }
@@ -188,6 +188,7 @@ void TestFormato::formatoNumero_data()
     QTest::addColumn<QString>("patron");
     QTest::addColumn<QString>("esperado");
 
+    // clang-format off
     const QString dinero = QStringLiteral("###,###0.00");
     const QString cuenta = QStringLiteral("###,###0");
     const QString pasos = QStringLiteral("###,###,##0");
@@ -217,6 +218,7 @@ void TestFormato::formatoNumero_data()
     QTest::newRow("en money") << ingles << 1234.5 << dinero << "1,234.50";
     QTest::newRow("en money negative") << ingles << -0.5 << dinero << "-0.50";
     QTest::newRow("en optional decimals") << ingles << 0.1 << ".##" << ".1";
+    // clang-format on
 }
 
 void TestFormato::formatoNumero()
@@ -245,13 +247,14 @@ void TestFormato::fechaCorta_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QDate>("fecha");
     QTest::addColumn<QString>("texto");
+    // clang-format off
     QTest::newRow("es january") << espanol << QDate(1996, 1, 2) << "02-ene-96";
     QTest::newRow("es september") << espanol << QDate(2026, 9, 5) << "05-sept-26";
     QTest::newRow("en january") << ingles << QDate(1996, 1, 2) << "02-Jan-96";
     // German abbreviations end in a dot, which a stored date does not carry.
-    QTest::newRow("de march") << QLocale(QLocale::German, QLocale::Germany) << QDate(2001, 10, 31)
-                              << "31-Okt-01";
+    QTest::newRow("de march") << QLocale(QLocale::German, QLocale::Germany) << QDate(2001, 10, 31) << "31-Okt-01";
     QTest::newRow("invalid") << espanol << QDate() << "";
+    // clang-format on
 }
 
 void TestFormato::fechaCorta()
@@ -301,7 +304,7 @@ void TestFormato::fechaCortaSeLeeEnOtroIdioma()
     const QLocale aleman(QLocale::German, QLocale::Germany);
     for (int mes = 1; mes <= 12; ++mes) {
         const QDate fecha(2025, mes, 28);
-        for (const QLocale &escrito : {espanol, ingles, aleman}) {
+        for (const QLocale &escrito : { espanol, ingles, aleman }) {
             QLocale::setDefault(escrito);
             const QString texto = FormatoFechaCorta(fecha);
             QCOMPARE(LeeFechaCorta(texto), fecha);
@@ -321,11 +324,12 @@ void TestFormato::sondeaLocale_data()
     QTest::addColumn<QString>("patron");
     // Short date of 2 January 1996: es_ES "2/1/96", en_US "1/2/96",
     // de_DE "02.01.96", C "2 Jan 1996".
+    // clang-format off
     QTest::newRow("es_ES") << espanol << QChar(',') << QChar('/') << "dd/mmm/yyyy";
     QTest::newRow("en_US") << ingles << QChar('.') << QChar('/') << "mmm/dd/yyyy";
-    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << QChar(',') << QChar('.')
-                           << "dd.mmm.yyyy";
+    QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << QChar(',') << QChar('.') << "dd.mmm.yyyy";
     QTest::newRow("C") << QLocale::c() << QChar('.') << QChar(' ') << "dd mmm yyyy";
+    // clang-format on
 }
 
 void TestFormato::sondeaLocale()
@@ -347,6 +351,7 @@ void TestFormato::campoN_data()
     QTest::addColumn<int>("n");
     QTest::addColumn<QString>("separador");
     QTest::addColumn<QString>("campo");
+    // clang-format off
     QTest::newRow("middle, trimmed") << "a; b ;c" << 2 << ";" << "b";
     QTest::newRow("first") << "a; b ;c" << 1 << ";" << "a";
     QTest::newRow("last") << "a; b ;c" << 3 << ";" << "c";
@@ -357,6 +362,7 @@ void TestFormato::campoN_data()
     QTest::newRow("empty field") << "a;;c" << 2 << ";" << "";
     QTest::newRow("longer separator") << "a||b" << 2 << "||" << "b";
     QTest::newRow("tabs are not blanks") << "a;\tb" << 2 << ";" << "\tb";
+    // clang-format on
 }
 
 void TestFormato::campoN()
@@ -377,20 +383,20 @@ void TestFormato::limpiezaYReemplazo()
 
     // Inserted text is never scanned again, so growing replacements end.
     QCOMPARE(Reemplaza(QStringLiteral("aaa"), QStringLiteral("a"), QStringLiteral("aa")),
-             QStringLiteral("aaaaaa"));
+        QStringLiteral("aaaaaa"));
     QCOMPARE(Reemplaza(QStringLiteral("a|1b|1"), QStringLiteral("|1"), QStringLiteral("x")),
-             QStringLiteral("axbx"));
+        QStringLiteral("axbx"));
     QCOMPARE(Reemplaza(QStringLiteral("abab"), QStringLiteral("ab"), QString()), QString());
     QCOMPARE(Reemplaza(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
 }
 
 void TestFormato::ordenaTextos()
 {
-    QStringList lista = {"d", "c", "b", "a", "e"};
+    QStringList lista = { "d", "c", "b", "a", "e" };
     OrdenaTextos(lista, 1, 3);
-    QCOMPARE(lista, QStringList({"d", "a", "b", "c", "e"}));
+    QCOMPARE(lista, QStringList({ "d", "a", "b", "c", "e" }));
     OrdenaTextos(lista, -5, 99);
-    QCOMPARE(lista, QStringList({"a", "b", "c", "d", "e"}));
+    QCOMPARE(lista, QStringList({ "a", "b", "c", "d", "e" }));
     QStringList vacia;
     OrdenaTextos(vacia, 0, 10);
     QVERIFY(vacia.isEmpty());

@@ -23,11 +23,9 @@ namespace {
 
 QList<int> numerosDeLaTabla()
 {
-    QList<int> numeros = {200, 201, 204, 230, 231, 232, 600, 601, 602, 603, 604, 610,
-                          720, 721, 722, 723, 724, 725, 726, 727, 731, 732, 733, 734,
-                          780, 781, 782, 900, 902, 903, 904, 905, 906, 907, 908,
-                          1301, 1303, 1304, 1305, 1306, 1310, 1311, 1312, 1450, 1501, 1601,
-                          5000, 5002, 18192, 18193, 19999};
+    QList<int> numeros = { 200, 201, 204, 230, 231, 232, 600, 601, 602, 603, 604, 610, 720, 721, 722, 723,
+        724, 725, 726, 727, 731, 732, 733, 734, 780, 781, 782, 900, 902, 903, 904, 905, 906, 907, 908, 1301,
+        1303, 1304, 1305, 1306, 1310, 1311, 1312, 1450, 1501, 1601, 5000, 5002, 18192, 18193, 19999 };
     const auto tramo = [&numeros](int desde, int hasta) {
         for (int n = desde; n <= hasta; ++n)
             numeros << n;
@@ -65,7 +63,7 @@ void TestTextos::cadaNumeroTieneTexto()
         QVERIFY2(!TextoRecurso(n).isEmpty(), qPrintable(QString::number(n)));
     }
     // Numbers between the groups hold nothing.
-    for (int n : {0, 199, 605, 728, 901, 1000, 1302, 5001, 5003, 5009, 5039, 5105, 10022, 20000})
+    for (int n : { 0, 199, 605, 728, 901, 1000, 1302, 5001, 5003, 5009, 5039, 5105, 10022, 20000 })
         QVERIFY2(!ExisteTexto(n), qPrintable(QString::number(n)));
 }
 
@@ -99,7 +97,7 @@ void TestTextos::textosLiterales()
 void TestTextos::numeroDesconocido()
 {
     QCOMPARE(TextoRecurso(4242), QString());
-    QCOMPARE(TextoRecurso(4242, {QStringLiteral("|1"), 5}), QString());
+    QCOMPARE(TextoRecurso(4242, { QStringLiteral("|1"), 5 }), QString());
 }
 
 void TestTextos::sustituciones_data()
@@ -109,31 +107,32 @@ void TestTextos::sustituciones_data()
     QTest::addColumn<QString>("esperado");
 
     QTest::newRow("decimal comma")
-        << 1010 << QVariantList{QStringLiteral("|1"), 2.5}
+        << 1010 << QVariantList { QStringLiteral("|1"), 2.5 }
         << QStringLiteral("Han transcurrido 2,5 minutos desde que se inicio la llamada telefónica");
-    QTest::newRow("integer")
-        << 1010 << QVariantList{QStringLiteral("|1"), 15}
-        << QStringLiteral("Han transcurrido 15 minutos desde que se inicio la llamada telefónica");
+    QTest::newRow("integer") << 1010 << QVariantList { QStringLiteral("|1"), 15 }
+                             << QStringLiteral(
+                                    "Han transcurrido 15 minutos desde que se inicio la llamada telefónica");
     QTest::newRow("float money keeps its short form")
-        << 5011 << QVariantList{QStringLiteral("|1"), 0.1f, QStringLiteral("|2"), 1234567.0}
+        << 5011 << QVariantList { QStringLiteral("|1"), 0.1f, QStringLiteral("|2"), 1234567.0 }
         << QStringLiteral("Se ha producido el error 0,1\n(1234567).");
     QTest::newRow("every occurrence, two values")
-        << 5011 << QVariantList{QStringLiteral("|1"), 53, QStringLiteral("|2"), QStringLiteral("SetTramoActual")}
+        << 5011
+        << QVariantList { QStringLiteral("|1"), 53, QStringLiteral("|2"), QStringLiteral("SetTramoActual") }
         << QStringLiteral("Se ha producido el error 53\n(SetTramoActual).");
     QTest::newRow("inserted placeholder is not scanned again")
         << 5015
-        << QVariantList{QStringLiteral("|1"), QStringLiteral("A|2|1"), QStringLiteral("|2"),
-                        QStringLiteral("Casa"), QStringLiteral("|3"), QStringLiteral("Normal")}
+        << QVariantList { QStringLiteral("|1"), QStringLiteral("A|2|1"), QStringLiteral("|2"),
+               QStringLiteral("Casa"), QStringLiteral("|3"), QStringLiteral("Normal") }
         << QStringLiteral("La Tarifa A|2|1 de la conexión Casa no existe.\nSe usará la tarifa Normal");
     QTest::newRow("placeholder without a pair stays")
-        << 5015 << QVariantList{QStringLiteral("|2"), QStringLiteral("Casa")}
+        << 5015 << QVariantList { QStringLiteral("|2"), QStringLiteral("Casa") }
         << QStringLiteral("La Tarifa |1 de la conexión Casa no existe.\nSe usará la tarifa |3");
     QTest::newRow("odd list: last placeholder has no value")
-        << 5011 << QVariantList{QStringLiteral("|1"), 7, QStringLiteral("|2")}
+        << 5011 << QVariantList { QStringLiteral("|1"), 7, QStringLiteral("|2") }
         << QStringLiteral("Se ha producido el error 7\n(|2).");
-    QTest::newRow("negative number")
-        << 5011 << QVariantList{QStringLiteral("|1"), -1.25, QStringLiteral("|2"), -3}
-        << QStringLiteral("Se ha producido el error -1,25\n(-3).");
+    QTest::newRow("negative number") << 5011
+                                     << QVariantList { QStringLiteral("|1"), -1.25, QStringLiteral("|2"), -3 }
+                                     << QStringLiteral("Se ha producido el error -1,25\n(-3).");
 }
 
 void TestTextos::sustituciones()
@@ -160,8 +159,8 @@ void TestTextos::desplazamientos()
 void TestTextos::sustitucionEnIngles()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(TextoRecurso(1010, {QStringLiteral("|1"), 2.5}),
-             QStringLiteral("Han transcurrido 2.5 minutos desde que se inicio la llamada telefónica"));
+    QCOMPARE(TextoRecurso(1010, { QStringLiteral("|1"), 2.5 }),
+        QStringLiteral("Han transcurrido 2.5 minutos desde que se inicio la llamada telefónica"));
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
 }
 

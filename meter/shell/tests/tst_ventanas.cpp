@@ -41,13 +41,13 @@ void TestVentanas::esperaMsMasDeLoPedido()
 void TestVentanas::buscaEnLista()
 {
     QComboBox combo;
-    combo.addItems({"Casa", "casa", "Oficina"});
+    combo.addItems({ "Casa", "casa", "Oficina" });
     QCOMPARE(BuscaEnLista(&combo, "casa"), 1);
     QCOMPARE(BuscaEnLista(&combo, "Oficina"), 2);
     QCOMPARE(BuscaEnLista(&combo, "Ofi"), -1);
 
     QListWidget lista;
-    lista.addItems({"Normal", "Reducida", "normal"});
+    lista.addItems({ "Normal", "Reducida", "normal" });
     QCOMPARE(BuscaEnLista(&lista, "normal"), 2);
     QCOMPARE(BuscaEnLista(&lista, "Reducida"), 1);
     QCOMPARE(BuscaEnLista(&lista, ""), -1);
@@ -69,8 +69,8 @@ void TestVentanas::centraVentana()
     // Over a minimised window the screen is used instead.
     principal.showMinimized();
     CentraVentana(&dialogo, &principal);
-    QCOMPARE(dialogo.pos(), QPoint(pantalla.x() + (pantalla.width() - 200) / 2,
-                                   pantalla.y() + (pantalla.height() - 100) / 2));
+    QCOMPARE(dialogo.pos(),
+        QPoint(pantalla.x() + (pantalla.width() - 200) / 2, pantalla.y() + (pantalla.height() - 100) / 2));
 
     // Centred over a window at the screen's corner, it stays on the screen.
     principal.showNormal();
