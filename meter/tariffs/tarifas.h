@@ -207,8 +207,6 @@ public:
     Configuracion &Config() { return m_config; }
 
 private:
-    class Clave;
-
     bool NombreValido(const QString &nombre) const;
     KeyValueStore::Key Raiz() const;
 

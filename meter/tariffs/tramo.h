@@ -64,3 +64,11 @@ QString TramoAStr(const Tramo &tramo);
  * included, and its number of fields stay as they were.
  */
 void AjustaTramosVecinos(const QString &editado, QString &anterior, QString &siguiente);
+
+/**
+ * True when \a texto as a whole reads as a number: blanks around it, an
+ * optional sign, digits with at most one \a separadorDecimal and, in the
+ * whole part, any \a separadorMiles (a null QChar allows none), and an
+ * optional exponent ("e", optional sign, digits).
+ */
+bool EsTextoNumerico(const QString &texto, QChar separadorDecimal, QChar separadorMiles = QChar());
