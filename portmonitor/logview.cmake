@@ -10,3 +10,10 @@ target_sources(ovrelmon_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/thelp.cpp ${CMAKE_CURRENT_LIST_DIR}/thelp.h
   ${CMAKE_CURRENT_LIST_DIR}/taboutbox.cpp ${CMAKE_CURRENT_LIST_DIR}/taboutbox.h
 )
+
+add_qt_test(tst_logstatistics SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_logstatistics.cpp
+  LIBS ovrelmon_core)
+add_qt_test(tst_printpages SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_printpages.cpp
+  LIBS ovrelmon_core)
+add_qt_test(tst_historico GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_historico.cpp
+  LIBS ovrelmon_ui)
