@@ -61,8 +61,16 @@ qint32 DayNumberOf(const QDate &date);
 // dropped ("9:05:07 PM" -> "09:05:07", "1/2/1997" -> "01/02/1997").
 QString ClockGroups(const QString &platformText, QChar separator);
 
+// The locale's long time and short date forms reduced to their numeric
+// fields, in the locale's order, two digits each (a 12-hour clock keeps its
+// hours and marker): "HH:mm:ss", "h:mm:ss AP", "dd/MM/yy", "MM/dd/yy".
+// Names of months, days and zones, and four-digit years, would move the
+// log's fixed columns.
+QString TimeTextFormat(const QLocale &locale);
+QString DateTextFormat(const QLocale &locale);
+
 // The time text (with one trailing blank) and the date text of a log line
-// part, from the locale's long time and short date texts.
+// part: ClockGroups of the locale's time and date in those forms.
 struct ClockTexts {
     QString Time; // "14:03:22 "
     QString Date; // "21/12/97"

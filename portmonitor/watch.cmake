@@ -3,9 +3,12 @@
 target_sources(ovrelmon_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/cp1252.cpp ${CMAKE_CURRENT_LIST_DIR}/cp1252.h
   ${CMAKE_CURRENT_LIST_DIR}/monitor.cpp ${CMAKE_CURRENT_LIST_DIR}/monitor.h
+  ${CMAKE_CURRENT_LIST_DIR}/linuxportprobe.cpp ${CMAKE_CURRENT_LIST_DIR}/linuxportprobe.h
   ${CMAKE_CURRENT_LIST_DIR}/prompter.h
 )
 target_sources(ovrelmon_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/icons.cpp ${CMAKE_CURRENT_LIST_DIR}/icons.h
   ${CMAKE_CURRENT_LIST_DIR}/qtprompter.cpp ${CMAKE_CURRENT_LIST_DIR}/qtprompter.h
+  ${CMAKE_CURRENT_LIST_DIR}/tprincipal.cpp ${CMAKE_CURRENT_LIST_DIR}/tprincipal.h
+  ${CMAKE_CURRENT_LIST_DIR}/tconfiguration.cpp ${CMAKE_CURRENT_LIST_DIR}/tconfiguration.h
 )
