@@ -603,6 +603,26 @@ bool SqliteStore::BorraClave(Key parent, const QString &name)
     return sqlite3_changes(m_db) > 0;
 }
 
+bool SqliteStore::RutaClave(Key key, QString &ruta)
+{
+    qint64 id;
+    if (!resuelve(key, id))
+        return false;
+    QStringList partes;
+    for (int nivel = 0; id && nivel < 1000; ++nivel) {
+        Sentencia s(prepara("SELECT nombre, padre FROM claves WHERE id=?1"));
+        if (!s)
+            return false;
+        s.entero(1, id);
+        if (s.paso() != SQLITE_ROW)
+            return false;
+        partes.prepend(s.colTexto(0));
+        id = s.colEntero(1); // NULL, hence 0, above HKEY_CURRENT_USER
+    }
+    ruta = partes.join(QLatin1Char('\\'));
+    return true;
+}
+
 bool SqliteStore::EnumeraClave(Key key, int index, QString &name)
 {
     qint64 id;

@@ -102,6 +102,10 @@ public:
     /// text whose bytes end in NUL gets the NUL counted; a number needs 4 bytes.
     bool GrabaBruto(Key key, const QString &name, const QByteArray &datos, Tipo tipo);
 
+    /// The full path of an open key, from HKEY_CURRENT_USER, with every name
+    /// as it was created.
+    bool RutaClave(Key key, QString &ruta);
+
     /// The name a key or value is compared and ordered by.
     static QString Plegado(const QString &name);
 
