@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,8 +38,15 @@ QString signo(qint64 &valor)
 {
     if (valor >= 0)
         return {};
-    valor = -valor;
+    valor = valor == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -valor;
     return QStringLiteral("-");
+}
+
+/// "hh:mm:ss" of a count of seconds, the sign and hours right-aligned in
+/// \a anchoHoras; hours get more digits when they need them.
+QString horasMinutosSegundos(const QString &menos, qint64 s, int anchoHoras = 2)
+{
+    return AlineaDerecha(menos + dos(s / 3600), anchoHoras) + u':' + dos(s / 60 % 60) + u':' + dos(s % 60);
 }
 
 bool esDigito(QChar c)
@@ -116,8 +124,7 @@ QString FormatoReloj(qint64 milisegundos)
     return recuerda(memo, milisegundos, [](qint64 ms) {
         if (ms < 1000)
             return QStringLiteral("00:00:00");
-        const qint64 s = ms / 1000;
-        return dos(s / 3600) + u':' + dos(s / 60 % 60) + u':' + dos(s % 60);
+        return horasMinutosSegundos({}, ms / 1000);
     });
 }
 
@@ -136,8 +143,7 @@ QString FormatoMilisegundos(qint64 milisegundos)
     static Memo memo;
     return recuerda(memo, milisegundos, [](qint64 ms) {
         const QString menos = signo(ms);
-        const qint64 s = ms / 1000;
-        return menos + dos(s / 3600) + u':' + dos(s / 60 % 60) + u':' + dos(s % 60) + u','
+        return horasMinutosSegundos(menos, ms / 1000) + u','
             + QStringLiteral("%1").arg(ms % 1000, 3, 10, QLatin1Char('0'));
     });
 }
@@ -147,7 +153,7 @@ QString FormatoTiempo(qint64 segundos)
     static Memo memo;
     return recuerda(memo, segundos, [](qint64 s) {
         const QString menos = signo(s);
-        return menos + dos(s / 3600) + u':' + dos(s / 60 % 60) + u':' + dos(s % 60);
+        return horasMinutosSegundos(menos, s);
     });
 }
 
@@ -156,7 +162,7 @@ QString FormatoHorasLog(qint64 segundos)
     static Memo memo;
     return recuerda(memo, segundos, [](qint64 s) {
         const QString menos = signo(s);
-        return AlineaDerecha(menos + dos(s / 3600), 5) + u':' + dos(s / 60 % 60) + u':' + dos(s % 60);
+        return horasMinutosSegundos(menos, s, 5);
     });
 }
 

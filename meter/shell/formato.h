@@ -15,6 +15,7 @@
 // --- Time formatting -------------------------------------------------------
 // Each formatter remembers its last argument and result, so the 500 ms tick
 // rebuilds the clock and countdown texts only when the second changes.
+// Negative times keep their sign in front of the digits, but for the clock.
 
 /// Call clock: "hh:mm:ss" from milliseconds, hours growing past two digits;
 /// "00:00:00" below one second.
@@ -29,7 +30,9 @@ QString FormatoMilisegundos(qint64 milisegundos);
 /// Accumulated time: "hh:mm:ss" from seconds, days folded into the hours.
 QString FormatoTiempo(qint64 segundos);
 
-/// Log header time: hours right-aligned in 5, then ":mm:ss"; "00:00:00" for 0.
+/// Log header time: hours (at least two digits) right-aligned in 5, then
+/// ":mm:ss"; zero keeps the same width ("   00:00:00") so the fixed-column
+/// header field is always filled the same way.
 QString FormatoHorasLog(qint64 segundos);
 
 /// Band limit: "hh:mm" from seconds after midnight.

@@ -100,6 +100,8 @@ void TestFormato::formatosDeTiempo_data()
     QTest::newRow("horaslog zero keeps the width") << "HorasLog" << qint64(0) << "   00:00:00";
     QTest::newRow("horaslog 1:02:03") << "HorasLog" << hms(1, 2, 3) << "   01:02:03";
     QTest::newRow("horaslog 1000 hours") << "HorasLog" << hms(1000, 0, 0) << " 1000:00:00";
+    QTest::newRow("tiempo negative") << "Tiempo" << qint64(-61) << "-00:01:01";
+    QTest::newRow("horaslog negative") << "HorasLog" << -hms(1, 2, 3) << "  -01:02:03";
     QTest::newRow("horaslog wider than 5") << "HorasLog" << hms(123456, 7, 8) << "123456:07:08";
     QTest::newRow("horaminuto zero") << "HoraMinuto" << qint64(0) << "00:00";
     QTest::newRow("horaminuto 08:30") << "HoraMinuto" << hms(8, 30, 59) << "08:30";
