@@ -81,15 +81,17 @@ bool exportaClave(SqliteStore &s, Key k, const QString &ruta, QString &out, QStr
     for (int i = 0; s.EnumeraValor(k, i, nombre, valor, tipo); ++i) {
         if (!enUnaLinea(nombre)) {
             if (error)
-                *error = QStringLiteral("El nombre del valor %1 de la clave %2 no cabe en una línea de un fichero "
-                                        "REGEDIT4.")
+                *error = QStringLiteral(
+                    "El nombre del valor %1 de la clave %2 no cabe en una línea de un fichero "
+                    "REGEDIT4.")
                              .arg(entreComillas(nombre), ruta);
             return false;
         }
         QByteArray datos;
         if (!s.LeeBruto(k, nombre, datos, tipo)) {
             if (error)
-                *error = QStringLiteral("No se puede leer el valor %1 de la clave %2.").arg(entreComillas(nombre), ruta);
+                *error = QStringLiteral("No se puede leer el valor %1 de la clave %2.")
+                             .arg(entreComillas(nombre), ruta);
             return false;
         }
         const QString cabeza = nombreDeValor(nombre) + QLatin1Char('=');
@@ -102,8 +104,9 @@ bool exportaClave(SqliteStore &s, Key k, const QString &ruta, QString &out, QStr
                 continue;
             }
         } else if (tipo == KeyValueStore::TipoNumero && datos.size() == 4) {
-            out += cabeza + QStringLiteral("dword:%1\n").arg(qFromLittleEndian<quint32>(datos.constData()), 8, 16,
-                                                              QLatin1Char('0'));
+            out += cabeza
+                + QStringLiteral("dword:%1\n")
+                      .arg(qFromLittleEndian<quint32>(datos.constData()), 8, 16, QLatin1Char('0'));
             continue;
         }
         if (tipo == KeyValueStore::TipoBinario)
@@ -143,14 +146,18 @@ struct Orden {
 class Lector
 {
 public:
-    explicit Lector(const QStringList &lineas) : m_lineas(lineas) { }
+    explicit Lector(const QStringList &lineas)
+        : m_lineas(lineas)
+    {
+    }
 
     bool lee(QList<Orden> &ordenes)
     {
         if (m_lineas.isEmpty())
             return falla(1, QStringLiteral("el fichero está vacío"));
         const QString primera = m_lineas.first().trimmed();
-        if (primera != QLatin1String("REGEDIT4") && primera != QLatin1String("Windows Registry Editor Version 5.00"))
+        if (primera != QLatin1String("REGEDIT4")
+            && primera != QLatin1String("Windows Registry Editor Version 5.00"))
             return falla(1, QStringLiteral("falta la cabecera REGEDIT4"));
         enum { Ninguna, Abierta, Borrada } clave = Ninguna;
         for (m_i = 1; m_i < m_lineas.size(); ++m_i) {
@@ -170,7 +177,7 @@ public:
                     return false;
                 if (borra && debajo.isEmpty())
                     return falla(n, QStringLiteral("no se puede borrar HKEY_CURRENT_USER"));
-                ordenes.append({borra ? Orden::BorraClave : Orden::Clave, n, debajo, {}, {}, {}, 0});
+                ordenes.append({ borra ? Orden::BorraClave : Orden::Clave, n, debajo, {}, {}, {}, 0 });
                 clave = borra ? Borrada : Abierta;
                 continue;
             }
@@ -229,8 +236,9 @@ private:
                     break;
                 const QChar e = l[++pos];
                 if (e != QLatin1Char('\\') && e != QLatin1Char('"'))
-                    return falla(n, QStringLiteral("«\\%1» no vale dentro de comillas: escriba «\\\\» para una barra")
-                                        .arg(e));
+                    return falla(n,
+                        QStringLiteral("«\\%1» no vale dentro de comillas: escriba «\\\\» para una barra")
+                            .arg(e));
                 out += e;
             } else {
                 out += c;
@@ -293,7 +301,8 @@ private:
         if (resto.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
             const auto v = numeroHex(resto.mid(6).trimmed());
             if (!v)
-                return falla(n, QStringLiteral("«%1» no es un dword de 1 a 8 cifras hexadecimales").arg(resto));
+                return falla(
+                    n, QStringLiteral("«%1» no es un dword de 1 a 8 cifras hexadecimales").arg(resto));
             o.que = Orden::Numero;
             o.tipo = KeyValueStore::TipoNumero;
             o.datos = QByteArray(4, '\0');
@@ -352,7 +361,8 @@ bool decodifica(const QByteArray &contenido, QStringList &lineas, QString &error
 {
     QString texto;
     if (contenido.startsWith("\xff\xfe") || contenido.startsWith("\xfe\xff")) {
-        QStringDecoder d(contenido.startsWith("\xff\xfe") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        QStringDecoder d(
+            contenido.startsWith("\xff\xfe") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
         texto = d(contenido.mid(2));
         if (d.hasError()) {
             linea = 0;
@@ -417,7 +427,8 @@ bool aplica(SqliteStore &s, const QList<Orden> &ordenes, QString &error, int &li
             if (s.AbreClave(KeyValueStore::ClaveUsuarioActual, o.clave, k)) {
                 s.CierraClave(k);
                 if (!s.BorraClave(KeyValueStore::ClaveUsuarioActual, o.clave))
-                    return falla(o, QStringLiteral("no se puede borrar la clave %1\\%2").arg(Superior, o.clave));
+                    return falla(
+                        o, QStringLiteral("no se puede borrar la clave %1\\%2").arg(Superior, o.clave));
             }
             continue;
         }
@@ -453,7 +464,8 @@ QString Regedit4::RutaCompleta(const QString &clave)
     if (c.isEmpty())
         return Superior;
     const QString primera = c.section(QLatin1Char('\\'), 0, 0);
-    if (primera.compare(Superior, Qt::CaseInsensitive) == 0 || primera.compare(QLatin1String("HKCU"), Qt::CaseInsensitive) == 0)
+    if (primera.compare(Superior, Qt::CaseInsensitive) == 0
+        || primera.compare(QLatin1String("HKCU"), Qt::CaseInsensitive) == 0)
         return Superior + c.mid(primera.size());
     return Superior + QLatin1Char('\\') + SqliteStore::RutaRaiz() + QLatin1Char('\\') + c;
 }
@@ -465,7 +477,8 @@ bool Regedit4::Exporta(SqliteStore &store, const QString &clave, QByteArray &sal
     Key k;
     if (!store.AbreClave(KeyValueStore::ClaveUsuarioActual, debajo, k)) {
         if (error)
-            *error = store.estaAbierto() ? QStringLiteral("No existe la clave %1.").arg(ruta) : store.ultimoError();
+            *error = store.estaAbierto() ? QStringLiteral("No existe la clave %1.").arg(ruta)
+                                         : store.ultimoError();
         return false;
     }
     // The header names keys as they were created, not as they were asked for.
@@ -497,7 +510,8 @@ bool Regedit4::Importa(SqliteStore &store, const QByteArray &contenido, QString 
     if (ok) {
         ok = store.Lote([&] { return aplica(store, ordenes, e, l); });
         if (!ok && e.isEmpty())
-            e = store.ultimoError().isEmpty() ? QStringLiteral("no se pudo escribir en el almacén") : store.ultimoError();
+            e = store.ultimoError().isEmpty() ? QStringLiteral("no se pudo escribir en el almacén")
+                                              : store.ultimoError();
     }
     if (error)
         *error = ok ? QString() : e;

@@ -67,7 +67,10 @@ void sincronizaCarpeta(const QString &carpeta)
 class SqliteStore::Sentencia
 {
 public:
-    explicit Sentencia(sqlite3_stmt *s) : m_s(s) { }
+    explicit Sentencia(sqlite3_stmt *s)
+        : m_s(s)
+    {
+    }
     ~Sentencia()
     {
         if (m_s) {
@@ -127,8 +130,8 @@ QString SqliteStore::RutaPorDefecto()
 
 QStringList SqliteStore::ClavesDeInstalacion()
 {
-    return {QStringLiteral("General"),    QStringLiteral("Inicio"),     QStringLiteral("Pantalla"),
-            QStringLiteral("Tarifas"),    QStringLiteral("Conexiones"), QStringLiteral("Programas")};
+    return { QStringLiteral("General"), QStringLiteral("Inicio"), QStringLiteral("Pantalla"),
+        QStringLiteral("Tarifas"), QStringLiteral("Conexiones"), QStringLiteral("Programas") };
 }
 
 QString SqliteStore::Plegado(const QString &name)
@@ -153,8 +156,8 @@ bool SqliteStore::falla(const QString &texto)
 bool SqliteStore::fallaSql(const char *donde)
 {
     m_error = QStringLiteral("%1: %2 (%3)")
-                  .arg(QString::fromLatin1(donde), QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "sin base"),
-                       m_ruta);
+                  .arg(QString::fromLatin1(donde),
+                      QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "sin base"), m_ruta);
     return false;
 }
 
@@ -185,7 +188,8 @@ bool SqliteStore::creaArchivo(const QString &ruta)
     const QFileInfo info(ruta);
     const QString carpeta = info.absolutePath();
     if (!QDir().mkpath(carpeta))
-        return falla(QStringLiteral("No se puede crear la carpeta %1 del fichero de opciones %2.").arg(carpeta, ruta));
+        return falla(
+            QStringLiteral("No se puede crear la carpeta %1 del fichero de opciones %2.").arg(carpeta, ruta));
 
     // Build the new store under a private name and link it into place: the
     // target is either absent or complete, and a file that appeared meanwhile
@@ -194,7 +198,7 @@ bool SqliteStore::creaArchivo(const QString &ruta)
     QFile::remove(temporal);
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(nativo(temporal).constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     QString fallo;
     if (rc == SQLITE_OK) {
         QByteArray sql = "PRAGMA foreign_keys=ON; BEGIN;";
@@ -232,7 +236,8 @@ bool SqliteStore::creaArchivo(const QString &ruta)
         const int e = errno;
         if (e != EEXIST) {
             // File systems without hard links: rename, having looked first.
-            if (QFileInfo::exists(ruta) || ::rename(nativo(temporal).constData(), nativo(ruta).constData()) != 0) {
+            if (QFileInfo::exists(ruta)
+                || ::rename(nativo(temporal).constData(), nativo(ruta).constData()) != 0) {
                 QFile::remove(temporal);
                 if (QFileInfo::exists(ruta))
                     return true; // someone else created it; it is checked next
@@ -258,7 +263,8 @@ bool SqliteStore::compruebaArchivo(const QString &ruta)
     // file that is not ours (it would leave -wal and -shm files beside it).
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly))
-        return falla(QStringLiteral("No se puede leer el fichero de opciones %1: %2.").arg(ruta, f.errorString()));
+        return falla(
+            QStringLiteral("No se puede leer el fichero de opciones %1: %2.").arg(ruta, f.errorString()));
     const QByteArray cabecera = f.read(100);
     const qint64 tamano = f.size();
     f.close();
@@ -269,8 +275,8 @@ bool SqliteStore::compruebaArchivo(const QString &ruta)
     } else if (be32(68) != quint32(IdAplicacion)) {
         motivo = QStringLiteral("es una base de datos SQLite de otro programa");
     } else {
-        // A store without pending WAL frames must be exactly as long as its
-        // header says: shorter means truncated.
+        // A store without pending WAL frames holds at least the pages its
+        // header counts: shorter means truncated.
         quint32 pagina = qFromBigEndian<quint16>(cabecera.constData() + 16);
         if (pagina == 1)
             pagina = 65536;
@@ -278,20 +284,22 @@ bool SqliteStore::compruebaArchivo(const QString &ruta)
         const QFileInfo wal(ruta + QStringLiteral("-wal"));
         if (pagina < 512 || (pagina & (pagina - 1)) != 0)
             motivo = QStringLiteral("la cabecera está dañada");
-        else if (tamanoValido && (!wal.exists() || wal.size() == 0) && tamano != qint64(be32(28)) * pagina)
+        else if (tamanoValido && (!wal.exists() || wal.size() == 0) && tamano < qint64(be32(28)) * pagina)
             motivo = QStringLiteral("el fichero está incompleto (%1 bytes, se esperaban %2)")
                          .arg(tamano)
                          .arg(qint64(be32(28)) * pagina);
     }
     if (!motivo.isEmpty())
-        return falla(QStringLiteral("El fichero de opciones %1 no es válido: %2. No se ha modificado.").arg(ruta, motivo));
+        return falla(QStringLiteral("El fichero de opciones %1 no es válido: %2. No se ha modificado.")
+                         .arg(ruta, motivo));
 
     // Then the contents, through a read-only connection, which never changes
     // the file. Side files it makes for a store it then refuses are removed.
-    const QString lado[2] = {ruta + QStringLiteral("-wal"), ruta + QStringLiteral("-shm")};
-    const bool habia[2] = {QFileInfo::exists(lado[0]), QFileInfo::exists(lado[1])};
+    const QString lado[2] = { ruta + QStringLiteral("-wal"), ruta + QStringLiteral("-shm") };
+    const bool habia[2] = { QFileInfo::exists(lado[0]), QFileInfo::exists(lado[1]) };
     sqlite3 *db = nullptr;
-    int rc = sqlite3_open_v2(nativo(ruta).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc
+        = sqlite3_open_v2(nativo(ruta).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     auto uno = [&](const char *sql, QByteArray &out) {
         sqlite3_stmt *s = nullptr;
         int r = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
@@ -322,8 +330,9 @@ bool SqliteStore::compruebaArchivo(const QString &ruta)
             motivo = QStringLiteral("versión %1 del almacén, se esperaba la %2")
                          .arg(QString::fromLatin1(v))
                          .arg(VersionEsquema);
-        } else if (!uno("SELECT count(*) FROM sqlite_schema WHERE type='table' AND name IN ('claves','valores')",
-                        v)) {
+        } else if (!uno("SELECT count(*) FROM sqlite_schema WHERE type='table' AND name IN "
+                        "('claves','valores')",
+                       v)) {
         } else if (v.toInt() != 2) {
             motivo = QStringLiteral("faltan las tablas del almacén");
         } else if (!uno("SELECT nombre FROM claves WHERE id=1 AND padre IS NULL", v)) {
@@ -342,18 +351,21 @@ bool SqliteStore::compruebaArchivo(const QString &ruta)
             QFile::remove(lado[1]);
     }
     if (!motivo.isEmpty())
-        return falla(QStringLiteral("El fichero de opciones %1 no es válido: %2. No se ha modificado.").arg(ruta, motivo));
+        return falla(QStringLiteral("El fichero de opciones %1 no es válido: %2. No se ha modificado.")
+                         .arg(ruta, motivo));
     return true;
 }
 
 bool SqliteStore::conecta(const QString &ruta)
 {
-    int rc = sqlite3_open_v2(nativo(ruta).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(
+        nativo(ruta).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString motivo = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
         sqlite3_close(m_db);
         m_db = nullptr;
-        return falla(QStringLiteral("No se puede abrir el fichero de opciones %1 para escribir: %2.").arg(ruta, motivo));
+        return falla(QStringLiteral("No se puede abrir el fichero de opciones %1 para escribir: %2.")
+                         .arg(ruta, motivo));
     }
     m_ruta = ruta;
     sqlite3_extended_result_codes(m_db, 1);
@@ -448,8 +460,10 @@ bool SqliteStore::Lote(const std::function<bool()> &trabajo)
         bool &ok;
         ~Salida()
         {
-            if (!s->m_db)
-                return; // closed from inside the batch: already rolled back
+            if (!s->m_db) {
+                ok = false; // closed from inside the batch: already rolled back
+                return;
+            }
             --s->m_profundidadLote;
             if (propia) {
                 if (ok && !s->ejecuta("COMMIT"))
@@ -465,7 +479,7 @@ bool SqliteStore::Lote(const std::function<bool()> &trabajo)
         }
     };
     {
-        Salida salida {this, propia, ok};
+        Salida salida { this, propia, ok };
         ok = trabajo();
     }
     return ok;
@@ -731,7 +745,8 @@ bool SqliteStore::GrabaBruto(Key key, const QString &name, const QByteArray &dat
 {
     if (tipo == TipoTexto) {
         const bool conNul = datos.endsWith('\0');
-        return grabaFila(key, name, TipoTexto, quint32(datos.size()), conNul ? datos.left(datos.size() - 1) : datos);
+        return grabaFila(
+            key, name, TipoTexto, quint32(datos.size()), conNul ? datos.left(datos.size() - 1) : datos);
     }
     if (tipo == TipoNumero && datos.size() != 4)
         return false;
@@ -855,7 +870,8 @@ bool SqliteStore::EnumeraValor(Key key, int index, QString &name, QVariant &valu
     qint64 id;
     if (index < 0 || !resuelve(key, id))
         return false;
-    Sentencia s(prepara("SELECT nombre, tipo, datos FROM valores WHERE clave=?1 ORDER BY id LIMIT 1 OFFSET ?2"));
+    Sentencia s(
+        prepara("SELECT nombre, tipo, datos FROM valores WHERE clave=?1 ORDER BY id LIMIT 1 OFFSET ?2"));
     if (!s)
         return false;
     s.entero(1, id);

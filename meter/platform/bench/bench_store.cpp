@@ -23,9 +23,8 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-const char *const Campos[11] = {"Tipo",          "Nombre",         "Gasto",       "TiempoAcumulado",
-                                "NumeroLlamadas", "PasosAcumulados", "FechaInicio", "FechaUltimaLlamada",
-                                "Periodo",        "FicheroLog",     "Tarifa"};
+const char *const Campos[11] = { "Tipo", "Nombre", "Gasto", "TiempoAcumulado", "NumeroLlamadas",
+    "PasosAcumulados", "FechaInicio", "FechaUltimaLlamada", "Periodo", "FicheroLog", "Tarifa" };
 
 struct Registro {
     Key clave;
@@ -64,7 +63,7 @@ int main(int argc, char **argv)
     Key raiz;
     s.AbreClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz(), raiz);
     Registro registros[3];
-    const char *const nombres[3] = {"Conexiones\\Mi Proveedor", "Conexiones\\Telvora", "Conexiones\\Hoy"};
+    const char *const nombres[3] = { "Conexiones\\Mi Proveedor", "Conexiones\\Telvora", "Conexiones\\Hoy" };
     for (int r = 0; r < 3; ++r) {
         s.CreaClave(raiz, QString::fromLatin1(nombres[r]), registros[r].clave);
         for (int i = 0; i < 11; ++i)

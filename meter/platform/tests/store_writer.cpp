@@ -21,15 +21,16 @@ int main(int argc, char **argv)
         return 1;
     }
     KeyValueStore::Key k;
-    if (!store.CreaClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QStringLiteral("\\Escritor"),
-                         k))
+    if (!store.CreaClave(
+            KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QStringLiteral("\\Escritor"), k))
         return 1;
     for (int i = 0;; ++i) {
         const QString nombre = QStringLiteral("v%1").arg(i);
         const QString texto = QStringLiteral("valor número %1 ").arg(i).repeated(1 + i % 7);
         if (i % 3 == 2) {
             const bool ok = store.Lote([&] {
-                return store.GrabaTexto(k, nombre, texto) && store.GrabaTexto(k, nombre + QStringLiteral("b"), texto)
+                return store.GrabaTexto(k, nombre, texto)
+                    && store.GrabaTexto(k, nombre + QStringLiteral("b"), texto)
                     && store.GrabaTexto(k, nombre + QStringLiteral("c"), texto);
             });
             if (!ok)

@@ -31,7 +31,7 @@ QByteArray exporta(SqliteStore &s, const QString &clave = {})
 // Every value of the tree as type, byte count and bytes, in enumeration order.
 QStringList volcado(SqliteStore &s, Key k, const QString &ruta = QStringLiteral("HKCU"))
 {
-    QStringList out {ruta};
+    QStringList out { ruta };
     QString n;
     QVariant v;
     KeyValueStore::Tipo t;
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QVERIFY2(Regedit4::Importa(s, fixture("muestra.reg"), &error, &linea), qPrintable(error));
         QCOMPARE(linea, 0);
         QCOMPARE(QString::fromUtf8(exporta(s)).split(QLatin1Char('\n')),
-                 QString::fromUtf8(fixture("muestra.reg")).split(QLatin1Char('\n')));
+            QString::fromUtf8(fixture("muestra.reg")).split(QLatin1Char('\n')));
 
         Key k;
         QVERIFY(s.AbreClave(HKCU, SqliteStore::RutaRaiz() + QStringLiteral("\\General"), k));
@@ -122,7 +122,8 @@ private Q_SLOTS:
         QVERIFY(a.AbreClave(HKCU, SqliteStore::RutaRaiz(), raiz));
         QVERIFY(a.CreaClave(raiz, QStringLiteral("Conexiones\\Mi \"Proveedor\" \\ ÁÉÍ"), k));
         QVERIFY(a.GrabaTexto(k, QStringLiteral("Gasto"), QStringLiteral("1.234,56 €")));
-        QVERIFY(a.GrabaValor(k, QStringLiteral("Nombre"), QStringLiteral("sin NUL contado"), KeyValueStore::TipoTexto));
+        QVERIFY(a.GrabaValor(
+            k, QStringLiteral("Nombre"), QStringLiteral("sin NUL contado"), KeyValueStore::TipoTexto));
         QVERIFY(a.GrabaTexto(k, QStringLiteral("Ruta \"rara\""), QStringLiteral("C:\\dir\\\"x\"\\")));
         QVERIFY(a.GrabaTexto(k, QStringLiteral("Varias"), QStringLiteral("uno\r\ndos")));
         QVERIFY(a.GrabaTexto(k, QStringLiteral("Nul"), QString::fromUtf8("a\0b", 3)));
@@ -147,7 +148,8 @@ private Q_SLOTS:
         const QString general = QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\General");
         QTest::newRow("bajo la raíz") << "General" << general;
         QTest::newRow("ruta completa") << general << general;
-        QTest::newRow("otras mayúsculas") << "hkey_current_user\\software\\ARVENOR\\telvora\\2.0\\general" << general;
+        QTest::newRow("otras mayúsculas")
+            << "hkey_current_user\\software\\ARVENOR\\telvora\\2.0\\general" << general;
         QTest::newRow("HKCU") << "HKCU\\Software\\Arvenor\\Telvora\\2.0\\General" << general;
         QTest::newRow("barra final") << "General\\" << general;
         QTest::newRow("la raíz") << "HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0"
@@ -173,7 +175,7 @@ private Q_SLOTS:
             return;
         }
         const QStringList lineas = QString::fromUtf8(out).split(QLatin1Char('\n'));
-        QCOMPARE(lineas.mid(0, 3), (QStringList {"REGEDIT4", "", "[" + cabecera + "]"}));
+        QCOMPARE(lineas.mid(0, 3), (QStringList { "REGEDIT4", "", "[" + cabecera + "]" }));
         QVERIFY(lineas.contains("[" + general() + "\\Sub]"));
         QVERIFY(lineas.contains(QStringLiteral("\"x\"=\"1\"")));
         QVERIFY(!lineas.contains(QStringLiteral("[HKEY_CURRENT_USER\\Software]")));
@@ -266,7 +268,10 @@ private Q_SLOTS:
     }
 
 private:
-    static QString general() { return QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\General"); }
+    static QString general()
+    {
+        return QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\General");
+    }
 };
 
 QTEST_GUILESS_MAIN(TstRegedit4)

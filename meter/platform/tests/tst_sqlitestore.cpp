@@ -42,7 +42,8 @@ QString sql(const QString &ruta, const QString &consulta)
         [](void *r, int n, char **v, char **) {
             auto *s = static_cast<QString *>(r);
             for (int i = 0; i < n; ++i)
-                s->append(QString::fromUtf8(v[i] ? v[i] : "NULL")).append(QLatin1Char(i + 1 < n ? '|' : '\n'));
+                s->append(QString::fromUtf8(v[i] ? v[i] : "NULL"))
+                    .append(QLatin1Char(i + 1 < n ? '|' : '\n'));
             return 0;
         },
         &resultado, nullptr);
@@ -101,7 +102,8 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", "/algun/sitio");
         QCOMPARE(SqliteStore::RutaPorDefecto(), QStringLiteral("/algun/sitio/Arvenor/Telvora-2.0.sqlite"));
         qunsetenv("XDG_CONFIG_HOME");
-        QCOMPARE(SqliteStore::RutaPorDefecto(), QDir::homePath() + QStringLiteral("/.config/Arvenor/Telvora-2.0.sqlite"));
+        QCOMPARE(SqliteStore::RutaPorDefecto(),
+            QDir::homePath() + QStringLiteral("/.config/Arvenor/Telvora-2.0.sqlite"));
         qputenv("TELVORA_STORE", store);
         qputenv("XDG_CONFIG_HOME", xdg);
         if (store.isEmpty())
@@ -116,9 +118,9 @@ private Q_SLOTS:
         Key raiz;
         abreRaiz(s, raiz, ruta);
         QVERIFY(QFileInfo::exists(ruta));
-        QCOMPARE(subclaves(s, HKCU), QStringList {QStringLiteral("Software")});
+        QCOMPARE(subclaves(s, HKCU), QStringList { QStringLiteral("Software") });
         QCOMPARE(subclaves(s, raiz),
-                 (QStringList {"Conexiones", "General", "Inicio", "Pantalla", "Programas", "Tarifas"}));
+            (QStringList { "Conexiones", "General", "Inicio", "Pantalla", "Programas", "Tarifas" }));
         int nk = -1, nv = -1;
         QVERIFY(s.InfoClave(raiz, nk, nv));
         QCOMPARE(nk, 6);
@@ -136,7 +138,7 @@ private Q_SLOTS:
         const QStringList junto = QDir(QFileInfo(ruta).path()).entryList(QDir::Files);
         for (const QString &f : junto)
             QVERIFY2(f.startsWith(QLatin1String("Telvora-2.0.sqlite")) && !f.contains(QLatin1String("nuevo")),
-                     qPrintable(f));
+                qPrintable(f));
     }
 
     void sinRaizSeQuedaSinRaiz()
@@ -276,17 +278,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("creado");
         QTest::addColumn<QString>("buscado");
         QTest::addColumn<bool>("igual");
-        QTest::newRow("ASCII") << "CASA" << "casa" << true;
-        QTest::newRow("mixto") << "GuardarConfiguracionAlSalir" << "guardarconfiguracionalsalir" << true;
-        QTest::newRow("Á") << "ÁRBOL" << "árbol" << true;
-        QTest::newRow("Ñ y Ú") << "Ñandú" << "ÑANDÚ" << true;
-        QTest::newRow("ñ en medio") << "AñadirIVA" << "AÑADIRIVA" << true;
-        QTest::newRow("Ç") << "ça" << "ÇA" << true;
-        QTest::newRow("griego") << "Ωμέγα" << "ΩΜΈΓΑ" << true;
-        QTest::newRow("sigma final") << "ΛΟΓΟΣ" << "λογος" << true;
-        QTest::newRow("cirílico") << "Привет" << "ПРИВЕТ" << true;
-        QTest::newRow("acento distinto") << "árbol" << "arbol" << false;
-        QTest::newRow("más largo") << "casa" << "casas" << false;
+        QTest::newRow("ASCII") << "CASA"
+                               << "casa" << true;
+        QTest::newRow("mixto") << "GuardarConfiguracionAlSalir"
+                               << "guardarconfiguracionalsalir" << true;
+        QTest::newRow("Á") << "ÁRBOL"
+                           << "árbol" << true;
+        QTest::newRow("Ñ y Ú") << "Ñandú"
+                               << "ÑANDÚ" << true;
+        QTest::newRow("ñ en medio") << "AñadirIVA"
+                                    << "AÑADIRIVA" << true;
+        QTest::newRow("Ç") << "ça"
+                           << "ÇA" << true;
+        QTest::newRow("griego") << "Ωμέγα"
+                                << "ΩΜΈΓΑ" << true;
+        QTest::newRow("sigma final") << "ΛΟΓΟΣ"
+                                     << "λογος" << true;
+        QTest::newRow("cirílico") << "Привет"
+                                  << "ПРИВЕТ" << true;
+        QTest::newRow("acento distinto") << "árbol"
+                                         << "arbol" << false;
+        QTest::newRow("más largo") << "casa"
+                                   << "casas" << false;
     }
 
     void mayusculas()
@@ -313,25 +326,25 @@ private Q_SLOTS:
         QVERIFY(s.CreaClave(raiz, QStringLiteral("Valores"), v));
         QVERIFY(s.GrabaTexto(v, creado, QStringLiteral("1")));
         QVERIFY(s.GrabaTexto(v, buscado, QStringLiteral("2")));
-        QCOMPARE(valores(s, v), (igual ? QStringList {creado} : QStringList {creado, buscado}));
+        QCOMPARE(valores(s, v), (igual ? QStringList { creado } : QStringList { creado, buscado }));
         QVERIFY(s.LeeTexto(v, creado, t, {}));
         QCOMPARE(t, igual ? QStringLiteral("2") : QStringLiteral("1"));
         QCOMPARE(s.BorraValor(v, buscado), true);
-        QCOMPARE(valores(s, v), igual ? QStringList() : QStringList {creado});
+        QCOMPARE(valores(s, v), igual ? QStringList() : QStringList { creado });
     }
 
     void ordenSubclaves_data()
     {
         QTest::addColumn<QStringList>("creadas");
         QTest::addColumn<QStringList>("enumeradas");
-        QTest::newRow("mayúsculas mezcladas") << QStringList {"beta", "Alfa", "gamma", "Delta"}
-                                              << QStringList {"Alfa", "beta", "Delta", "gamma"};
+        QTest::newRow("mayúsculas mezcladas") << QStringList { "beta", "Alfa", "gamma", "Delta" }
+                                              << QStringList { "Alfa", "beta", "Delta", "gamma" };
         QTest::newRow("como el registro: en mayúsculas")
-            << QStringList {"_x", "zeta", "Alfa"} << QStringList {"Alfa", "zeta", "_x"};
+            << QStringList { "_x", "zeta", "Alfa" } << QStringList { "Alfa", "zeta", "_x" };
         QTest::newRow("acentos tras las letras sin acento")
-            << QStringList {"Árbol", "zona", "arco"} << QStringList {"arco", "zona", "Árbol"};
-        QTest::newRow("números") << QStringList {"Telvora", "Hoy", "10", "2"}
-                                 << QStringList {"10", "2", "Hoy", "Telvora"};
+            << QStringList { "Árbol", "zona", "arco" } << QStringList { "arco", "zona", "Árbol" };
+        QTest::newRow("números") << QStringList { "Telvora", "Hoy", "10", "2" }
+                                 << QStringList { "10", "2", "Hoy", "Telvora" };
     }
 
     void ordenSubclaves()
@@ -358,18 +371,18 @@ private Q_SLOTS:
         Key raiz, k;
         abreRaiz(s, raiz);
         QVERIFY(s.AbreClave(raiz, QStringLiteral("General"), k));
-        for (const char *n : {"Modo", "Dir", "Zeta", "Editor"})
+        for (const char *n : { "Modo", "Dir", "Zeta", "Editor" })
             QVERIFY(s.GrabaTexto(k, QString::fromLatin1(n), QStringLiteral("1")));
-        QCOMPARE(valores(s, k), (QStringList {"Modo", "Dir", "Zeta", "Editor"}));
+        QCOMPARE(valores(s, k), (QStringList { "Modo", "Dir", "Zeta", "Editor" }));
         // Rewriting keeps the place, in another type and another case too.
         QVERIFY(s.GrabaTexto(k, QStringLiteral("DIR"), QStringLiteral("2")));
         QVERIFY(s.GrabaValor(k, QStringLiteral("modo"), 7u, KeyValueStore::TipoNumero));
-        QCOMPARE(valores(s, k), (QStringList {"Modo", "Dir", "Zeta", "Editor"}));
+        QCOMPARE(valores(s, k), (QStringList { "Modo", "Dir", "Zeta", "Editor" }));
         // Deleted and written again: last.
         QVERIFY(s.BorraValor(k, QStringLiteral("Modo")));
         QVERIFY(!s.BorraValor(k, QStringLiteral("Modo")));
         QVERIFY(s.GrabaTexto(k, QStringLiteral("Modo"), QStringLiteral("1")));
-        QCOMPARE(valores(s, k), (QStringList {"Dir", "Zeta", "Editor", "Modo"}));
+        QCOMPARE(valores(s, k), (QStringList { "Dir", "Zeta", "Editor", "Modo" }));
         QString n;
         QVariant v;
         KeyValueStore::Tipo t;
@@ -392,31 +405,35 @@ private Q_SLOTS:
         QTest::addColumn<uint>("bytes");
         QTest::addColumn<QVariant>("leido");
         const auto T = uint(KeyValueStore::TipoTexto);
-        QTest::newRow("GrabaTexto vacío") << "GrabaTexto" << QVariant(QString()) << T << 1u << QVariant(QString());
+        QTest::newRow("GrabaTexto vacío")
+            << "GrabaTexto" << QVariant(QString()) << T << 1u << QVariant(QString());
         QTest::newRow("GrabaTexto abc") << "GrabaTexto" << QVariant("abc") << T << 4u << QVariant("abc");
-        QTest::newRow("GrabaTexto año (UTF-8)") << "GrabaTexto" << QVariant("año") << T << 5u << QVariant("año");
-        QTest::newRow("GrabaTexto con NUL") << "GrabaTexto" << QVariant(QString::fromUtf8("ab\0cd", 5)) << T << 6u
-                                            << QVariant("ab");
+        QTest::newRow("GrabaTexto año (UTF-8)")
+            << "GrabaTexto" << QVariant("año") << T << 5u << QVariant("año");
+        QTest::newRow("GrabaTexto con NUL")
+            << "GrabaTexto" << QVariant(QString::fromUtf8("ab\0cd", 5)) << T << 6u << QVariant("ab");
         QTest::newRow("GrabaTexto NUL al principio")
             << "GrabaTexto" << QVariant(QString::fromUtf8("\0x", 2)) << T << 3u << QVariant(QString());
-        QTest::newRow("GrabaValor vacío") << "GrabaValor" << QVariant(QString()) << T << 0u << QVariant(QString());
+        QTest::newRow("GrabaValor vacío")
+            << "GrabaValor" << QVariant(QString()) << T << 0u << QVariant(QString());
         QTest::newRow("GrabaValor abc") << "GrabaValor" << QVariant("abc") << T << 3u << QVariant("abc");
         QTest::newRow("GrabaValor año") << "GrabaValor" << QVariant("año") << T << 4u << QVariant("año");
-        QTest::newRow("GrabaValor con NUL") << "GrabaValor" << QVariant(QString::fromUtf8("ab\0cd", 5)) << T << 5u
-                                            << QVariant("ab");
-        QTest::newRow("GrabaValor número")
-            << "GrabaValor" << QVariant(42) << uint(KeyValueStore::TipoNumero) << 4u << QVariant::fromValue(42u);
-        QTest::newRow("GrabaValor número -1") << "GrabaValor" << QVariant(-1) << uint(KeyValueStore::TipoNumero)
-                                              << 4u << QVariant::fromValue(0xFFFFFFFFu);
-        QTest::newRow("GrabaValor número máximo") << "GrabaValor" << QVariant(0xFFFFFFFFu)
-                                                  << uint(KeyValueStore::TipoNumero) << 4u
-                                                  << QVariant::fromValue(0xFFFFFFFFu);
-        QTest::newRow("GrabaValor binario") << "GrabaValor" << QVariant(QByteArray("\x01\x00\xff", 3))
-                                            << uint(KeyValueStore::TipoBinario) << 3u
-                                            << QVariant(QByteArray("\x01\x00\xff", 3));
-        QTest::newRow("GrabaValor binario vacío") << "GrabaValor" << QVariant(QByteArray())
-                                                  << uint(KeyValueStore::TipoBinario) << 0u
-                                                  << QVariant(QByteArray(""));
+        QTest::newRow("GrabaValor con NUL")
+            << "GrabaValor" << QVariant(QString::fromUtf8("ab\0cd", 5)) << T << 5u << QVariant("ab");
+        QTest::newRow("GrabaValor número") << "GrabaValor" << QVariant(42) << uint(KeyValueStore::TipoNumero)
+                                           << 4u << QVariant::fromValue(42u);
+        QTest::newRow("GrabaValor número -1")
+            << "GrabaValor" << QVariant(-1) << uint(KeyValueStore::TipoNumero) << 4u
+            << QVariant::fromValue(0xFFFFFFFFu);
+        QTest::newRow("GrabaValor número máximo")
+            << "GrabaValor" << QVariant(0xFFFFFFFFu) << uint(KeyValueStore::TipoNumero) << 4u
+            << QVariant::fromValue(0xFFFFFFFFu);
+        QTest::newRow("GrabaValor binario")
+            << "GrabaValor" << QVariant(QByteArray("\x01\x00\xff", 3)) << uint(KeyValueStore::TipoBinario)
+            << 3u << QVariant(QByteArray("\x01\x00\xff", 3));
+        QTest::newRow("GrabaValor binario vacío")
+            << "GrabaValor" << QVariant(QByteArray()) << uint(KeyValueStore::TipoBinario) << 0u
+            << QVariant(QByteArray(""));
     }
 
     void bytes()
@@ -448,7 +465,7 @@ private Q_SLOTS:
             QCOMPARE(v, leido);
             QString texto;
             QCOMPARE(s.LeeTexto(raiz, QStringLiteral("v"), texto, QStringLiteral("def")),
-                     tipo == KeyValueStore::TipoTexto);
+                tipo == KeyValueStore::TipoTexto);
             QCOMPARE(texto, tipo == KeyValueStore::TipoTexto ? leido.toString() : QStringLiteral("def"));
             QByteArray bruto;
             QVERIFY(s.LeeBruto(raiz, QStringLiteral("v"), bruto, t));
@@ -465,7 +482,8 @@ private Q_SLOTS:
         QVERIFY(!s.GrabaValor(raiz, QStringLiteral("v"), QStringLiteral("abc"), KeyValueStore::TipoBinario));
         QVERIFY(!s.GrabaValor(raiz, QStringLiteral("v"), QStringLiteral("abc"), KeyValueStore::TipoNumero));
         QVERIFY(!s.GrabaValor(raiz, QStringLiteral("v"), qint64(1) << 32, KeyValueStore::TipoNumero));
-        QVERIFY(!s.GrabaValor(raiz, QStringLiteral("v"), qint64(-1) - 0x80000000ll, KeyValueStore::TipoNumero));
+        QVERIFY(
+            !s.GrabaValor(raiz, QStringLiteral("v"), qint64(-1) - 0x80000000ll, KeyValueStore::TipoNumero));
         int nk, nv;
         QVERIFY(s.InfoClave(raiz, nk, nv));
         QCOMPARE(nv, 0);
@@ -476,7 +494,8 @@ private Q_SLOTS:
         QVERIFY(!s.LeeValor(raiz, QStringLiteral("falta"), v, QStringLiteral("def")));
         QCOMPARE(v, QVariant(QStringLiteral("def")));
         // A type the layer keeps but does not read (REG_EXPAND_SZ).
-        QVERIFY(s.GrabaBruto(raiz, QStringLiteral("expand"), QByteArray("%PATH%\0", 7), KeyValueStore::Tipo(2)));
+        QVERIFY(
+            s.GrabaBruto(raiz, QStringLiteral("expand"), QByteArray("%PATH%\0", 7), KeyValueStore::Tipo(2)));
         QVERIFY(!s.LeeValor(raiz, QStringLiteral("expand"), v, 5));
         QCOMPARE(v, QVariant(5));
         QVERIFY(!s.LeeTexto(raiz, QStringLiteral("expand"), t, QStringLiteral("def")));
@@ -532,7 +551,7 @@ private Q_SLOTS:
         Key raiz, k;
         abreRaiz(s, raiz, ruta);
         QVERIFY(s.AbreClave(raiz, QStringLiteral("CONEXIONES\\mi proveedor"), k));
-        QCOMPARE(valores(s, k), (QStringList {"Gasto", "Teléfono", "N", "B"}));
+        QCOMPARE(valores(s, k), (QStringList { "Gasto", "Teléfono", "N", "B" }));
         QString t;
         QVERIFY(s.LeeTexto(k, QStringLiteral("gasto"), t, {}));
         QCOMPARE(t, QStringLiteral("12,5"));
@@ -552,7 +571,8 @@ private Q_SLOTS:
         abreRaiz(s, raiz);
         QVERIFY(s.CreaClave(raiz, QStringLiteral("Tarifas\\Normal\\LAV"), k));
         QVERIFY(s.GrabaTexto(k, QStringLiteral("Tramo1"), QStringLiteral("x")));
-        QVERIFY(s.AbreClave(HKCU, QStringLiteral("software\\ARVENOR\\telvora\\2.0\\tarifas\\normal\\lav"), k2));
+        QVERIFY(
+            s.AbreClave(HKCU, QStringLiteral("software\\ARVENOR\\telvora\\2.0\\tarifas\\normal\\lav"), k2));
         QString t;
         QVERIFY(s.LeeTexto(k2, QStringLiteral("tramo1"), t, {}));
         // An empty name opens the same key again, under a handle of its own.
@@ -564,7 +584,7 @@ private Q_SLOTS:
         QVERIFY(s.LeeTexto(mismo, QStringLiteral("Tramo1"), t, {}));
         // Creating an existing path opens it.
         QVERIFY(s.CreaClave(raiz, QStringLiteral("TARIFAS\\normal"), k2));
-        QCOMPARE(subclaves(s, k2), QStringList {"LAV"});
+        QCOMPARE(subclaves(s, k2), QStringList { "LAV" });
         int nk, nv;
         QVERIFY(s.InfoClave(raiz, nk, nv));
         QCOMPARE(nk, 6);
@@ -634,7 +654,7 @@ private Q_SLOTS:
         QVERIFY(s.CreaClave(raiz, QStringLiteral("Conexiones\\Uno\\Dos\\Tres"), c));
         QVERIFY(s.CreaClave(raiz, QStringLiteral("Conexiones\\Uno\\Cuatro"), d));
         QVERIFY(s.AbreClave(raiz, QStringLiteral("Conexiones\\Uno"), a));
-        for (Key k : {a, c, d})
+        for (Key k : { a, c, d })
             QVERIFY(s.GrabaTexto(k, QStringLiteral("Gasto"), QStringLiteral("1")));
         Key conexiones;
         QVERIFY(s.AbreClave(raiz, QStringLiteral("Conexiones"), conexiones));
@@ -648,12 +668,12 @@ private Q_SLOTS:
         QVERIFY(!s.AbreClave(raiz, QStringLiteral("Conexiones\\Uno\\Dos\\Tres"), k));
         QVERIFY(!s.BorraClave(conexiones, QStringLiteral("Uno")));
         QCOMPARE(subclaves(s, conexiones), QStringList());
-        QCOMPARE(valores(s, conexiones), QStringList {"ConexionUltima"});
+        QCOMPARE(valores(s, conexiones), QStringList { "ConexionUltima" });
 
         // Handles left open on the deleted keys fail cleanly, even after a
         // key of the same name comes back.
         QVERIFY(s.CreaClave(conexiones, QStringLiteral("Uno\\Dos\\Tres"), k));
-        for (Key viejo : {a, c, d}) {
+        for (Key viejo : { a, c, d }) {
             QString t;
             QVariant v;
             int n1, n2;
@@ -692,19 +712,21 @@ private Q_SLOTS:
         // Committed, with a nested batch that gives up on its own part only.
         QVERIFY(s.Lote([&] {
             bool ok = s.GrabaTexto(k, QStringLiteral("a"), QStringLiteral("1"));
-            ok = ok && !s.Lote([&] { return s.GrabaTexto(k, QStringLiteral("b"), QStringLiteral("2")) && false; });
+            ok = ok && !s.Lote([&] {
+                return s.GrabaTexto(k, QStringLiteral("b"), QStringLiteral("2")) && false;
+            });
             ok = ok && s.Lote([&] { return s.GrabaTexto(k, QStringLiteral("c"), QStringLiteral("3")); });
             // A failed write inside the batch leaves the rest alone.
             ok = ok && !s.GrabaTexto(12345, QStringLiteral("d"), QStringLiteral("4"));
             return ok;
         }));
-        QCOMPARE(valores(s, k), (QStringList {"a", "c"}));
+        QCOMPARE(valores(s, k), (QStringList { "a", "c" }));
         // Seen by another connection, so committed.
         SqliteStore otro;
         Key k2;
         QVERIFY(otro.abre(ruta));
         QVERIFY(otro.AbreClave(HKCU, SqliteStore::RutaRaiz() + QStringLiteral("\\General"), k2));
-        QCOMPARE(valores(otro, k2), (QStringList {"a", "c"}));
+        QCOMPARE(valores(otro, k2), (QStringList { "a", "c" }));
     }
 
     void dosProcesosVen()
@@ -730,7 +752,7 @@ private Q_SLOTS:
         QDir().mkpath(QFileInfo(ruta).path());
         QProcess p;
         p.setProgram(QStringLiteral(STORE_WRITER));
-        p.setArguments({ruta});
+        p.setArguments({ ruta });
         p.start();
         QVERIFY2(p.waitForStarted(), qPrintable(p.errorString()));
         QByteArray salida;
