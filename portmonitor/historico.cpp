@@ -55,7 +55,7 @@ THistorico::THistorico(Monitor &monitor, QWidget *parent)
 {
     setObjectName(QStringLiteral("THistorico"));
     setWindowTitle(QStringLiteral("Log"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setModal(false);
 

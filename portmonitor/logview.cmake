@@ -17,3 +17,8 @@ add_qt_test(tst_printpages SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_printpage
   LIBS ovrelmon_core)
 add_qt_test(tst_historico GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_historico.cpp
   LIBS ovrelmon_ui)
+
+# Shows the log window, the help window or the about box for
+# tools/screenshots/ovrelmon-log.sh.
+add_executable(ovrelmon-logshot ${CMAKE_CURRENT_LIST_DIR}/tests/logshot.cpp)
+target_link_libraries(ovrelmon-logshot PRIVATE ovrelmon_ui)

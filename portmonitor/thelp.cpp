@@ -13,7 +13,7 @@ THelp::THelp(QWidget *parent)
 {
     setObjectName(QStringLiteral("THelp"));
     setWindowTitle(QStringLiteral("Help"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
     auto *Image1 = new QLabel(this);
@@ -30,7 +30,7 @@ THelp::THelp(QWidget *parent)
     auto *Memo1 = new QPlainTextEdit(HelpText(), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
-    Memo1->setMinimumSize(380, 220);
+    Memo1->setMinimumSize(400, 250);
 
     auto *Button1 = new QPushButton(QStringLiteral("&Close"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
