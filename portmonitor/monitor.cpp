@@ -115,7 +115,7 @@ QString ClockGroups(const QString &platformText, QChar separator)
             continue;
         }
         if (groups.size() < 3)
-            groups.append(group.rightJustified(2, u'0'));
+            groups.append(group.size() < 2 ? u'0' + group : group); // an empty group gives "0"
         group.clear();
     }
     while (groups.size() < 3)
@@ -334,8 +334,8 @@ bool Monitor::StartNewLog()
         QFile f(log);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
             f.close();
+        LineOpen = false;
     }
-    LineOpen = false;
     Q_EMIT logPartAppended();
     return kept;
 }
@@ -350,6 +350,15 @@ void Monitor::closeDanglingLine()
         f.seek(f.size());
         f.write("\r\n");
     }
+}
+
+qint32 Monitor::todayBaseAfterMidnight(const QDateTime &t) const
+{
+    // Today counts only the part of a running call after midnight: the base
+    // is minus the seconds the call ran before it (0 when idle).
+    if (!InUse)
+        return 0;
+    return -qMax(0, roundedSeconds(StartTime.msecsTo(t.date().startOfDay())));
 }
 
 void Monitor::FormCreate()
@@ -367,7 +376,7 @@ void Monitor::FormActivate()
     const qint32 today = DayNumberOf(now().date());
     if (today != Counters.DayNumber) {
         Counters.Today = 0;
-        TodayBase = -Current; // 0 when idle; only the part after midnight of a running call
+        TodayBase = todayBaseAfterMidnight(now());
         Counters.DayNumber = today;
     }
     RefreshDisplays();
@@ -401,7 +410,7 @@ void Monitor::Timer1Timer()
     const qint32 today = DayNumberOf(t.date());
     if (today != Counters.DayNumber) {
         Counters.Today = 0;
-        TodayBase = -Current; // Today counts only the part of a running call after midnight
+        TodayBase = todayBaseAfterMidnight(t);
         Counters.DayNumber = today;
         RefreshDisplays();
         RecordWindowPosition();

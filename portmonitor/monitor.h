@@ -184,7 +184,7 @@ public:
     // creates an empty Log.txt. Also clears LineOpen, so the end part of a
     // call in progress lands in the new log with its 20 leading spaces.
     // False when Log.txt existed and could not be renamed: it is then kept
-    // as it is, not emptied.
+    // as it is, not emptied, and LineOpen keeps its value.
     bool StartNewLog();
 
     // --- the watch and the main window's events -------------------------
@@ -226,6 +226,7 @@ private:
     QDateTime now() const;
     void writeEndPart(); // EndCall's steps 1 to 3
     void closeDanglingLine();
+    qint32 todayBaseAfterMidnight(const QDateTime &t) const;
     void saveFile(const QString &bareName, const QStringList &lines);
 
     QString m_dir;

@@ -3,6 +3,7 @@
 #include "icons.h"
 #include "prompter.h"
 #include "taboutbox.h"
+#include "historico.h"
 #include "tconfiguration.h"
 #include "thelp.h"
 
@@ -109,7 +110,8 @@ TPrincipal::TPrincipal(Monitor &monitor, Prompter &prompter, QWidget *parent)
     m_help = new THelp(this);
     m_about = new TAboutBox(this);
     m_configuration = new TConfiguration(m_monitor, m_prompter, this);
-    Button6->setEnabled(false); // the log window is not in this build yet
+    m_historico = new THistorico(m_monitor, this);
+    m_historico->SetPrompter(&m_prompter);
 
     m_monitor.SetWindow(this);
     m_monitor.FormCreate();
@@ -254,4 +256,7 @@ void TPrincipal::Button3Click()
 void TPrincipal::Button6Click()
 {
     m_monitor.LogViewOpen = true;
+    m_historico->show();
+    m_historico->raise();
+    m_historico->activateWindow();
 }

@@ -11,6 +11,7 @@ class QPushButton;
 class QTimer;
 class TConfiguration;
 class THelp;
+class THistorico;
 class TAboutBox;
 
 /**
@@ -42,6 +43,7 @@ public:
     void CloseWithoutAsking();
 
     TConfiguration *Configuration() const { return m_configuration; }
+    THistorico *Historico() const { return m_historico; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -81,4 +83,5 @@ private:
     THelp *m_help;
     TAboutBox *m_about;
     TConfiguration *m_configuration;
+    THistorico *m_historico;
 };

@@ -12,3 +12,5 @@ target_sources(ovrelmon_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/tprincipal.cpp ${CMAKE_CURRENT_LIST_DIR}/tprincipal.h
   ${CMAKE_CURRENT_LIST_DIR}/tconfiguration.cpp ${CMAKE_CURRENT_LIST_DIR}/tconfiguration.h
 )
+
+add_qt_test(tst_monitorfiles SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_monitorfiles.cpp LIBS ovrelmon_core)

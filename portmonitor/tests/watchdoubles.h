@@ -1,0 +1,90 @@
+#pragma once
+
+// Test doubles for the watch: a clock moved by hand, a port whose state the
+// test sets, a main window that records what it was told, and scripted
+// message boxes.
+
+#include "monitor.h"
+#include "prompter.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+class ManualClock : public MonitorClock
+{
+public:
+    explicit ManualClock(QDateTime start)
+        : m_now(std::move(start))
+    {
+    }
+    QDateTime Now() const override { return m_now; }
+    void setNow(const QDateTime &t) { m_now = t; }
+    void advance(int seconds) { m_now = m_now.addSecs(seconds); }
+
+private:
+    QDateTime m_now;
+};
+
+class FakeProbe : public PortProbe
+{
+public:
+    bool busy = false;
+    QList<QChar> probed;
+    bool ProbePort(QChar port) override
+    {
+        probed.append(port);
+        return busy;
+    }
+};
+
+class RecorderWindow : public MonitorWindow
+{
+public:
+    QPoint position { 10, 10 };
+    QList<QPoint> moves;
+    DisplayTexts last;
+    int displays = 0;
+    QList<MonitorIcon> icons;
+    int minimised = 0;
+
+    QPoint WindowPosition() const override { return position; }
+    void MoveWindow(QPoint p) override
+    {
+        position = p;
+        moves.append(p);
+    }
+    void ShowDisplays(const DisplayTexts &t) override
+    {
+        last = t;
+        ++displays;
+    }
+    void ShowIcon(MonitorIcon i) override { icons.append(i); }
+    void MinimiseApplication() override { ++minimised; }
+};
+
+// Answers from a list (else the first button offered) and records each text;
+// `whileOpen` runs as if the box were open, for what the timers do meanwhile.
+class ScriptedPrompter : public Prompter
+{
+public:
+    QStringList asked;
+    QList<Kind> kinds;
+    QList<Button> answers;
+    std::function<void()> whileOpen;
+
+    Button Ask(const QString &text, Kind kind, int buttons) override
+    {
+        asked.append(text);
+        kinds.append(kind);
+        if (whileOpen)
+            whileOpen();
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        for (Button b : { Yes, No, Ok, Cancel }) {
+            if (buttons & b)
+                return b;
+        }
+        return Cancel;
+    }
+};
