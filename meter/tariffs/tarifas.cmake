@@ -5,3 +5,7 @@ target_sources(telvora_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tarifas.cpp ${CMAKE_CURRENT_LIST_DIR}/tarifas.h
     ${CMAKE_CURRENT_LIST_DIR}/seleccion.cpp ${CMAKE_CURRENT_LIST_DIR}/seleccion.h
 )
+
+add_qt_test(tst_tarifas SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_tarifas.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/mundotarifas.h
+            LIBS telvora_core telvora_testing)

@@ -16,8 +16,17 @@ namespace {
 
 using Key = KeyValueStore::Key;
 
-const QString ClaveTarifas = QStringLiteral("Tarifas");
-const QString ValorUltimoTramo = QStringLiteral("UltimoTramo");
+// Functions, not globals, so that paths built during static initialisation
+// elsewhere see them.
+QString ClaveTarifas()
+{
+    return QStringLiteral("Tarifas");
+}
+
+QString ValorUltimoTramo()
+{
+    return QStringLiteral("UltimoTramo");
+}
 
 struct DiaTipo
 {
@@ -32,7 +41,10 @@ constexpr DiaTipo DiasTipo[] = {
 };
 
 /// The date that day number 0 stands for.
-const QDate DiaCero(1899, 12, 30);
+QDate DiaCero()
+{
+    return QDate(1899, 12, 30);
+}
 
 /// A key opened for the length of one operation.
 class Clave
@@ -127,12 +139,12 @@ QString CodigoDeEtiqueta(const QString &etiqueta)
 
 qint32 NumeroDia(const QDate &fecha)
 {
-    return qint32(DiaCero.daysTo(fecha));
+    return qint32(DiaCero().daysTo(fecha));
 }
 
 QDate FechaDeNumero(qint32 numero)
 {
-    return DiaCero.addDays(numero);
+    return DiaCero().addDays(numero);
 }
 
 Tarifas::Tarifas(KeyValueStore &store, Configuracion &config, Clock &clock, Prompter &prompter)
@@ -199,7 +211,7 @@ QStringList Tarifas::ListaTarifas()
 {
     QStringList lista;
     Clave tarifas(m_store);
-    if (!tarifas.abre(Raiz(), ClaveTarifas))
+    if (!tarifas.abre(Raiz(), ClaveTarifas()))
         return lista;
     QString nombre;
     for (int i = 0; m_store.EnumeraClave(tarifas, i, nombre); ++i)
@@ -211,7 +223,7 @@ QString Tarifas::PrimeraTarifa()
 {
     Clave tarifas(m_store);
     QString nombre;
-    if (!tarifas.abre(Raiz(), ClaveTarifas) || !m_store.EnumeraClave(tarifas, 0, nombre))
+    if (!tarifas.abre(Raiz(), ClaveTarifas()) || !m_store.EnumeraClave(tarifas, 0, nombre))
         return QString();
     return nombre;
 }
@@ -219,14 +231,14 @@ QString Tarifas::PrimeraTarifa()
 bool Tarifas::ExisteTarifa(const QString &nombre)
 {
     Clave tarifa(m_store);
-    return NombreValido(nombre) && tarifa.abre(Raiz(), ClaveTarifas + u'\\' + nombre);
+    return NombreValido(nombre) && tarifa.abre(Raiz(), ClaveTarifas() + u'\\' + nombre);
 }
 
 QStringList Tarifas::ListaDias(const QString &tarifa)
 {
     QStringList dias;
     Clave clave(m_store);
-    if (!NombreValido(tarifa) || !clave.abre(Raiz(), ClaveTarifas + u'\\' + tarifa))
+    if (!NombreValido(tarifa) || !clave.abre(Raiz(), ClaveTarifas() + u'\\' + tarifa))
         return dias;
     QString nombre;
     for (int i = 0; m_store.EnumeraClave(clave, i, nombre); ++i)
@@ -241,7 +253,7 @@ bool Tarifas::CreaTarifa(const QString &nombre)
     if (!NombreValido(nombre))
         return false;
     Clave tarifas(m_store);
-    if (!tarifas.abre(Raiz(), ClaveTarifas) && !tarifas.crea(Raiz(), ClaveTarifas))
+    if (!tarifas.abre(Raiz(), ClaveTarifas()) && !tarifas.crea(Raiz(), ClaveTarifas()))
         return false;
     Clave tarifa(m_store);
     if (!tarifa.crea(tarifas, nombre))
@@ -254,7 +266,7 @@ bool Tarifas::CreaTarifa(const QString &nombre)
             continue;
         }
         ok = m_store.GrabaTexto(dia, QStringLiteral("t1"), QString::fromUtf16(TramoMuestra)) && ok;
-        ok = m_store.GrabaTexto(dia, ValorUltimoTramo, QStringLiteral("1")) && ok;
+        ok = m_store.GrabaTexto(dia, ValorUltimoTramo(), QStringLiteral("1")) && ok;
     }
     return ok;
 }
@@ -265,7 +277,7 @@ bool Tarifas::CopiaTarifa(const QString &origen, const QString &destino)
         return false;
     Clave tarifas(m_store);
     Clave fuente(m_store);
-    if (!tarifas.abre(Raiz(), ClaveTarifas) || !fuente.abre(tarifas, origen))
+    if (!tarifas.abre(Raiz(), ClaveTarifas()) || !fuente.abre(tarifas, origen))
         return false;
     Clave copia(m_store);
     if (!copia.crea(tarifas, destino))
@@ -300,7 +312,7 @@ bool Tarifas::CopiaTarifa(const QString &origen, const QString &destino)
 bool Tarifas::BorraTarifa(const QString &nombre)
 {
     Clave tarifas(m_store);
-    return NombreValido(nombre) && tarifas.abre(Raiz(), ClaveTarifas)
+    return NombreValido(nombre) && tarifas.abre(Raiz(), ClaveTarifas())
            && m_store.BorraClave(tarifas, nombre);
 }
 
@@ -339,7 +351,7 @@ QString Tarifas::ValidaNombreTarifa(const QString &texto)
 
 QString Tarifas::RutaDiaTarifa(const QString &tarifa, const QString &codigo)
 {
-    return ClaveTarifas + u'\\' + tarifa + u'\\' + codigo;
+    return ClaveTarifas() + u'\\' + tarifa + u'\\' + codigo;
 }
 
 bool Tarifas::LeeTramos(const QString &tarifa, int diaTarifa, TablaTramos &tabla, bool forzar)
@@ -385,7 +397,7 @@ QList<QPair<QString, QString>> Tarifas::LeeTextosTramos(const QString &rutaDia)
     KeyValueStore::Tipo tipo = KeyValueStore::TipoTexto;
     for (int i = 0; m_store.EnumeraValor(dia, i, nombre, valor, tipo); ++i) {
         QString texto;
-        if (nombre != ValorUltimoTramo && TextoDeValor(valor, tipo, texto))
+        if (nombre != ValorUltimoTramo() && TextoDeValor(valor, tipo, texto))
             tramos.append({nombre, texto});
     }
     return tramos;
@@ -404,7 +416,7 @@ QString Tarifas::NuevoNombreTramo(const QString &rutaDia)
         return QString();
     QVariant valor;
     qint64 ultimo = 1;
-    if (m_store.LeeValor(dia, ValorUltimoTramo, valor, QVariant())) {
+    if (m_store.LeeValor(dia, ValorUltimoTramo(), valor, QVariant())) {
         bool ok = false;
         const qint64 leido = valor.toString().trimmed().toLongLong(&ok);
         if (ok && leido >= 0 && leido < std::numeric_limits<qint32>::max())
@@ -426,7 +438,7 @@ QString Tarifas::NuevoNombreTramo(const QString &rutaDia)
     if (numero >= std::numeric_limits<qint32>::max())
         return QString();
     // Written in the general number form, with the blank of the sign.
-    if (!m_store.GrabaTexto(dia, ValorUltimoTramo, u' ' + QString::number(numero)))
+    if (!m_store.GrabaTexto(dia, ValorUltimoTramo(), u' ' + QString::number(numero)))
         return QString();
     return u't' + QString::number(numero);
 }

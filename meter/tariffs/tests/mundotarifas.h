@@ -1,0 +1,118 @@
+#pragma once
+
+#include "platform/sqlitestore.h"
+#include "shell/configuracion.h"
+#include "tariffs/tarifas.h"
+#include "testing/manualclock.h"
+#include "testing/scriptedprompter.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <initializer_list>
+#include <utility>
+
+/**
+ * A store that hands every call on to another and counts them, so a test can
+ * see whether a path reached the store at all.
+ */
+class StoreContador : public KeyValueStore
+{
+public:
+    explicit StoreContador(KeyValueStore &real) : m_real(real) {}
+    int llamadas = 0;
+
+    bool AbreClave(Key p, const QString &n, Key &k) override { ++llamadas; return m_real.AbreClave(p, n, k); }
+    bool CreaClave(Key p, const QString &n, Key &k) override { ++llamadas; return m_real.CreaClave(p, n, k); }
+    bool CierraClave(Key k) override { ++llamadas; return m_real.CierraClave(k); }
+    bool BorraClave(Key p, const QString &n) override { ++llamadas; return m_real.BorraClave(p, n); }
+    bool GrabaTexto(Key k, const QString &n, const QString &t) override { ++llamadas; return m_real.GrabaTexto(k, n, t); }
+    bool GrabaValor(Key k, const QString &n, const QVariant &v, Tipo t) override { ++llamadas; return m_real.GrabaValor(k, n, v, t); }
+    bool LeeTexto(Key k, const QString &n, QString &t, const QString &d) override { ++llamadas; return m_real.LeeTexto(k, n, t, d); }
+    bool LeeValor(Key k, const QString &n, QVariant &v, const QVariant &d) override { ++llamadas; return m_real.LeeValor(k, n, v, d); }
+    bool BorraValor(Key k, const QString &n) override { ++llamadas; return m_real.BorraValor(k, n); }
+    bool EnumeraClave(Key k, int i, QString &n) override { ++llamadas; return m_real.EnumeraClave(k, i, n); }
+    bool EnumeraValor(Key k, int i, QString &n, QVariant &v, Tipo &t) override { ++llamadas; return m_real.EnumeraValor(k, i, n, v, t); }
+    bool InfoClave(Key k, int &s, int &v) override { ++llamadas; return m_real.InfoClave(k, s, v); }
+
+private:
+    KeyValueStore &m_real;
+};
+
+/**
+ * A fresh store in a temporary file with the installation keys, the root
+ * open in the settings record, a manual clock and a scripted prompter.
+ */
+struct MundoTarifas
+{
+    using Banda = std::pair<const char *, const char *>;
+
+    QTemporaryDir dir;
+    SqliteStore sqlite;
+    StoreContador store{sqlite};
+    Configuracion config;
+    ManualClock clock{QDateTime(QDate(2026, 1, 5), QTime(12, 0))}; // a Monday
+    ScriptedPrompter prompter;
+    Tarifas tarifas{store, config, clock, prompter};
+
+    MundoTarifas()
+    {
+        if (!sqlite.abre(dir.filePath(QStringLiteral("store.sqlite"))))
+            qFatal("cannot open the test store");
+        KeyValueStore::Key raiz = 0;
+        if (!sqlite.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), raiz))
+            qFatal("the test store has no root");
+        config.ClaveRaiz = raiz;
+    }
+
+    /// Writes the values of a key below the root, creating the key.
+    void escribe(const QString &ruta, std::initializer_list<Banda> valores)
+    {
+        KeyValueStore::Key k = 0;
+        QVERIFY(sqlite.CreaClave(config.ClaveRaiz, ruta, k));
+        for (const auto &[nombre, texto] : valores)
+            QVERIFY(sqlite.GrabaTexto(k, QString::fromUtf8(nombre), QString::fromUtf8(texto)));
+        sqlite.CierraClave(k);
+    }
+
+    /// A stored string value below the root; "<none>" when it cannot be read.
+    QString lee(const QString &ruta, const QString &nombre)
+    {
+        KeyValueStore::Key k = 0;
+        QString texto = QStringLiteral("<none>");
+        if (sqlite.AbreClave(config.ClaveRaiz, ruta, k)) {
+            sqlite.LeeTexto(k, nombre, texto, QStringLiteral("<none>"));
+            sqlite.CierraClave(k);
+        }
+        return texto;
+    }
+
+    QStringList nombresValores(const QString &ruta)
+    {
+        QStringList nombres;
+        KeyValueStore::Key k = 0;
+        if (!sqlite.AbreClave(config.ClaveRaiz, ruta, k))
+            return nombres;
+        QString nombre;
+        QVariant valor;
+        KeyValueStore::Tipo tipo;
+        for (int i = 0; sqlite.EnumeraValor(k, i, nombre, valor, tipo); ++i)
+            nombres << nombre;
+        sqlite.CierraClave(k);
+        return nombres;
+    }
+};
+
+inline Tramo UnTramo(qint32 inicio, qint32 final, qint16 pasos, qint32 ciclo,
+                     qint32 fondo = 0, qint32 digitos = 65280)
+{
+    return Tramo{inicio, final, pasos, ciclo, fondo, digitos};
+}
+
+namespace QTest {
+template <>
+inline char *toString(const Tramo &t)
+{
+    return qstrdup(qPrintable(TramoAStr(t)));
+}
+} // namespace QTest
