@@ -201,25 +201,33 @@ bool SqliteStore::creaArchivo(const QString &ruta)
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     QString fallo;
     if (rc == SQLITE_OK) {
-        QByteArray sql = "PRAGMA foreign_keys=ON; BEGIN;";
-        sql += "PRAGMA application_id=" + QByteArray::number(IdAplicacion) + ";";
-        sql += "PRAGMA user_version=" + QByteArray::number(VersionEsquema) + ";";
-        sql += Esquema;
-        // The root path and the six installation keys.
-        qint64 padre = IdSuperior;
-        qint64 id = IdSuperior + 1;
-        QStringList camino = RutaRaiz().split(QLatin1Char('\\'));
-        auto fila = [&](qint64 p, const QString &n) {
-            sql += "INSERT INTO claves(id, padre, nombre, plegado) VALUES(" + QByteArray::number(id) + ","
-                + QByteArray::number(p) + ",'" + n.toUtf8() + "','" + Plegado(n).toUtf8() + "');";
-            return id++;
-        };
-        for (const QString &n : camino)
-            padre = fila(padre, n);
-        for (const QString &n : ClavesDeInstalacion())
-            fila(padre, n);
-        sql += "COMMIT; PRAGMA journal_mode=WAL;";
+        const QByteArray sql = "BEGIN; PRAGMA application_id=" + QByteArray::number(IdAplicacion)
+            + "; PRAGMA user_version=" + QByteArray::number(VersionEsquema) + ";" + Esquema;
         rc = sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        // The root path and the six installation keys below it.
+        sqlite3_stmt *inserta = nullptr;
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(
+                db, "INSERT INTO claves(padre, nombre, plegado) VALUES(?1, ?2, ?3)", -1, &inserta, nullptr);
+        auto fila = [&](qint64 padre, const QString &nombre) {
+            const QByteArray n = nombre.toUtf8(), p = Plegado(nombre).toUtf8();
+            sqlite3_bind_int64(inserta, 1, padre);
+            sqlite3_bind_text(inserta, 2, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(inserta, 3, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(inserta) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+            sqlite3_reset(inserta);
+            return sqlite3_last_insert_rowid(db);
+        };
+        qint64 padre = IdSuperior;
+        for (const QString &n : RutaRaiz().split(QLatin1Char('\\')))
+            if (rc == SQLITE_OK)
+                padre = fila(padre, n);
+        for (const QString &n : ClavesDeInstalacion())
+            if (rc == SQLITE_OK)
+                fila(padre, n);
+        sqlite3_finalize(inserta);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "COMMIT; PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK)
             fallo = QString::fromUtf8(sqlite3_errmsg(db));
     } else {
@@ -228,7 +236,8 @@ bool SqliteStore::creaArchivo(const QString &ruta)
     if (sqlite3_close(db) != SQLITE_OK && fallo.isEmpty())
         fallo = QStringLiteral("no se pudo cerrar");
     if (!fallo.isEmpty()) {
-        QFile::remove(temporal);
+        for (const char *lado : { "", "-journal", "-wal", "-shm" })
+            QFile::remove(temporal + QLatin1String(lado));
         return falla(QStringLiteral("No se puede crear el fichero de opciones %1: %2.").arg(ruta, fallo));
     }
 
