@@ -236,7 +236,10 @@ void VistaMes::setFestivos(const QList<int> &festivos)
 QSize VistaMes::sizeHint() const
 {
     const int alto = QFontMetrics(Fuente(8.25)).height();
-    return QSize(7 * (alto + 10) + 2 * Margen, 8 * (alto + 4) + 2 * Margen);
+    // Wide enough for seven cells and for the title with room on both sides
+    // (the picker puts its month scroll bar at the right end of the title).
+    const int titulo = QFontMetrics(Fuente(8)).horizontalAdvance(TituloDe(grid)) + 2 * 44;
+    return QSize(qMax(7 * (alto + 10), titulo) + 2 * Margen, 8 * (alto + 4) + 2 * Margen);
 }
 
 void VistaMes::paintEvent(QPaintEvent *)

@@ -24,7 +24,7 @@ frmCal::frmCal(QWidget *parent)
     m_barra->setPageStep(1);
     m_barra->setValue(0);
     m_barra->setFocusPolicy(Qt::NoFocus);
-    m_vista->setMinimumSize(m_vista->sizeHint() + QSize(40, 0));
+    m_vista->setMinimumSize(m_vista->sizeHint());
     m_vista->installEventFilter(this);
 
     auto *botones = new QDialogButtonBox(this);
@@ -116,5 +116,7 @@ void frmCal::Muestra(const QDate &fecha)
     if (!fecha.isValid())
         return;
     m_vista->grid.fecha = fecha;
+    // Grow, never shrink, so the title always fits and the window does not jump.
+    m_vista->setMinimumWidth(qMax(m_vista->minimumWidth(), m_vista->sizeHint().width()));
     m_vista->update();
 }
