@@ -1,5 +1,6 @@
 #include "historico.h"
 
+#include "dialogparts.h"
 #include "logprinter.h"
 #include "monitor.h"
 #include "printpages.h"
@@ -53,11 +54,7 @@ THistorico::THistorico(Monitor &monitor, QWidget *parent)
     , m_ownPrompter(std::make_unique<QtPrompter>(this))
     , m_prompter(m_ownPrompter.get())
 {
-    setObjectName(QStringLiteral("THistorico"));
-    setWindowTitle(QStringLiteral("Log"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setModal(false);
+    SetFixedDialogFrame(this, QStringLiteral("THistorico"), QStringLiteral("Log"));
 
     const QFont logFont = LogFont(8);
 

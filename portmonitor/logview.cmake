@@ -9,6 +9,7 @@ target_sources(ovrelmon_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/logprinter.cpp ${CMAKE_CURRENT_LIST_DIR}/logprinter.h
   ${CMAKE_CURRENT_LIST_DIR}/thelp.cpp ${CMAKE_CURRENT_LIST_DIR}/thelp.h
   ${CMAKE_CURRENT_LIST_DIR}/taboutbox.cpp ${CMAKE_CURRENT_LIST_DIR}/taboutbox.h
+  ${CMAKE_CURRENT_LIST_DIR}/dialogparts.cpp ${CMAKE_CURRENT_LIST_DIR}/dialogparts.h
 )
 
 add_qt_test(tst_logstatistics SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_logstatistics.cpp

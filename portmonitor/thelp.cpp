@@ -1,9 +1,8 @@
 #include "thelp.h"
 
-#include "icons.h"
+#include "dialogparts.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,21 +10,7 @@
 THelp::THelp(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("THelp"));
-    setWindowTitle(QStringLiteral("Help"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-
-    auto *Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(MonitorPicture(MonitorIcon::Idle).pixmap(48, 48));
-
-    auto *Label1 = new QLabel(QStringLiteral("Ovrel Port Monitor "), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    QFont titleFont = Label1->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.4);
-    Label1->setFont(titleFont);
+    SetFixedDialogFrame(this, QStringLiteral("THelp"), QStringLiteral("Help"));
 
     auto *Memo1 = new QPlainTextEdit(HelpText(), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -37,14 +22,12 @@ THelp::THelp(QWidget *parent)
     Button1->setDefault(true);
     connect(Button1, &QPushButton::clicked, this, &QDialog::close);
 
-    auto *title = new QHBoxLayout;
-    title->addWidget(Image1);
-    title->addWidget(Label1, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Button1);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(title);
+    layout->addLayout(ProductTitleRow(this, QStringLiteral("Ovrel Port Monitor "),
+                                      QStringLiteral("Image1"), QStringLiteral("Label1")));
     layout->addWidget(Memo1, 1);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
