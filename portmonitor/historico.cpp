@@ -248,6 +248,8 @@ void THistorico::Button3Click()
     if (!m_printer)
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     QPrintDialog dialog(m_printer.get(), this);
+    // The log always prints whole, summary included.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int copies = m_printer->copyCount();
