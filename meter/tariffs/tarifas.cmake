@@ -9,3 +9,6 @@ target_sources(telvora_core PRIVATE
 add_qt_test(tst_tarifas SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_tarifas.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/mundotarifas.h
             LIBS telvora_core telvora_testing)
+add_qt_test(tst_seleccion SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_seleccion.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/mundotarifas.h
+            LIBS telvora_core telvora_testing)
