@@ -18,7 +18,9 @@ const Tramo *TramoQueCubre(const TablaTramos &tabla, qint32 segundo)
 } // namespace
 
 SeleccionTramo::SeleccionTramo(Tarifas &tarifas, Clock &clock, Prompter &prompter)
-    : m_tarifas(tarifas), m_clock(clock), m_prompter(prompter)
+    : m_tarifas(tarifas)
+    , m_clock(clock)
+    , m_prompter(prompter)
 {
 }
 
@@ -36,8 +38,7 @@ bool SeleccionTramo::CargaTarifaConexion(const QString &tarifa)
 
 bool SeleccionTramo::RefrescaTramoActual()
 {
-    return m_tarifas.LeeTramos(m_tarifa, m_tarifas.DiaTarifaHoy(), m_tramosTarifa, false)
-           && SetTramoActual();
+    return m_tarifas.LeeTramos(m_tarifa, m_tarifas.DiaTarifaHoy(), m_tramosTarifa, false) && SetTramoActual();
 }
 
 bool SeleccionTramo::SetTramoActual()

@@ -28,16 +28,15 @@ QString ValorUltimoTramo()
     return QStringLiteral("UltimoTramo");
 }
 
-struct DiaTipo
-{
+struct DiaTipo {
     const char16_t *codigo;
     const char16_t *etiqueta;
 };
 
 constexpr DiaTipo DiasTipo[] = {
-    {u"LAV", u"Lunes a Viernes"},
-    {u"SAB", u"Sábados"},
-    {u"DOM", u"Domingos y Festivos"},
+    { u"LAV", u"Lunes a Viernes" },
+    { u"SAB", u"Sábados" },
+    { u"DOM", u"Domingos y Festivos" },
 };
 
 /// The date that day number 0 stands for.
@@ -50,7 +49,10 @@ QDate DiaCero()
 class Clave
 {
 public:
-    explicit Clave(KeyValueStore &store) : m_store(store) {}
+    explicit Clave(KeyValueStore &store)
+        : m_store(store)
+    {
+    }
     ~Clave() { cierra(); }
     Clave(const Clave &) = delete;
     Clave &operator=(const Clave &) = delete;
@@ -148,7 +150,10 @@ QDate FechaDeNumero(qint32 numero)
 }
 
 Tarifas::Tarifas(KeyValueStore &store, Configuracion &config, Clock &clock, Prompter &prompter)
-    : m_store(store), m_config(config), m_clock(clock), m_prompter(prompter)
+    : m_store(store)
+    , m_config(config)
+    , m_clock(clock)
+    , m_prompter(prompter)
 {
 }
 
@@ -180,11 +185,11 @@ void Tarifas::GrabaDatosTarifas(KeyValueStore::Key tarifas)
         separador = punto.isEmpty() ? QChar(u'.') : punto.at(0);
     }
     const QString festivos = FestivosATexto();
-    m_store.GrabaTexto(tarifas, QStringLiteral("DiasFestivos"),
-                       festivos.isEmpty() ? QStringLiteral(" ") : festivos);
+    m_store.GrabaTexto(
+        tarifas, QStringLiteral("DiasFestivos"), festivos.isEmpty() ? QStringLiteral(" ") : festivos);
     m_store.GrabaTexto(tarifas, QStringLiteral("IVA"), TextoRealAlmacenado(m_config.IVA, separador));
-    m_store.GrabaTexto(tarifas, QStringLiteral("PrecioPaso"),
-                       TextoRealAlmacenado(m_config.PrecioPaso, separador));
+    m_store.GrabaTexto(
+        tarifas, QStringLiteral("PrecioPaso"), TextoRealAlmacenado(m_config.PrecioPaso, separador));
     m_store.GrabaTexto(tarifas, QStringLiteral("AñadirIVA"), TextoMarca(m_config.AñadirIVA));
 }
 
@@ -313,7 +318,7 @@ bool Tarifas::BorraTarifa(const QString &nombre)
 {
     Clave tarifas(m_store);
     return NombreValido(nombre) && tarifas.abre(Raiz(), ClaveTarifas())
-           && m_store.BorraClave(tarifas, nombre);
+        && m_store.BorraClave(tarifas, nombre);
 }
 
 bool Tarifas::RenombraTarifa(const QString &anterior, const QString &nuevo)
@@ -330,18 +335,19 @@ QString Tarifas::ValidaNombreTarifa(const QString &texto)
     const QString decimal = locale.decimalPoint();
     const QString miles = locale.groupSeparator();
     if (EsTextoNumerico(nombre, decimal.isEmpty() ? QChar(u'.') : decimal.at(0),
-                        miles.size() == 1 ? miles.at(0) : QChar())) {
-        Mensaje(m_prompter, TextoRecurso(5018, {QStringLiteral("|1"), nombre}));
+            miles.size() == 1 ? miles.at(0) : QChar())) {
+        Mensaje(m_prompter, TextoRecurso(5018, { QStringLiteral("|1"), nombre }));
         return QString();
     }
     if (nombre.contains(u'\\')) {
-        Mensaje(m_prompter, QStringLiteral("El nombre %1 de la tarifa no es válido.\n"
-                                           "No puede contener la barra invertida (\\).")
-                                .arg(nombre));
+        Mensaje(m_prompter,
+            QStringLiteral("El nombre %1 de la tarifa no es válido.\n"
+                           "No puede contener la barra invertida (\\).")
+                .arg(nombre));
         return QString();
     }
     if (ExisteTarifa(nombre)) {
-        Mensaje(m_prompter, TextoRecurso(5019, {QStringLiteral("|1"), nombre}));
+        Mensaje(m_prompter, TextoRecurso(5019, { QStringLiteral("|1"), nombre }));
         return QString();
     }
     return nombre;
@@ -398,7 +404,7 @@ QList<QPair<QString, QString>> Tarifas::LeeTextosTramos(const QString &rutaDia)
     for (int i = 0; m_store.EnumeraValor(dia, i, nombre, valor, tipo); ++i) {
         QString texto;
         if (nombre != ValorUltimoTramo() && TextoDeValor(valor, tipo, texto))
-            tramos.append({nombre, texto});
+            tramos.append({ nombre, texto });
     }
     return tramos;
 }

@@ -39,8 +39,7 @@ bool LeeCampo(const QString &campo, qint64 minimo, qint64 maximo, qint64 &valor)
     return true;
 }
 
-template <typename T>
-void LeeCampoEn(const QStringList &campos, int indice, T &destino)
+template <typename T> void LeeCampoEn(const QStringList &campos, int indice, T &destino)
 {
     qint64 v = 0;
     if (indice < campos.size()

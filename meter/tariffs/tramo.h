@@ -15,13 +15,12 @@
  * A fresh band is what strATramo() starts from: every field 0 but the digits,
  * which are green, so a band stored without colours shows green on black.
  */
-struct Tramo
-{
-    qint32 Inicio = 0;          ///< first second of the band, after midnight
-    qint32 Final = 0;           ///< last second of the band; 86400 = 24:00
-    qint16 PasosIniciales = 0;  ///< steps charged when a call starts in the band
-    qint32 DuracionCiclo = 0;   ///< length of one step, milliseconds
-    qint32 ColorFondo = 0;      ///< clock background, 0x00BBGGRR
+struct Tramo {
+    qint32 Inicio = 0; ///< first second of the band, after midnight
+    qint32 Final = 0; ///< last second of the band; 86400 = 24:00
+    qint16 PasosIniciales = 0; ///< steps charged when a call starts in the band
+    qint32 DuracionCiclo = 0; ///< length of one step, milliseconds
+    qint32 ColorFondo = 0; ///< clock background, 0x00BBGGRR
     qint32 ColorDigitos = 65280; ///< clock digits, 0x00BBGGRR (green)
 
     /// True when the band covers \a segundo (seconds after midnight).

@@ -19,21 +19,72 @@
 class StoreContador : public KeyValueStore
 {
 public:
-    explicit StoreContador(KeyValueStore &real) : m_real(real) {}
+    explicit StoreContador(KeyValueStore &real)
+        : m_real(real)
+    {
+    }
     int llamadas = 0;
 
-    bool AbreClave(Key p, const QString &n, Key &k) override { ++llamadas; return m_real.AbreClave(p, n, k); }
-    bool CreaClave(Key p, const QString &n, Key &k) override { ++llamadas; return m_real.CreaClave(p, n, k); }
-    bool CierraClave(Key k) override { ++llamadas; return m_real.CierraClave(k); }
-    bool BorraClave(Key p, const QString &n) override { ++llamadas; return m_real.BorraClave(p, n); }
-    bool GrabaTexto(Key k, const QString &n, const QString &t) override { ++llamadas; return m_real.GrabaTexto(k, n, t); }
-    bool GrabaValor(Key k, const QString &n, const QVariant &v, Tipo t) override { ++llamadas; return m_real.GrabaValor(k, n, v, t); }
-    bool LeeTexto(Key k, const QString &n, QString &t, const QString &d) override { ++llamadas; return m_real.LeeTexto(k, n, t, d); }
-    bool LeeValor(Key k, const QString &n, QVariant &v, const QVariant &d) override { ++llamadas; return m_real.LeeValor(k, n, v, d); }
-    bool BorraValor(Key k, const QString &n) override { ++llamadas; return m_real.BorraValor(k, n); }
-    bool EnumeraClave(Key k, int i, QString &n) override { ++llamadas; return m_real.EnumeraClave(k, i, n); }
-    bool EnumeraValor(Key k, int i, QString &n, QVariant &v, Tipo &t) override { ++llamadas; return m_real.EnumeraValor(k, i, n, v, t); }
-    bool InfoClave(Key k, int &s, int &v) override { ++llamadas; return m_real.InfoClave(k, s, v); }
+    bool AbreClave(Key p, const QString &n, Key &k) override
+    {
+        ++llamadas;
+        return m_real.AbreClave(p, n, k);
+    }
+    bool CreaClave(Key p, const QString &n, Key &k) override
+    {
+        ++llamadas;
+        return m_real.CreaClave(p, n, k);
+    }
+    bool CierraClave(Key k) override
+    {
+        ++llamadas;
+        return m_real.CierraClave(k);
+    }
+    bool BorraClave(Key p, const QString &n) override
+    {
+        ++llamadas;
+        return m_real.BorraClave(p, n);
+    }
+    bool GrabaTexto(Key k, const QString &n, const QString &t) override
+    {
+        ++llamadas;
+        return m_real.GrabaTexto(k, n, t);
+    }
+    bool GrabaValor(Key k, const QString &n, const QVariant &v, Tipo t) override
+    {
+        ++llamadas;
+        return m_real.GrabaValor(k, n, v, t);
+    }
+    bool LeeTexto(Key k, const QString &n, QString &t, const QString &d) override
+    {
+        ++llamadas;
+        return m_real.LeeTexto(k, n, t, d);
+    }
+    bool LeeValor(Key k, const QString &n, QVariant &v, const QVariant &d) override
+    {
+        ++llamadas;
+        return m_real.LeeValor(k, n, v, d);
+    }
+    bool BorraValor(Key k, const QString &n) override
+    {
+        ++llamadas;
+        return m_real.BorraValor(k, n);
+    }
+    bool EnumeraClave(Key k, int i, QString &n) override
+    {
+        ++llamadas;
+        return m_real.EnumeraClave(k, i, n);
+    }
+    bool EnumeraValor(Key k, int i, QString &n, QVariant &v, Tipo &t) override
+    {
+        ++llamadas;
+        return m_real.EnumeraValor(k, i, n, v, t);
+    }
+    bool InfoClave(Key k, int &s, int &v) override
+    {
+        ++llamadas;
+        return m_real.InfoClave(k, s, v);
+    }
 
 private:
     KeyValueStore &m_real;
@@ -43,17 +94,16 @@ private:
  * A fresh store in a temporary file with the installation keys, the root
  * open in the settings record, a manual clock and a scripted prompter.
  */
-struct MundoTarifas
-{
+struct MundoTarifas {
     using Banda = std::pair<const char *, const char *>;
 
     QTemporaryDir dir;
     SqliteStore sqlite;
-    StoreContador store{sqlite};
+    StoreContador store { sqlite };
     Configuracion config;
-    ManualClock clock{QDateTime(QDate(2026, 1, 5), QTime(12, 0))}; // a Monday
+    ManualClock clock { QDateTime(QDate(2026, 1, 5), QTime(12, 0)) }; // a Monday
     ScriptedPrompter prompter;
-    Tarifas tarifas{store, config, clock, prompter};
+    Tarifas tarifas { store, config, clock, prompter };
 
     MundoTarifas()
     {
@@ -103,15 +153,14 @@ struct MundoTarifas
     }
 };
 
-inline Tramo UnTramo(qint32 inicio, qint32 final, qint16 pasos, qint32 ciclo,
-                     qint32 fondo = 0, qint32 digitos = 65280)
+inline Tramo UnTramo(
+    qint32 inicio, qint32 final, qint16 pasos, qint32 ciclo, qint32 fondo = 0, qint32 digitos = 65280)
 {
-    return Tramo{inicio, final, pasos, ciclo, fondo, digitos};
+    return Tramo { inicio, final, pasos, ciclo, fondo, digitos };
 }
 
 namespace QTest {
-template <>
-inline char *toString(const Tramo &t)
+template <> inline char *toString(const Tramo &t)
 {
     return qstrdup(qPrintable(TramoAStr(t)));
 }

@@ -29,19 +29,20 @@ const Tramo Sab1 = UnTramo(0, 86400, 3, 600000, 5, 6);
 const Tramo Dom1 = UnTramo(0, 28800, 4, 120000, 7, 8);
 const Tramo Dom2 = UnTramo(36000, 86400, 5, 90000, 9, 10);
 
-struct MundoSeleccion : MundoTarifas
-{
-    SeleccionTramo seleccion{tarifas, clock, prompter};
+struct MundoSeleccion : MundoTarifas {
+    SeleccionTramo seleccion { tarifas, clock, prompter };
 
     MundoSeleccion()
     {
-        escribe("Tarifas\\Normal\\LAV", {{"t2", "28800;86400;1;240000;3;4"}, {"t1", "0;28800;2;180000;1;2"},
-                                         {"UltimoTramo", " 2"}});
-        escribe("Tarifas\\Normal\\SAB", {{"t1", "0;86400;3;600000;5;6"}, {"UltimoTramo", "1"}});
-        escribe("Tarifas\\Normal\\DOM", {{"t1", "0;28800;4;120000;7;8"}, {"t3", "36000;86400;5;90000;9;10"},
-                                         {"UltimoTramo", " 3"}});
-        for (const char *dia : {"LAV", "SAB", "DOM"})
-            escribe(Tarifas::RutaDiaTarifa("Otra", dia), {{"t1", "0;86400;1;1000;11;12"}});
+        escribe("Tarifas\\Normal\\LAV",
+            { { "t2", "28800;86400;1;240000;3;4" }, { "t1", "0;28800;2;180000;1;2" },
+                { "UltimoTramo", " 2" } });
+        escribe("Tarifas\\Normal\\SAB", { { "t1", "0;86400;3;600000;5;6" }, { "UltimoTramo", "1" } });
+        escribe("Tarifas\\Normal\\DOM",
+            { { "t1", "0;28800;4;120000;7;8" }, { "t3", "36000;86400;5;90000;9;10" },
+                { "UltimoTramo", " 3" } });
+        for (const char *dia : { "LAV", "SAB", "DOM" })
+            escribe(Tarifas::RutaDiaTarifa("Otra", dia), { { "t1", "0;86400;1;1000;11;12" } });
     }
 
     void a(const QDate &fecha, const QTime &hora) { clock.setNow(QDateTime(fecha, hora)); }
@@ -118,7 +119,7 @@ void TstSeleccion::hueco()
         m->clock.advance(500);
         QVERIFY(!s.RefrescaTramoActual());
     }
-    QCOMPARE(m->prompter.textos(), QStringList{Error});
+    QCOMPARE(m->prompter.textos(), QStringList { Error });
     const Prompter::Mensaje &aviso = m->prompter.preguntas.first();
     QCOMPARE(aviso.botones, Prompter::BotonesOk);
     QCOMPARE(aviso.titulo, QString());
@@ -135,7 +136,7 @@ void TstSeleccion::hueco()
     m->a(Domingo, QTime(9, 0, 0));
     QVERIFY(!s.RefrescaTramoActual());
     QVERIFY(!s.RefrescaTramoActual());
-    QCOMPARE(m->prompter.textos(), (QStringList{Error, Error}));
+    QCOMPARE(m->prompter.textos(), (QStringList { Error, Error }));
 }
 
 void TstSeleccion::festivoEnMiercoles()
@@ -166,9 +167,9 @@ void TstSeleccion::deViernesASabado()
     QVERIFY(s.SetTramoActual());
     QCOMPARE(s.FechaTramos(), Sabado);
     QCOMPARE(s.TramoActual(), Sab1);
-    QCOMPARE(s.TramosTarifa(), TablaTramos{Sab1});
+    QCOMPARE(s.TramosTarifa(), TablaTramos { Sab1 });
     QCOMPARE(s.DuracionSiguientePaso(false), 180000);
-    QCOMPARE(s.TramosPaso(), (TablaTramos{Lav1, Lav2}));
+    QCOMPARE(s.TramosPaso(), (TablaTramos { Lav1, Lav2 }));
 
     // The next call starts with Saturday's bands.
     QCOMPARE(s.DuracionSiguientePaso(true), 600000);
@@ -237,14 +238,14 @@ void TstSeleccion::sinAccesoConMemo()
 void TstSeleccion::tarifaSinTramos()
 {
     SeleccionTramo &s = m->seleccion;
-    m->escribe("Tarifas\\Vacia\\LAV", {{"UltimoTramo", "3"}});
+    m->escribe("Tarifas\\Vacia\\LAV", { { "UltimoTramo", "3" } });
     m->a(Lunes, QTime(12, 0));
     QVERIFY(s.CargaTarifaConexion(Normal));
 
-    for (const char *tarifa : {"Nada", "Vacia"}) {
+    for (const char *tarifa : { "Nada", "Vacia" }) {
         QVERIFY(!s.CargaTarifaConexion(tarifa));
         QCOMPARE(s.TarifaActual(), QString::fromUtf8(tarifa));
-        QCOMPARE(s.TramosTarifa(), (TablaTramos{Lav1, Lav2}));
+        QCOMPARE(s.TramosTarifa(), (TablaTramos { Lav1, Lav2 }));
         QCOMPARE(s.TramoActual(), Lav2);
         // The tick after it does not take the other tariff's bands for this one's.
         QVERIFY(!s.RefrescaTramoActual());
@@ -256,7 +257,7 @@ void TstSeleccion::tarifaSinTramos()
 void TstSeleccion::cicloNoPositivo()
 {
     // A cycle of 0 or less is never a step length.
-    m->escribe("Tarifas\\Cero\\LAV", {{"t1", "0;43200;1;0"}, {"t2", "43200;86400;1;-5"}});
+    m->escribe("Tarifas\\Cero\\LAV", { { "t1", "0;43200;1;0" }, { "t2", "43200;86400;1;-5" } });
     m->a(Lunes, QTime(6, 0));
     QVERIFY(m->seleccion.CargaTarifaConexion("Cero"));
     QCOMPARE(m->seleccion.DuracionSiguientePaso(true), 0);

@@ -66,7 +66,8 @@ void TstTarifas::textoATramo_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<Tramo>("tramo");
 
-    QTest::newRow("four fields: black on green") << "0;86400;2;180000" << UnTramo(0, 86400, 2, 180000, 0, 65280);
+    QTest::newRow("four fields: black on green")
+        << "0;86400;2;180000" << UnTramo(0, 86400, 2, 180000, 0, 65280);
     QTest::newRow("six fields") << "28800;86400;1;240000;255;16777215"
                                 << UnTramo(28800, 86400, 1, 240000, 255, 16777215);
     QTest::newRow("empty text") << "" << Tramo();
@@ -102,17 +103,17 @@ void TstTarifas::ordenDeCarga_data()
     QTest::addColumn<TablaTramos>("tabla");
 
     QTest::newRow("stored out of order")
-        << QStringList{"t3", "28800;86400;1;180000", "t1", "0;28800;2;180000"}
-        << TablaTramos{UnTramo(0, 28800, 2, 180000), UnTramo(28800, 86400, 1, 180000)};
+        << QStringList { "t3", "28800;86400;1;180000", "t1", "0;28800;2;180000" }
+        << TablaTramos { UnTramo(0, 28800, 2, 180000), UnTramo(28800, 86400, 1, 180000) };
     QTest::newRow("3600 before 28800, though the text sorts after")
-        << QStringList{"t1", "28800;86400;1;1000", "t2", "3600;28800;1;2000", "t3", "0;3600;1;3000"}
-        << TablaTramos{UnTramo(0, 3600, 1, 3000), UnTramo(3600, 28800, 1, 2000), UnTramo(28800, 86400, 1, 1000)};
-    QTest::newRow("same start: by end")
-        << QStringList{"t1", "0;86400;1;1000", "t2", "0;7200;1;2000"}
-        << TablaTramos{UnTramo(0, 7200, 1, 2000), UnTramo(0, 86400, 1, 1000)};
+        << QStringList { "t1", "28800;86400;1;1000", "t2", "3600;28800;1;2000", "t3", "0;3600;1;3000" }
+        << TablaTramos { UnTramo(0, 3600, 1, 3000), UnTramo(3600, 28800, 1, 2000),
+               UnTramo(28800, 86400, 1, 1000) };
+    QTest::newRow("same start: by end") << QStringList { "t1", "0;86400;1;1000", "t2",
+        "0;7200;1;2000" } << TablaTramos { UnTramo(0, 7200, 1, 2000), UnTramo(0, 86400, 1, 1000) };
     QTest::newRow("four and six fields")
-        << QStringList{"t2", "43200;86400;1;1000;255;0", "t1", "0;43200;2;180000"}
-        << TablaTramos{UnTramo(0, 43200, 2, 180000, 0, 65280), UnTramo(43200, 86400, 1, 1000, 255, 0)};
+        << QStringList { "t2", "43200;86400;1;1000;255;0", "t1", "0;43200;2;180000" }
+        << TablaTramos { UnTramo(0, 43200, 2, 180000, 0, 65280), UnTramo(43200, 86400, 1, 1000, 255, 0) };
 }
 
 void TstTarifas::ordenDeCarga()
@@ -120,22 +121,22 @@ void TstTarifas::ordenDeCarga()
     QFETCH(QStringList, almacenados);
     QFETCH(TablaTramos, tabla);
 
-    m->escribe(Lav, {{"UltimoTramo", "3"}});
+    m->escribe(Lav, { { "UltimoTramo", "3" } });
     for (int i = 0; i < almacenados.size(); i += 2)
         QVERIFY(m->tarifas.GrabaTramo(Lav, almacenados[i], almacenados[i + 1]));
 
     // The table held bands of another day before: none of them stays.
-    TablaTramos leida{UnTramo(1, 2, 3, 4, 5, 6), UnTramo(7, 8, 9, 10, 11, 12), UnTramo(1, 1, 1, 1, 1, 1),
-                      UnTramo(2, 2, 2, 2, 2, 2)};
+    TablaTramos leida { UnTramo(1, 2, 3, 4, 5, 6), UnTramo(7, 8, 9, 10, 11, 12), UnTramo(1, 1, 1, 1, 1, 1),
+        UnTramo(2, 2, 2, 2, 2, 2) };
     QVERIFY(m->tarifas.LeeTramos(Normal, 1, leida, false));
     QCOMPARE(leida, tabla);
 }
 
 void TstTarifas::cargaFallida()
 {
-    const TablaTramos antes{UnTramo(0, 86400, 9, 9)};
-    m->escribe(Lav, {{"UltimoTramo", "4"}});
-    m->escribe(QStringLiteral("Tarifas\\Normal\\SAB"), {{"t1", "0;86400;1;1000"}});
+    const TablaTramos antes { UnTramo(0, 86400, 9, 9) };
+    m->escribe(Lav, { { "UltimoTramo", "4" } });
+    m->escribe(QStringLiteral("Tarifas\\Normal\\SAB"), { { "t1", "0;86400;1;1000" } });
 
     TablaTramos tabla = antes;
     QVERIFY(!m->tarifas.LeeTramos(Normal, 3, tabla, true)); // only UltimoTramo
@@ -148,8 +149,8 @@ void TstTarifas::cargaFallida()
 
 void TstTarifas::memoDeLeeTramos()
 {
-    m->escribe(Lav, {{"t1", "0;86400;2;180000"}, {"UltimoTramo", "1"}});
-    m->escribe(QStringLiteral("Tarifas\\Normal\\SAB"), {{"UltimoTramo", "0"}});
+    m->escribe(Lav, { { "t1", "0;86400;2;180000" }, { "UltimoTramo", "1" } });
+    m->escribe(QStringLiteral("Tarifas\\Normal\\SAB"), { { "UltimoTramo", "0" } });
     TablaTramos a;
     QVERIFY(m->tarifas.LeeTramos(Normal, 1, a, false));
 
@@ -164,7 +165,7 @@ void TstTarifas::memoDeLeeTramos()
 
     // Another day index of the same day type is another load.
     QVERIFY(m->tarifas.LeeTramos(Normal, 2, b, false));
-    QCOMPARE(b, TablaTramos{UnTramo(0, 86400, 5, 60000)});
+    QCOMPARE(b, TablaTramos { UnTramo(0, 86400, 5, 60000) });
 
     // Forcing reads the store again.
     QVERIFY(m->tarifas.GrabaTramo(Lav, "t1", "0;86400;6;60000"));
@@ -188,15 +189,15 @@ void TstTarifas::crearListarYBorrar()
 
     QVERIFY(t.CreaTarifa("Zeta"));
     QVERIFY(t.CreaTarifa(Tarifas::NombreTarifaEjemplo()));
-    QCOMPARE(t.ListaTarifas(), (QStringList{"TarifaEjemplo", "Zeta"}));
+    QCOMPARE(t.ListaTarifas(), (QStringList { "TarifaEjemplo", "Zeta" }));
     QCOMPARE(t.PrimeraTarifa(), QStringLiteral("TarifaEjemplo"));
     QVERIFY(t.ExisteTarifa("zeta"));
     QVERIFY(!t.ExisteTarifa("Zet"));
 
-    QCOMPARE(t.ListaDias("Zeta"), (QStringList{"DOM", "LAV", "SAB"}));
-    for (const char *dia : {"LAV", "SAB", "DOM"}) {
+    QCOMPARE(t.ListaDias("Zeta"), (QStringList { "DOM", "LAV", "SAB" }));
+    for (const char *dia : { "LAV", "SAB", "DOM" }) {
         const QString ruta = Tarifas::RutaDiaTarifa("Zeta", dia);
-        QCOMPARE(m->nombresValores(ruta), (QStringList{"t1", "UltimoTramo"}));
+        QCOMPARE(m->nombresValores(ruta), (QStringList { "t1", "UltimoTramo" }));
         QCOMPARE(m->lee(ruta, "t1"), QStringLiteral("0;86400;2;180000"));
         QCOMPARE(m->lee(ruta, "UltimoTramo"), QStringLiteral("1"));
     }
@@ -204,21 +205,22 @@ void TstTarifas::crearListarYBorrar()
     QVERIFY(t.BorraTarifa("ZETA"));
     QVERIFY(!t.ExisteTarifa("Zeta"));
     QVERIFY(!t.BorraTarifa("Zeta"));
-    QCOMPARE(t.ListaTarifas(), QStringList{"TarifaEjemplo"});
+    QCOMPARE(t.ListaTarifas(), QStringList { "TarifaEjemplo" });
 }
 
 void TstTarifas::copiarYRenombrar()
 {
     Tarifas &t = m->tarifas;
-    m->escribe(Lav, {{"t1", "0;28800;2;180000"}, {"t4", "28800;86400;1;240000;1;2"}, {"UltimoTramo", " 4"}});
-    m->escribe(QStringLiteral("Tarifas\\Normal\\DOM"), {{"t1", "0;86400;1;600000"}});
+    m->escribe(
+        Lav, { { "t1", "0;28800;2;180000" }, { "t4", "28800;86400;1;240000;1;2" }, { "UltimoTramo", " 4" } });
+    m->escribe(QStringLiteral("Tarifas\\Normal\\DOM"), { { "t1", "0;86400;1;600000" } });
 
     QVERIFY(t.CopiaTarifa(Normal, "Copia"));
     const QString lav = Tarifas::RutaDiaTarifa("Copia", "LAV");
-    QCOMPARE(m->nombresValores(lav), (QStringList{"t1", "t4", "UltimoTramo"}));
+    QCOMPARE(m->nombresValores(lav), (QStringList { "t1", "t4", "UltimoTramo" }));
     QCOMPARE(m->lee(lav, "t4"), QStringLiteral("28800;86400;1;240000;1;2"));
     QCOMPARE(m->lee(lav, "UltimoTramo"), QStringLiteral(" 4"));
-    QCOMPARE(t.ListaDias("Copia"), (QStringList{"DOM", "LAV"}));
+    QCOMPARE(t.ListaDias("Copia"), (QStringList { "DOM", "LAV" }));
 
     // Never over an existing tariff, letter case aside, nor from a missing one.
     QVERIFY(t.GrabaTramo(lav, "t1", "0;28800;9;9"));
@@ -229,7 +231,8 @@ void TstTarifas::copiarYRenombrar()
 
     QVERIFY(t.RenombraTarifa(Normal, "Nueva"));
     QVERIFY(!t.ExisteTarifa(Normal));
-    QCOMPARE(m->lee(Tarifas::RutaDiaTarifa("Nueva", "LAV"), "t4"), QStringLiteral("28800;86400;1;240000;1;2"));
+    QCOMPARE(
+        m->lee(Tarifas::RutaDiaTarifa("Nueva", "LAV"), "t4"), QStringLiteral("28800;86400;1;240000;1;2"));
 
     // A failed copy leaves the old tariff in place.
     QVERIFY(!t.RenombraTarifa("Nueva", "Copia"));
@@ -247,8 +250,8 @@ void TstTarifas::nombresConBarra()
     QVERIFY(!t.CopiaTarifa(Normal, "Normal\\Otra"));
     QVERIFY(!t.ExisteTarifa(""));
     QVERIFY(!t.BorraTarifa(""));
-    QCOMPARE(t.ListaDias(Normal), (QStringList{"DOM", "LAV", "SAB"}));
-    QCOMPARE(t.ListaTarifas(), QStringList{Normal});
+    QCOMPARE(t.ListaDias(Normal), (QStringList { "DOM", "LAV", "SAB" }));
+    QCOMPARE(t.ListaTarifas(), QStringList { Normal });
 }
 
 void TstTarifas::validaNombre_data()
@@ -260,22 +263,44 @@ void TstTarifas::validaNombre_data()
 
     const QLocale es(QLocale::Spanish, QLocale::Spain);
     const QLocale en(QLocale::English, QLocale::UnitedStates);
-    const QString n5018 = TextoRecurso(5018, {"|1", "%1"});
-    QTest::newRow("trimmed") << es << "  Nocturna \t" << "Nocturna" << "";
-    QTest::newRow("empty") << es << "" << "" << "";
-    QTest::newRow("blanks only") << es << "   " << "" << "";
-    QTest::newRow("123") << es << "123" << "" << n5018.arg("123");
-    QTest::newRow("1,5 es") << es << "1,5" << "" << n5018.arg("1,5");
-    QTest::newRow("1,5 en") << en << "1,5" << "" << n5018.arg("1,5");
-    QTest::newRow("1.000,25 es") << es << " 1.000,25 " << "" << n5018.arg("1.000,25");
-    QTest::newRow("-2.5e3 en") << en << "-2.5e3" << "" << n5018.arg("-2.5e3");
-    QTest::newRow("2tarifa") << es << "2tarifa" << "2tarifa" << "";
-    QTest::newRow("Tarifa2") << es << "Tarifa2" << "Tarifa2" << "";
-    QTest::newRow("1,5,3 es") << es << "1,5,3" << "1,5,3" << "";
-    QTest::newRow("2e") << es << "2e" << "2e" << "";
-    QTest::newRow("existing") << es << "Normal" << "" << TextoRecurso(5019, {"|1", "Normal"});
-    QTest::newRow("existing, other case") << es << "NORMAL" << "" << TextoRecurso(5019, {"|1", "NORMAL"});
-    QTest::newRow("backslash") << es << "Normal\\LAV" << "" << Barra.arg("Normal\\LAV");
+    const QString n5018 = TextoRecurso(5018, { "|1", "%1" });
+    QTest::newRow("trimmed") << es << "  Nocturna \t"
+                             << "Nocturna"
+                             << "";
+    QTest::newRow("empty") << es << ""
+                           << ""
+                           << "";
+    QTest::newRow("blanks only") << es << "   "
+                                 << ""
+                                 << "";
+    QTest::newRow("123") << es << "123"
+                         << "" << n5018.arg("123");
+    QTest::newRow("1,5 es") << es << "1,5"
+                            << "" << n5018.arg("1,5");
+    QTest::newRow("1,5 en") << en << "1,5"
+                            << "" << n5018.arg("1,5");
+    QTest::newRow("1.000,25 es") << es << " 1.000,25 "
+                                 << "" << n5018.arg("1.000,25");
+    QTest::newRow("-2.5e3 en") << en << "-2.5e3"
+                               << "" << n5018.arg("-2.5e3");
+    QTest::newRow("2tarifa") << es << "2tarifa"
+                             << "2tarifa"
+                             << "";
+    QTest::newRow("Tarifa2") << es << "Tarifa2"
+                             << "Tarifa2"
+                             << "";
+    QTest::newRow("1,5,3 es") << es << "1,5,3"
+                              << "1,5,3"
+                              << "";
+    QTest::newRow("2e") << es << "2e"
+                        << "2e"
+                        << "";
+    QTest::newRow("existing") << es << "Normal"
+                              << "" << TextoRecurso(5019, { "|1", "Normal" });
+    QTest::newRow("existing, other case") << es << "NORMAL"
+                                          << "" << TextoRecurso(5019, { "|1", "NORMAL" });
+    QTest::newRow("backslash") << es << "Normal\\LAV"
+                               << "" << Barra.arg("Normal\\LAV");
 }
 
 void TstTarifas::validaNombre()
@@ -291,7 +316,7 @@ void TstTarifas::validaNombre()
     if (mensaje.isEmpty()) {
         QVERIFY(m->prompter.preguntas.isEmpty());
     } else {
-        QCOMPARE(m->prompter.textos(), QStringList{mensaje});
+        QCOMPARE(m->prompter.textos(), QStringList { mensaje });
         const Prompter::Mensaje &p = m->prompter.preguntas.first();
         QCOMPARE(p.icono, Prompter::IconoExclamacion);
         QCOMPARE(p.botones, Prompter::BotonesOk);
@@ -304,15 +329,20 @@ void TstTarifas::nuevoNombreTramo_data()
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("ultimo");
 
-    QTest::newRow("after the sample band") << QStringList{"t1", "0;86400;2;180000", "UltimoTramo", "1"}
-                                           << "t2" << " 2";
-    QTest::newRow("t5 deleted: t6") << QStringList{"t1", "0;100;1;1", "t4", "100;86400;1;1", "UltimoTramo", " 5"}
-                                    << "t6" << " 6";
-    QTest::newRow("absent counts as 1") << QStringList{"t3", "0;86400;1;1"} << "t2" << " 2";
+    QTest::newRow("after the sample band")
+        << QStringList { "t1", "0;86400;2;180000", "UltimoTramo", "1" } << "t2"
+        << " 2";
+    QTest::newRow("t5 deleted: t6") << QStringList { "t1", "0;100;1;1", "t4", "100;86400;1;1", "UltimoTramo",
+        " 5" } << "t6"
+                                    << " 6";
+    QTest::newRow("absent counts as 1") << QStringList { "t3", "0;86400;1;1" } << "t2"
+                                        << " 2";
     QTest::newRow("names in use are skipped")
-        << QStringList{"t1", "0;10;1;1", "t2", "10;20;1;1", "t3", "20;86400;1;1", "UltimoTramo", "1"} << "t4"
+        << QStringList { "t1", "0;10;1;1", "t2", "10;20;1;1", "t3", "20;86400;1;1", "UltimoTramo", "1" }
+        << "t4"
         << " 4";
-    QTest::newRow("not a number counts as 1") << QStringList{"UltimoTramo", "x"} << "t2" << " 2";
+    QTest::newRow("not a number counts as 1") << QStringList { "UltimoTramo", "x" } << "t2"
+                                              << " 2";
 }
 
 void TstTarifas::nuevoNombreTramo()
@@ -340,7 +370,7 @@ void TstTarifas::grabaYBorraTramo()
     // A deleted band's number is not handed out again.
     QCOMPARE(t.NuevoNombreTramo(Lav), QStringLiteral("t3"));
 
-    QCOMPARE(t.LeeTextosTramos(Lav), (QList<QPair<QString, QString>>{{"t1", "0;86400;2;180000"}}));
+    QCOMPARE(t.LeeTextosTramos(Lav), (QList<QPair<QString, QString>> { { "t1", "0;86400;2;180000" } }));
     QString texto;
     QVERIFY(t.LeeTramo(Lav, "t1", texto));
     QCOMPARE(texto, QStringLiteral("0;86400;2;180000"));
@@ -360,14 +390,26 @@ void TstTarifas::ajustaVecinos_data()
     QTest::addColumn<QString>("anteriorDespues");
     QTest::addColumn<QString>("siguienteDespues");
 
-    QTest::newRow("both, colours kept") << "32400;75600;1;180000;0;65280" << "0;28800;2;180000;255;16711680"
-                                        << "72000;86400;1;240000" << "0;32400;2;180000;255;16711680"
+    QTest::newRow("both, colours kept") << "32400;75600;1;180000;0;65280"
+                                        << "0;28800;2;180000;255;16711680"
+                                        << "72000;86400;1;240000"
+                                        << "0;32400;2;180000;255;16711680"
                                         << "75600;86400;1;240000";
-    QTest::newRow("no band after") << "72000;86400;1;180000" << "28800;86400;1;240000" << ""
-                                   << "28800;72000;1;240000" << "";
-    QTest::newRow("no band before") << "0;36000;1;180000" << "" << "28800;86400;1;1" << ""
+    QTest::newRow("no band after") << "72000;86400;1;180000"
+                                   << "28800;86400;1;240000"
+                                   << ""
+                                   << "28800;72000;1;240000"
+                                   << "";
+    QTest::newRow("no band before") << "0;36000;1;180000"
+                                    << ""
+                                    << "28800;86400;1;1"
+                                    << ""
                                     << "36000;86400;1;1";
-    QTest::newRow("short neighbour text") << "3600;7200;1;1" << "0" << "" << "0;3600" << "";
+    QTest::newRow("short neighbour text") << "3600;7200;1;1"
+                                          << "0"
+                                          << ""
+                                          << "0;3600"
+                                          << "";
 }
 
 void TstTarifas::ajustaVecinos()
@@ -399,8 +441,8 @@ void TstTarifas::diasTarifa()
     QFETCH(QDate, fecha);
     QFETCH(int, dia);
     QFETCH(QString, codigo);
-    m->tarifas.LeeFestivos(QString::number(NumeroDia(QDate(2026, 1, 7))) + ';'
-                           + QString::number(NumeroDia(QDate(2026, 1, 17))));
+    m->tarifas.LeeFestivos(
+        QString::number(NumeroDia(QDate(2026, 1, 7))) + ';' + QString::number(NumeroDia(QDate(2026, 1, 17))));
     QCOMPARE(m->tarifas.DiaTarifaDe(fecha), dia);
     QCOMPARE(CodigoDia(dia), codigo);
     const QString etiqueta = EtiquetaDia(codigo);
@@ -434,15 +476,15 @@ void TstTarifas::leeFestivos_data()
     QTest::addColumn<QList<qint32>>("lista");
     QTest::addColumn<QString>("almacen");
 
-    QTest::newRow("one blank") << " " << QList<qint32>{} << "";
-    QTest::newRow("empty") << "" << QList<qint32>{} << "";
-    QTest::newRow("1 January 1997") << "35431" << QList<qint32>{35431} << "35431";
-    QTest::newRow("two") << "35431;35436" << QList<qint32>{35431, 35436} << "35431;35436";
-    QTest::newRow("empty field ends the list") << "35431;;35436" << QList<qint32>{35431} << "35431";
-    QTest::newRow("trailing separator") << "35431;35436;" << QList<qint32>{35431, 35436} << "35431;35436";
-    QTest::newRow("unsorted, repeated, zero") << "35436;0;35431;35436" << QList<qint32>{35431, 35436}
-                                              << "35431;35436";
-    QTest::newRow("not numbers skipped") << "abc;35431;99999999999;1.5" << QList<qint32>{35431} << "35431";
+    QTest::newRow("one blank") << " " << QList<qint32> {} << "";
+    QTest::newRow("empty") << "" << QList<qint32> {} << "";
+    QTest::newRow("1 January 1997") << "35431" << QList<qint32> { 35431 } << "35431";
+    QTest::newRow("two") << "35431;35436" << QList<qint32> { 35431, 35436 } << "35431;35436";
+    QTest::newRow("empty field ends the list") << "35431;;35436" << QList<qint32> { 35431 } << "35431";
+    QTest::newRow("trailing separator") << "35431;35436;" << QList<qint32> { 35431, 35436 } << "35431;35436";
+    QTest::newRow("unsorted, repeated, zero")
+        << "35436;0;35431;35436" << QList<qint32> { 35431, 35436 } << "35431;35436";
+    QTest::newRow("not numbers skipped") << "abc;35431;99999999999;1.5" << QList<qint32> { 35431 } << "35431";
 }
 
 void TstTarifas::leeFestivos()
@@ -462,9 +504,9 @@ void TstTarifas::cambiaFestivoMantieneElOrden()
     QCOMPARE(NumeroDia(QDate(1997, 1, 1)), 35431);
     QCOMPARE(FechaDeNumero(35431), QDate(1997, 1, 1));
 
-    for (qint32 d : {35436, 35431, 35600, 35500})
+    for (qint32 d : { 35436, 35431, 35600, 35500 })
         t.CambiaFestivo(d);
-    QCOMPARE(t.Festivos(), (QList<qint32>{35431, 35436, 35500, 35600}));
+    QCOMPARE(t.Festivos(), (QList<qint32> { 35431, 35436, 35500, 35600 }));
 
     // After a removal the list still bisects: another date of the year is
     // found and toggled off.
@@ -474,12 +516,12 @@ void TstTarifas::cambiaFestivoMantieneElOrden()
     t.CambiaFestivo(35600);
     QVERIFY(!t.EsFestivo(35600));
     t.CambiaFestivo(35440);
-    QCOMPARE(t.Festivos(), (QList<qint32>{35431, 35440, 35500}));
+    QCOMPARE(t.Festivos(), (QList<qint32> { 35431, 35440, 35500 }));
     QCOMPARE(m->config.DiasFestivos, QStringLiteral("35431;35440;35500"));
 
     t.CambiaFestivo(0);
     QCOMPARE(t.Festivos().size(), 3);
-    for (qint32 d : {35431, 35440, 35500})
+    for (qint32 d : { 35431, 35440, 35500 })
         t.CambiaFestivo(d);
     QVERIFY(t.Festivos().isEmpty());
     QCOMPARE(m->config.DiasFestivos, QString());
@@ -518,11 +560,14 @@ void TstTarifas::grabarYCargarAjustes_data()
 
     const QLocale es(QLocale::Spanish, QLocale::Spain);
     const QLocale en(QLocale::English, QLocale::UnitedStates);
-    QTest::newRow("Spanish") << es << 16.0f << 5.7f << true << QList<qint32>{35431, 46029} << "16" << "5,7"
+    QTest::newRow("Spanish") << es << 16.0f << 5.7f << true << QList<qint32> { 35431, 46029 } << "16"
+                             << "5,7"
                              << "35431;46029";
-    QTest::newRow("English, no tax added") << en << 7.5f << 0.35f << false << QList<qint32>{} << "7.5" << "0.35"
+    QTest::newRow("English, no tax added") << en << 7.5f << 0.35f << false << QList<qint32> {} << "7.5"
+                                           << "0.35"
                                            << " ";
-    QTest::newRow("small fractions") << es << 0.1f << 12.345f << true << QList<qint32>{1} << "0,1" << "12,345"
+    QTest::newRow("small fractions") << es << 0.1f << 12.345f << true << QList<qint32> { 1 } << "0,1"
+                                     << "12,345"
                                      << "1";
 }
 
@@ -540,14 +585,14 @@ void TstTarifas::grabarYCargarAjustes()
     {
         Configuracion &c = m->config;
         QVERIFY(CargaConfiguracion(c, m->store, m->prompter, pantalla,
-                                   PasosFinalesCarga{[&] { m->tarifas.CargaTarifas(); }, {}, {}}));
+            PasosFinalesCarga { [&] { m->tarifas.CargaTarifas(); }, {}, {} }));
         m->tarifas.CambiaIVA(iva);
         m->tarifas.CambiaPrecioPaso(precio);
         m->tarifas.CambiaAñadirIVA(añadir);
         for (qint32 d : festivos)
             m->tarifas.CambiaFestivo(d);
         GrabaConfiguracion(c, m->store,
-                           GanchosGrabacion{[&](KeyValueStore::Key k) { m->tarifas.GrabaDatosTarifas(k); }, {}});
+            GanchosGrabacion { [&](KeyValueStore::Key k) { m->tarifas.GrabaDatosTarifas(k); }, {} });
     }
     QTEST(m->lee("Tarifas", "IVA"), "ivaAlmacenado");
     QTEST(m->lee("Tarifas", "PrecioPaso"), "precioAlmacenado");
@@ -558,8 +603,8 @@ void TstTarifas::grabarYCargarAjustes()
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     Configuracion c2;
     Tarifas t2(m->store, c2, m->clock, m->prompter);
-    QVERIFY(CargaConfiguracion(c2, m->store, m->prompter, pantalla,
-                               PasosFinalesCarga{[&] { t2.CargaTarifas(); }, {}, {}}));
+    QVERIFY(CargaConfiguracion(
+        c2, m->store, m->prompter, pantalla, PasosFinalesCarga { [&] { t2.CargaTarifas(); }, {}, {} }));
     QCOMPARE(c2.IVA, iva);
     QCOMPARE(c2.PrecioPaso, precio);
     QCOMPARE(c2.AñadirIVA, añadir);
