@@ -12,3 +12,6 @@ add_qt_test(tst_tarifas SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_tarifas.cpp
 add_qt_test(tst_seleccion SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_seleccion.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/mundotarifas.h
             LIBS telvora_core telvora_testing)
+
+add_benchmark(bench_seleccion SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/bench_seleccion.cpp
+              LIBS telvora_core telvora_testing)
