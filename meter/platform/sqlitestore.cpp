@@ -105,6 +105,16 @@ public:
         return p ? QByteArray(static_cast<const char *>(p), n) : QByteArray("");
     }
     QString colTexto(int i) const { return QString::fromUtf8(colBytes(i)); }
+    /// The data column \a i of a value of type \a tipo as its registry bytes
+    /// (a number as its 4 bytes, little endian), without a text's counted NUL.
+    QByteArray colDatos(int i, KeyValueStore::Tipo tipo) const
+    {
+        if (tipo != KeyValueStore::TipoNumero)
+            return colBytes(i);
+        QByteArray b(4, '\0');
+        qToLittleEndian<quint32>(quint32(colEntero(i)), b.data());
+        return b;
+    }
 
 private:
     sqlite3_stmt *m_s;
@@ -683,19 +693,14 @@ bool SqliteStore::InfoClave(Key key, int &subclaves, int &valores)
 
 bool SqliteStore::grabaFila(Key key, const QString &name, Tipo tipo, quint32 bytes, const QByteArray &datos)
 {
-    qint64 id;
-    if (!resuelve(key, id))
-        return false;
     // Rewriting keeps the row, hence the value's place and its name's case.
-    Sentencia s(prepara("INSERT INTO valores(clave, nombre, plegado, tipo, bytes, datos)"
-                        " VALUES(?1, ?2, ?3, ?4, ?5, ?6)"
-                        " ON CONFLICT(clave, plegado) DO UPDATE SET"
-                        " tipo=excluded.tipo, bytes=excluded.bytes, datos=excluded.datos"));
+    Sentencia s(preparaValor(key, name,
+        "INSERT INTO valores(clave, plegado, nombre, tipo, bytes, datos) VALUES(?1, ?2, ?3, ?4, ?5, ?6)"
+        " ON CONFLICT(clave, plegado) DO UPDATE SET"
+        " tipo=excluded.tipo, bytes=excluded.bytes, datos=excluded.datos"));
     if (!s)
         return false;
-    s.entero(1, id);
-    s.texto(2, name);
-    s.texto(3, Plegado(name));
+    s.texto(3, name);
     s.entero(4, tipo);
     s.entero(5, bytes);
     if (tipo == TipoTexto)
@@ -762,26 +767,27 @@ bool SqliteStore::GrabaBruto(Key key, const QString &name, const QByteArray &dat
     return grabaFila(key, name, tipo, quint32(datos.size()), datos);
 }
 
-bool SqliteStore::leeFila(Key key, const QString &name, Fila &fila)
+sqlite3_stmt *SqliteStore::preparaValor(Key key, const QString &name, const char *sql)
 {
     qint64 id;
-    if (!resuelve(key, id))
-        return false;
-    Sentencia s(prepara("SELECT tipo, bytes, datos, nombre FROM valores WHERE clave=?1 AND plegado=?2"));
-    if (!s)
-        return false;
-    s.entero(1, id);
-    s.texto(2, Plegado(name));
-    if (s.paso() != SQLITE_ROW)
+    sqlite3_stmt *s = resuelve(key, id) ? prepara(sql) : nullptr;
+    if (s) {
+        sqlite3_bind_int64(s, 1, id);
+        const QByteArray plegado = Plegado(name).toUtf8();
+        sqlite3_bind_text(s, 2, plegado.constData(), int(plegado.size()), SQLITE_TRANSIENT);
+    }
+    return s;
+}
+
+bool SqliteStore::leeFila(Key key, const QString &name, Fila &fila)
+{
+    Sentencia s(preparaValor(
+        key, name, "SELECT tipo, bytes, datos, nombre FROM valores WHERE clave=?1 AND plegado=?2"));
+    if (!s || s.paso() != SQLITE_ROW)
         return false;
     fila.tipo = Tipo(quint32(s.colEntero(0)));
     fila.bytes = quint32(s.colEntero(1));
-    if (fila.tipo == TipoNumero) {
-        fila.datos = QByteArray(4, '\0');
-        qToLittleEndian<quint32>(quint32(s.colEntero(2)), fila.datos.data());
-    } else {
-        fila.datos = s.colBytes(2);
-    }
+    fila.datos = s.colDatos(2, fila.tipo);
     fila.nombre = s.colTexto(3);
     return true;
 }
@@ -861,14 +867,9 @@ bool SqliteStore::LeeBruto(Key key, const QString &name, QByteArray &datos, Tipo
 
 bool SqliteStore::BorraValor(Key key, const QString &name)
 {
-    qint64 id;
-    if (!resuelve(key, id))
-        return false;
-    Sentencia s(prepara("DELETE FROM valores WHERE clave=?1 AND plegado=?2"));
+    Sentencia s(preparaValor(key, name, "DELETE FROM valores WHERE clave=?1 AND plegado=?2"));
     if (!s)
         return false;
-    s.entero(1, id);
-    s.texto(2, Plegado(name));
     if (s.paso() != SQLITE_DONE)
         return fallaSql("BorraValor");
     return sqlite3_changes(m_db) > 0;
@@ -889,13 +890,7 @@ bool SqliteStore::EnumeraValor(Key key, int index, QString &name, QVariant &valu
         return false;
     name = s.colTexto(0);
     tipo = Tipo(quint32(s.colEntero(1)));
-    QByteArray datos;
-    if (tipo == TipoNumero) {
-        datos = QByteArray(4, '\0');
-        qToLittleEndian<quint32>(quint32(s.colEntero(2)), datos.data());
-    } else {
-        datos = s.colBytes(2);
-    }
+    const QByteArray datos = s.colDatos(2, tipo);
     if (!comoVariante(tipo, datos, value))
         value = datos; // a type the layer does not read: its bytes
     return true;

@@ -145,6 +145,9 @@ private:
     bool hijo(qint64 padre, const QString &nombre, qint64 &id);
     bool camino(qint64 desde, const QString &ruta, bool crear, qint64 &id);
     Key nuevoHandle(qint64 id);
+    /// \a sql, a statement on one value, with ?1 bound to the key behind \a key
+    /// and ?2 to the folded \a name; null when the handle is not open.
+    sqlite3_stmt *preparaValor(Key key, const QString &name, const char *sql);
     bool leeFila(Key key, const QString &name, Fila &fila);
     bool grabaFila(Key key, const QString &name, Tipo tipo, quint32 bytes, const QByteArray &datos);
     /// Runs \a paso as one atomic unit (a savepoint, or a transaction of its own).

@@ -39,9 +39,10 @@ bool grabaRegistro(SqliteStore &s, const Registro &r)
     return true;
 }
 
-void imprime(const char *que, double ms, const char *presupuesto)
+void imprime(const char *que, double ms, double presupuestoMs)
 {
-    std::printf("%-58s %9.3f ms   (%s)\n", que, ms, presupuesto);
+    std::printf("%-50s %8.3f ms   budget %.3f ms: %s\n", que, ms, presupuestoMs,
+        ms <= presupuestoMs ? "within" : "OVER");
 }
 
 } // namespace
@@ -66,20 +67,18 @@ int main(int argc, char **argv)
     const char *const nombres[3] = { "Conexiones\\Mi Proveedor", "Conexiones\\Telvora", "Conexiones\\Hoy" };
     for (int r = 0; r < 3; ++r) {
         s.CreaClave(raiz, QString::fromLatin1(nombres[r]), registros[r].clave);
-        for (int i = 0; i < 11; ++i)
-            registros[r].valores[i] = QStringLiteral("valor %1 del registro %2").arg(i).arg(r);
     }
 
     const int vueltas = 300;
     QElapsedTimer t;
     std::vector<double> una, tresPorEscritura, tresEnLote;
     for (int n = 0; n < vueltas; ++n) {
-        // Values change every step, as the running totals do.
-        for (Registro &r : registros) {
-            r.valores[2] = QString::number(n * 5.7, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
-            r.valores[3] = QString::number(n * 180);
-            r.valores[5] = QString::number(n);
-        }
+        // Every value changes every round, so that every write reaches the
+        // disk (SQLite skips a row rewritten with the bytes it already has).
+        for (int r = 0; r < 3; ++r)
+            for (int i = 0; i < 11; ++i)
+                registros[r].valores[i]
+                    = QStringLiteral("valor %1 del registro %2, vuelta %3").arg(i).arg(r).arg(n);
         t.start();
         if (!s.GrabaTexto(registros[0].clave, QStringLiteral("Gasto"), registros[0].valores[2]))
             return 1;
@@ -104,8 +103,9 @@ int main(int argc, char **argv)
     }
 
     std::printf("medians of %d rounds, each write synced to disk before it returns\n", vueltas);
-    imprime("one GrabaTexto (its own transaction)", mediana(una), "no budget of its own");
-    imprime("3 records x 11 values, one transaction per write", mediana(tresPorEscritura), "budget 2 ms");
-    imprime("3 records x 11 values, one Lote", mediana(tresEnLote), "budget 2 ms");
+    // A single write has no budget of its own: its share is a 33rd of the step's.
+    imprime("one GrabaTexto (its own transaction)", mediana(una), 2.0 / 33);
+    imprime("3 records x 11 values, a transaction per write", mediana(tresPorEscritura), 2);
+    imprime("3 records x 11 values, one Lote", mediana(tresEnLote), 2);
     return 0;
 }
