@@ -16,3 +16,4 @@ target_sources(ovrelmon_ui PRIVATE
 add_qt_test(tst_monitorfiles SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_monitorfiles.cpp LIBS ovrelmon_core)
 add_qt_test(tst_watch SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_watch.cpp LIBS ovrelmon_core)
 add_qt_test(tst_portprobe SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_portprobe.cpp LIBS ovrelmon_core)
+add_qt_test(tst_tprincipal GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_tprincipal.cpp LIBS ovrelmon_ui)
