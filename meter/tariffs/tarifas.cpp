@@ -184,7 +184,9 @@ void Tarifas::GrabaDatosTarifas(KeyValueStore::Key tarifas)
         const QString punto = QLocale().decimalPoint();
         separador = punto.isEmpty() ? QChar(u'.') : punto.at(0);
     }
-    const QString festivos = FestivosATexto();
+    // The record's text, always in step with the list: a save before the
+    // list was loaded keeps the stored holidays.
+    const QString &festivos = m_config.DiasFestivos;
     m_store.GrabaTexto(
         tarifas, QStringLiteral("DiasFestivos"), festivos.isEmpty() ? QStringLiteral(" ") : festivos);
     m_store.GrabaTexto(tarifas, QStringLiteral("IVA"), TextoRealAlmacenado(m_config.IVA, separador));

@@ -72,8 +72,9 @@ public:
     void CargaTarifas();
 
     /**
-     * Writes the tariff-wide values into the open key \a tarifas: the holiday
-     * list (" " when empty), `IVA` and `PrecioPaso` with the locale's decimal
+     * Writes the tariff-wide values into the open key \a tarifas: the
+     * record's holiday text, which every change of the list keeps in step
+     * (" " when empty), `IVA` and `PrecioPaso` with the locale's decimal
      * separator, `AñadirIVA` as "-1" or "0". The settings save runs it first
      * when it writes that key.
      */

@@ -56,6 +56,7 @@ private Q_SLOTS:
     void factorIVA();
     void grabarYCargarAjustes_data();
     void grabarYCargarAjustes();
+    void grabarAntesDeCargarFestivos();
 
 private:
     std::unique_ptr<MundoTarifas> m;
@@ -610,6 +611,18 @@ void TstTarifas::grabarYCargarAjustes()
     QCOMPARE(c2.AñadirIVA, añadir);
     QCOMPARE(c2.FactorIVA, añadir ? iva / 100.0f + 1.0f : 1.0f);
     QCOMPARE(t2.Festivos(), festivos);
+}
+
+void TstTarifas::grabarAntesDeCargarFestivos()
+{
+    // A save that runs before the holiday list was parsed keeps the holidays.
+    m->escribe("Tarifas", { { "DiasFestivos", "35431;35436" } });
+    QVERIFY(CargaAjustes(m->config, m->store, m->prompter, QSize(28800, 16200)));
+    KeyValueStore::Key tarifas = 0;
+    QVERIFY(m->store.AbreClave(m->config.ClaveRaiz, "Tarifas", tarifas));
+    m->tarifas.GrabaDatosTarifas(tarifas);
+    m->store.CierraClave(tarifas);
+    QCOMPARE(m->lee("Tarifas", "DiasFestivos"), QStringLiteral("35431;35436"));
 }
 
 QTEST_GUILESS_MAIN(TstTarifas)
