@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <functional>
+
 /**
  * \brief The hierarchical key and value store that holds every setting,
  * tariff and connection of the meter.
@@ -63,4 +65,10 @@ public:
     virtual bool EnumeraValor(Key key, int index, QString &name, QVariant &value, Tipo &tipo) = 0;
     /// Number of direct subkeys and of values of \a key.
     virtual bool InfoClave(Key key, int &subclaves, int &valores) = 0;
+
+    /// Runs \a trabajo as one unit: every write it makes lands together or,
+    /// when it returns false, none does. Writes that must stay together (the
+    /// three totals records after every charged step) go through here; it is
+    /// also far cheaper than one durable commit per value.
+    virtual bool Lote(const std::function<bool()> &trabajo) { return trabajo(); }
 };

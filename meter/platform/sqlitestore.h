@@ -87,7 +87,7 @@ public:
      * writes are undone and the outer one goes on. The totals writer wraps
      * its three records in one Lote; telvora-reg imports a file in one.
      */
-    bool Lote(const std::function<bool()> &trabajo);
+    bool Lote(const std::function<bool()> &trabajo) override;
 
     /// Type and stored byte count of a value (the registry's data size).
     bool TamanoValor(Key key, const QString &name, quint32 &bytes, Tipo &tipo);
