@@ -1,0 +1,163 @@
+#pragma once
+
+#include "connections/conexion.h"
+#include "platform/keyvaluestore.h"
+
+#include <QList>
+#include <QString>
+
+class AccionesAplicacion;
+class Clock;
+class Prompter;
+class SeleccionTramo;
+class Tarifas;
+struct Configuracion;
+
+/**
+ * \brief The connections register: the stored connection records below the
+ * key `Conexiones`, and the records the program works on for the whole run.
+ *
+ * One subkey per record, named as the record, every value a string:
+ * `FicheroLog` (not for "Hoy"), `Gasto` (the locale's decimal separator),
+ * `NumeroLlamadas`, `NumeroTelefono` (voice connections; one blank when
+ * empty), `TiempoAcumulado`, `TipoConexion`, `Tarifa`, `UltimaConexion` (the
+ * locale's general date text), `PeriodoInicio` ("yyyy/mm/dd", or
+ * "dd-mmm-yy" as first created), `PeriodoDuracion`, `NumeroPeriodos`. The
+ * key's own values are `ConexionUltima` (the record current at the last
+ * save) and `GuardarContraseñas` (read only).
+ *
+ * Keys are opened below the settings' root key (Configuracion::ClaveRaiz)
+ * and closed around each operation. A record name is one key name: an
+ * empty name, or one holding "\", is refused by every operation. Only
+ * CargaConexion() shows messages (the tariff check).
+ */
+class RegistroConexiones
+{
+public:
+    RegistroConexiones(KeyValueStore &store, Configuracion &config, Tarifas &tarifas,
+        SeleccionTramo &tramos, Prompter &prompter, const Clock &clock, AccionesAplicacion &acciones);
+    RegistroConexiones(const RegistroConexiones &) = delete;
+    RegistroConexiones &operator=(const RegistroConexiones &) = delete;
+
+    // --- The records of the run ----------------------------------------------
+
+    /// The selected connection; during a call the one metered. An empty
+    /// Nombre: no connection is current.
+    Conexion ConexionActual;
+    /// `Conexiones\Telvora`: every step of every call; its log lists every call.
+    Conexion TotalPeriodo;
+    /// `Conexiones\Hoy`: every call's time and money; no log.
+    Conexion TotalHoy;
+    /// The copy the connection dialog edits.
+    Conexion ConexionEditada;
+    /// Copies of the three records taken at every call start, put back
+    /// when a call too short to keep is discarded.
+    Conexion RespaldoActual;
+    Conexion RespaldoPeriodo;
+    Conexion RespaldoHoy;
+
+    /// Initial state of the logon dialog's "save password" box, from
+    /// `GuardarContraseñas` (LeeConexionUltima()).
+    bool GuardarContraseñas = false;
+
+    /// Copies the three records into their backups (call start).
+    void TomaRespaldos();
+    /// Copies the backups back (a discarded call).
+    void RestauraRespaldos();
+
+    // --- Storage ---------------------------------------------------------------
+
+    /**
+     * Fills \a registro from `Conexiones\<nombre>`. Missing values take
+     * their defaults (`TipoConexion` 1, dates now, period one month); the
+     * telephone number is read for voice connections only, the tariff for
+     * types above 3 only and then checked: a tariff that no longer exists
+     * is replaced by the first one (text 5015), or, when there is none, by
+     * the sample tariff after text 5016 (Cancel there ends the program
+     * through AccionesAplicacion::SalidaPrograma()); a replaced tariff is
+     * written back. False with \a registro untouched when the subkey does
+     * not open; false with \a registro restored when a value does not
+     * convert or the program is ending.
+     */
+    bool CargaConexion(const QString &nombre, Conexion &registro);
+
+    /**
+     * Writes \a registro into its existing subkey; never creates one. An
+     * empty `NumeroTelefono` becomes one blank, in the record too. False
+     * when the subkey does not open or a write fails.
+     */
+    bool GrabaConexion(Conexion &registro);
+
+    /**
+     * Creates `Conexiones\<nombre>` with zero totals, no log, the current
+     * date and time as `UltimaConexion`, today as `PeriodoInicio` and a
+     * period of one month. An existing record of that name is reset. False
+     * when `Conexiones` does not open, the name is refused, or the subkey
+     * or a value cannot be written.
+     */
+    bool CreaConexion(const QString &nombre, quint8 tipo);
+
+    /// Deletes the record's subkey; its log file stays on disk.
+    bool BorraConexion(const QString &nombre);
+    bool ExisteConexion(const QString &nombre);
+    /// Subkeys of `Conexiones`, the two totals records included; 0 when the
+    /// key does not open.
+    int CuentaConexiones();
+    /**
+     * Every record, in the store's enumeration order, each loaded with
+     * CargaConexion() (so each passes the tariff check). A record that does
+     * not load is listed as a fresh record carrying only its name, so that
+     * it can still be seen and deleted.
+     */
+    QList<Conexion> ListaConexiones();
+
+    /**
+     * `ConexionUltima`, when both it and `GuardarContraseñas` are stored;
+     * GuardarContraseñas then takes the stored flag. "" when either is
+     * missing or does not read.
+     */
+    QString LeeConexionUltima();
+    /// Writes ConexionActual.Nombre as `ConexionUltima`.
+    void GrabaConexionUltima();
+    /// The same, into the already open key `Conexiones` (the settings save).
+    void GrabaConexionUltima(KeyValueStore::Key conexiones);
+
+    /// Loads \a nombre into ConexionActual and makes its tariff the current
+    /// one with today's band; true only when both succeed.
+    bool SeleccionaConexion(const QString &nombre);
+
+    /// Writes ConexionActual, TotalPeriodo and TotalHoy, in this order; true
+    /// when all three were written. A record with no name is skipped.
+    bool GrabaTotales();
+
+    /**
+     * Starts a call on ConexionActual by its kind: a dial-up entry is
+     * dialed, a BBS or fax connection is metered at once, a voice
+     * connection opens the dialer (each through AccionesAplicacion); other
+     * kinds do nothing.
+     */
+    void ConectaConexion();
+
+    // --- Start-up ----------------------------------------------------------------
+
+    /**
+     * The register's part of the settings load: selects the connection of
+     * `ConexionUltima` (when LeeConexionUltima() gives one), creates the two
+     * totals records when `Conexiones\Telvora` is missing, and loads them
+     * into TotalPeriodo and TotalHoy.
+     */
+    void CargaInicio();
+
+private:
+    bool AbreConexiones(KeyValueStore::Key &clave);
+    bool AbreRegistro(const QString &nombre, KeyValueStore::Key &clave);
+    bool ComprobarTarifa(Conexion &registro, bool &reemplazada, bool &saliendo);
+
+    KeyValueStore &m_store;
+    Configuracion &m_config;
+    Tarifas &m_tarifas;
+    SeleccionTramo &m_tramos;
+    Prompter &m_prompter;
+    const Clock &m_clock;
+    AccionesAplicacion &m_acciones;
+};
