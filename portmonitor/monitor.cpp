@@ -343,7 +343,7 @@ bool Monitor::StartNewLog()
 void Monitor::closeDanglingLine()
 {
     QFile f(LogFilePath());
-    if (!f.open(QIODevice::ReadWrite) || f.size() == 0)
+    if (!f.exists() || !f.open(QIODevice::ReadWrite) || f.size() == 0)
         return;
     f.seek(f.size() - 1);
     if (f.read(1) != "\n") {
