@@ -2,8 +2,12 @@
 # detection modes, with the interface the main window implements.
 target_sources(telvora_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/reloj.cpp ${CMAKE_CURRENT_LIST_DIR}/reloj.h
+    ${CMAKE_CURRENT_LIST_DIR}/medidor.cpp ${CMAKE_CURRENT_LIST_DIR}/medidor.h
     ${CMAKE_CURRENT_LIST_DIR}/vistamedidor.h
 )
 
 add_qt_test(tst_reloj SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_reloj.cpp
             LIBS telvora_core telvora_testing)
+
+add_qt_test(tst_carrierprobe SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_carrierprobe.cpp
+            LIBS telvora_core)

@@ -1,0 +1,729 @@
+#include "metering/medidor.h"
+
+#include "connections/conexiones.h"
+#include "connections/periodos.h"
+#include "platform/carrierprobe.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/soundplayer.h"
+#include "shell/configuracion.h"
+#include "shell/formato.h"
+#include "shell/textos.h"
+#include "tariffs/seleccion.h"
+
+namespace {
+
+using Control = VistaMedidor::Control;
+
+const QString ClavePeriodo = NombreTotalPeriodo();
+const QString ClaveHoy = NombreTotalHoy();
+
+/// Money as the status bar and the list show it.
+QString TextoImporte(double importe)
+{
+    return AlineaDerecha(FormatoNumero(importe, QStringLiteral("###,###0.00")), 10);
+}
+
+/// Runs the guarded flag down when the scope ends, however it ends.
+class Bandera
+{
+public:
+    explicit Bandera(bool &b) : m_b(b) { m_b = true; }
+    ~Bandera() { m_b = false; }
+
+private:
+    bool &m_b;
+};
+
+} // namespace
+
+Medidor::Medidor(const Entorno &e)
+    : Reloj(e.clock)
+    , m_config(e.config)
+    , m_tramos(e.tramos)
+    , m_conexiones(e.conexiones)
+    , m_logs(e.logs)
+    , m_clock(e.clock)
+    , m_prompter(e.prompter)
+    , m_sonido(e.sonido)
+    , m_portadora(e.portadora)
+    , m_ras(e.ras)
+    , m_vista(e.vista)
+{
+}
+
+float Medidor::PrecioConIVA() const
+{
+    return m_config.PrecioPaso * m_config.FactorIVA;
+}
+
+// --- The tick ------------------------------------------------------------------
+
+void Medidor::Tick()
+{
+    if (!m_habilitado || m_enTick || m_prompter.ModalAbierto())
+        return;
+    const Bandera enTick(m_enTick);
+
+    if (m_config.ColoresRelojSegunTarifa && RelojVisible) {
+        m_tramos.RefrescaTramoActual();
+        const Tramo &tramo = m_tramos.TramoActual();
+        Reloj.BackColor(static_cast<quint32>(tramo.ColorFondo));
+        Reloj.ForeColor(static_cast<quint32>(tramo.ColorDigitos));
+        Reloj.Refresh();
+    }
+
+    AvisoDuracion();
+    Deteccion();
+    if (!RelojEnMarcha)
+        return;
+
+    TickActual = m_clock.tickCount();
+    ActualizaInformacion();
+    if (PasosLlamada != PasosMostrados)
+        MuestraPasosYCoste();
+    Reloj.Refresh();
+
+    CobraPasosVencidos();
+    if (!RelojEnMarcha) // the call was ended while window events ran
+        return;
+    MuestraCuentaAtras();
+
+    SegundosLlamada = Reloj.HoraActualLong() / 1000;
+    m_conexiones.ConexionActual.TiempoAcumulado = TiempoBaseActual + SegundosLlamada;
+    m_conexiones.TotalPeriodo.TiempoAcumulado = TiempoBasePeriodo + SegundosLlamada;
+    m_conexiones.TotalHoy.TiempoAcumulado = TiempoBaseHoy + SegundosLlamada;
+    ActualizaInformacion();
+
+    SiguenteAConectado();
+}
+
+void Medidor::AvisoDuracion()
+{
+    // Only while a call runs: a threshold lowered after a call must not
+    // warn about a call that is over.
+    if (!m_config.AvisoActivo || AvisoMostrado || !RelojEnMarcha
+        || !(m_config.AvisoMs < Reloj.HoraActualLong()))
+        return;
+    ReproduceSonido(4);
+    AvisoMostrado = true;
+    Prompter::Mensaje m;
+    m.texto = TextoRecurso(1010, {QStringLiteral("|1"), double(m_config.AvisoMs) / 60000.0});
+    m.icono = Prompter::IconoExclamacion;
+    m.modalSistema = true;
+    m_prompter.Pregunta(m);
+}
+
+void Medidor::Deteccion()
+{
+    switch (m_config.Modo) {
+    case ModoATR:
+    {
+        if (!RASDisponible)
+            return;
+        const bool conectada = ConexionATRActiva() != 0;
+        if (RelojEnMarcha && !conectada)
+            TerminaControlLlamada();
+        else if (!RelojEnMarcha && conectada)
+            IniciaControlLlamada();
+        return;
+    }
+    case ModoBBS: {
+        const bool portadora = HayPortadora();
+        if (portadora && !RelojEnMarcha)
+            IniciaControlLlamada();
+        else if (!portadora && RelojEnMarcha)
+            TerminaControlLlamada();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void Medidor::MuestraPasosYCoste()
+{
+    const qint32 d = m_tramos.DuracionSiguientePaso(false);
+    if (d > 0)
+        DuracionPaso = d;
+    PasosMostrados = PasosLlamada;
+    EscribePanel(2, QString::number(PasosLlamada));
+    EscribePanel(3, TextoImporte(float(PasosLlamada) * m_config.PrecioPaso * m_config.FactorIVA));
+    if (m_vista.BarraFlotanteVisible()) {
+        if (m_config.MuestraPasos)
+            m_vista.PanelBarraFlotante(QStringLiteral("Pasos"), m_paneles[1]);
+        if (m_config.MuestraCoste)
+            m_vista.PanelBarraFlotante(QStringLiteral("Coste"), m_paneles[2]);
+    }
+}
+
+void Medidor::CobraPasosVencidos()
+{
+    if (m_duracionConocida <= 0) {
+        // No band gave this call a step length yet: wait for one and count
+        // the running step from the moment it comes.
+        const qint32 d = m_tramos.DuracionSiguientePaso(false);
+        if (d <= 0)
+            return;
+        m_duracionConocida = DuracionPaso = d;
+        TickSigPaso = TickActual + static_cast<quint32>(d);
+        return;
+    }
+
+    int ronda = 0;
+    while (TicksEntre(TickActual, TickSigPaso) < 0) {
+        if (++ronda % 100 == 0) {
+            m_vista.ProcesaEventos();
+            if (!RelojEnMarcha)
+                return;
+        }
+        ++PasosLlamada;
+        PrecioPasoIVA = PrecioConIVA();
+        m_conexiones.ConexionActual.Gasto += PrecioPasoIVA;
+        m_conexiones.TotalPeriodo.Gasto += PrecioPasoIVA;
+        m_conexiones.TotalHoy.Gasto += PrecioPasoIVA;
+        m_conexiones.GrabaTotales();
+        ActualizaInformacion();
+        if (m_config.ActLogsCadaPaso)
+            m_logs.EscribeLineaLog(false, Llamada());
+        // A band that leaves the time uncovered (or has no cycle) gives no
+        // length: the step before's goes on, so the loop always advances.
+        const qint32 d = m_tramos.DuracionSiguientePaso(false);
+        if (d > 0)
+            m_duracionConocida = d;
+        DuracionPaso = m_duracionConocida;
+        TickSigPaso += static_cast<quint32>(DuracionPaso);
+    }
+}
+
+void Medidor::MuestraCuentaAtras()
+{
+    if (m_duracionConocida <= 0)
+        return;
+    RestanteMs = TicksEntre(TickActual, TickSigPaso);
+    // Whole seconds as "mm:ss"; under one second the last digit of the
+    // seconds and the tenths ("0,7").
+    const QString texto = RestanteMs >= 1000 ? FormatoSigPaso(RestanteMs)
+                                             : FormatoMilisegundos(RestanteMs).mid(7, 3);
+    if (texto == TextoSigPaso)
+        return;
+    TextoSigPaso = texto;
+    EscribePanel(1, texto);
+    if (m_vista.BarraFlotanteVisible() && m_config.MuestraSigPaso)
+        m_vista.PanelBarraFlotante(QStringLiteral("SigPaso"), texto);
+}
+
+void Medidor::SiguenteAConectado()
+{
+    if (TicksConectado >= 10 || EstadoConexionATR() != DialUpService::EstadoConectado)
+        return;
+    if (++TicksConectado < 10)
+        return;
+    // About five seconds after the connection came up.
+    AlConectar();
+    m_vista.ProcesaEventos();
+    if (!RelojEnMarcha)
+        return;
+    if (HandleMarcado != 0 && m_config.OcultaConectado)
+        OcultaVentanaConectado(m_conexiones.ConexionActual.Nombre);
+    m_vista.LanzaProgramas();
+}
+
+void Medidor::EscribePanel(int panel, const QString &texto)
+{
+    m_paneles[panel - 1] = texto;
+    m_vista.PanelEstado(panel, texto);
+}
+
+void Medidor::ActualizaInformacion()
+{
+    const QString titulo = TextoTitulo();
+    if (!m_tituloValido || titulo != m_titulo) {
+        m_titulo = titulo;
+        m_tituloValido = true;
+        if (m_vista.VentanaMinimizada())
+            m_vista.CaptionVentana(titulo);
+        if (m_vista.BandejaActiva())
+            m_vista.TooltipBandeja(titulo);
+    }
+
+    if (m_config.ListView != 3)
+        return;
+    const Conexion &actual = m_conexiones.ConexionActual;
+    if (m_celdasClaveActual != m_filaActual) {
+        m_celdasClaveActual = m_filaActual;
+        m_celdas[0].validas = false;
+    }
+    const struct {
+        const Conexion &registro;
+        const QString &clave;
+    } filas[3] = {
+        {actual, m_filaActual},
+        {m_conexiones.TotalPeriodo, ClavePeriodo},
+        {m_conexiones.TotalHoy, ClaveHoy},
+    };
+    for (int i = 0; i < 3; ++i) {
+        if (i == 0 && (actual.Nombre.isEmpty() || m_filaActual.isEmpty()))
+            continue;
+        CeldasFila &c = m_celdas[i];
+        const Conexion &r = filas[i].registro;
+        if (!c.validas || c.tiempo != r.TiempoAcumulado) {
+            c.tiempo = r.TiempoAcumulado;
+            m_vista.CeldaLista(filas[i].clave, VistaMedidor::Columna::Tiempo, FormatoTiempo(r.TiempoAcumulado));
+        }
+        if (!c.validas || c.gasto != r.Gasto) {
+            c.gasto = r.Gasto;
+            m_vista.CeldaLista(filas[i].clave, VistaMedidor::Columna::Gasto, TextoImporte(r.Gasto));
+        }
+        c.validas = true;
+    }
+}
+
+void Medidor::ReiniciaInformacion()
+{
+    m_tituloValido = false;
+    for (CeldasFila &c : m_celdas)
+        c.validas = false;
+}
+
+QString Medidor::TextoTitulo() const
+{
+    QStringList partes;
+    if (m_config.MuestraTiempo)
+        partes << QLatin1Char('[') + Reloj.HoraActual().left(8) + QLatin1Char(']');
+    if (m_config.MuestraSigPaso)
+        partes << QLatin1Char('[') + m_paneles[0].left(5) + QLatin1Char(']');
+    if (m_config.MuestraPasos)
+        partes << m_paneles[1];
+    if (m_config.MuestraCoste)
+        partes << QString(m_paneles[2]).remove(QLatin1Char(' '));
+    if (m_config.MuestraTarifa)
+        partes << m_conexiones.ConexionActual.Tarifa;
+    if (m_config.MuestraConexion)
+        partes << m_conexiones.ConexionActual.Nombre;
+    return partes.join(QLatin1Char(' '));
+}
+
+// --- Call start and end ----------------------------------------------------------
+
+void Medidor::IniciaControlLlamada()
+{
+    if (RelojEnMarcha)
+        return;
+    Conexion &actual = m_conexiones.ConexionActual;
+
+    if (m_config.Modo == ModoATR) {
+        if (!RASDisponible || ConexionATRActiva() == 0)
+            return;
+        const QString nombre = NombreConexionATR();
+        if (!m_conexiones.ExisteConexion(nombre)) {
+            ReproduceSonido(3);
+            Prompter::Mensaje m;
+            m.texto = TextoRecurso(5012, {QStringLiteral("|1"), nombre});
+            m.titulo = QStringLiteral("Conexion no existente");
+            m.botones = Prompter::BotonesYesNoCancel;
+            m.icono = Prompter::IconoCritico;
+            m.modalSistema = true;
+            if (m_prompter.Pregunta(m) == Prompter::Yes)
+                m_vista.AbreAsistenteConexiones();
+            else // so that the question is not asked again on every tick
+                HabilitarControlLlamadas(false);
+            return;
+        }
+        if (!m_conexiones.SeleccionaConexion(nombre)) {
+            Prompter::Mensaje m;
+            m.texto = QStringLiteral("error en IniciaControlLlamada ") + nombre;
+            m_prompter.Pregunta(m);
+            return;
+        }
+        Semaforo(2);
+        SeleccionaItem(nombre);
+        m_vista.TextoControl(Control::cmdInicio, TextoRecurso(1002));
+        ComienzaLlamada(0, true);
+        return;
+    }
+
+    // A call is always metered on a stored connection: with none current
+    // there is nothing to charge.
+    if (actual.Nombre.isEmpty())
+        return;
+    Semaforo(2);
+    m_vista.TextoControl(Control::cmdInicio, TextoRecurso(1004));
+    SeleccionaItem(actual.Nombre);
+    const bool voz = actual.TipoConexion == TipoVoz || actual.TipoConexion == TipoFax;
+    ComienzaLlamada(99, m_config.Modo == ModoBBS && !voz);
+}
+
+void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
+{
+    Conexion &actual = m_conexiones.ConexionActual;
+    Conexion &periodo = m_conexiones.TotalPeriodo;
+    Conexion &hoy = m_conexiones.TotalHoy;
+
+    m_conexiones.TomaRespaldos();
+    AvisoMostrado = false;
+
+    QDate fecha;
+    CambioPeriodo(actual, fecha, m_clock);
+    CambioPeriodo(periodo, fecha, m_clock);
+    CambioPeriodo(hoy, fecha, m_clock);
+    m_logs.AbreLogs();
+    HabilitaComandos(false);
+
+    const struct {
+        Conexion &registro;
+        QString clave;
+    } filas[3] = {{actual, m_filaActual}, {periodo, ClavePeriodo}, {hoy, ClaveHoy}};
+    for (const auto &f : filas) {
+        f.registro.NumeroLlamadas += 1;
+        f.registro.UltimaConexion = QDateTime(fecha, QTime(0, 0));
+        if (f.clave.isEmpty())
+            continue;
+        m_vista.CeldaLista(f.clave, VistaMedidor::Columna::Llamadas,
+                           FormatoNumero(f.registro.NumeroLlamadas, QStringLiteral("###,###0")));
+        m_vista.CeldaLista(f.clave, VistaMedidor::Columna::Ultima, TextoFechaGeneral(f.registro.UltimaConexion));
+    }
+
+    TickActual = m_clock.tickCount();
+    MarcaLlamadaActiva(true);
+    TicksConectado = ticksConectado;
+
+    const qint32 negociacion = creditoNegociacion ? qBound<qint32>(0, m_config.TiempoNegociacion, 90) : 0;
+    Reloj.bSegundosTranscurridos(static_cast<quint8>(qMin(negociacion, 59)));
+    Reloj.EnMarcha(true);
+
+    PasosLlamada = m_tramos.TramoActual().PasosIniciales;
+    const float inicial = float(PasosLlamada) * m_config.PrecioPaso * m_config.FactorIVA;
+    actual.Gasto += inicial;
+    periodo.Gasto += inicial;
+    hoy.Gasto += inicial;
+
+    // The negotiation time is credited by moving the first deadline back;
+    // when that puts it in the past the first tick charges a step at once.
+    m_duracionConocida = qMax(0, m_tramos.DuracionSiguientePaso(true));
+    DuracionPaso = m_duracionConocida > 0 ? m_duracionConocida - negociacion * 1000 : 0;
+
+    ReiniciaInformacion();
+    PasosMostrados = -1;
+    TextoSigPaso.clear();
+    ActualizaInformacion();
+    if (m_config.ActLogsCadaPaso)
+        m_logs.EscribeLineaLog(false, Llamada());
+    TickSigPaso = TickActual + static_cast<quint32>(DuracionPaso);
+    ReproduceSonido(1);
+}
+
+void Medidor::TerminaControlLlamada()
+{
+    if (!RelojEnMarcha)
+        return;
+    MarcaLlamadaActiva(false);
+    Reloj.Refresh();
+    Reloj.EnMarcha(false);
+    Semaforo(0);
+    DuracionLlamada = Reloj.HoraActualLong();
+    ReproduceSonido(2);
+    m_vista.TextoControl(Control::cmdInicio, TextoBotonInicio());
+
+    const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
+    const bool descartada = m_config.ConTiempoDescartar
+        && DuracionLlamada < qint32(qBound<qint32>(0, m_config.TiempoDescartar, 90) * 1000)
+        && m_config.Modo != ModoManual && tipo != TipoVoz && tipo != TipoFax;
+    if (descartada) {
+        m_conexiones.RestauraRespaldos();
+    } else {
+        ImporteLlamada = float(PasosLlamada) * m_config.PrecioPaso * m_config.FactorIVA;
+        m_logs.EscribeLineaLog(true, Llamada());
+    }
+    m_logs.CierraLogs();
+    m_conexiones.GrabaTotales();
+    HabilitaComandos(true);
+    m_vista.ActualizaListaConexiones();
+    HandleMarcado = 0;
+}
+
+void Medidor::MarcaLlamadaActiva(bool activa)
+{
+    RelojEnMarcha = activa;
+    if (!activa) {
+        FinLlamada = m_clock.now();
+        return;
+    }
+    DuracionLlamada = 0;
+    InicioLlamada = m_clock.now();
+    ImporteLlamada = 0;
+    PasosLlamada = 0;
+    TiempoBaseActual = m_conexiones.ConexionActual.TiempoAcumulado;
+    TiempoBasePeriodo = m_conexiones.TotalPeriodo.TiempoAcumulado;
+    TiempoBaseHoy = m_conexiones.TotalHoy.TiempoAcumulado;
+}
+
+void Medidor::ReproduceSonido(int sonido)
+{
+    QString ajuste;
+    switch (sonido) {
+    case 1: ajuste = m_config.SonidoInicio; break;
+    case 2: ajuste = m_config.SonidoFin; break;
+    case 3: ajuste = m_config.SonidoAvisoLeve; break;
+    case 4:
+        if (!m_config.AvisoSonido.isEmpty())
+            m_sonido.Reproduce(m_config.AvisoSonido);
+        return;
+    default: return;
+    }
+    // "flag;file": the flag is a check-box state, the file may hold ";".
+    const int separador = ajuste.indexOf(QLatin1Char(';'));
+    if (separador < 0)
+        return;
+    bool ok = false;
+    const int marca = ajuste.left(separador).trimmed().toInt(&ok);
+    const QString fichero = ajuste.mid(separador + 1);
+    if (ok && marca != 0 && !fichero.isEmpty())
+        m_sonido.Reproduce(fichero);
+}
+
+DatosLlamada Medidor::Llamada() const
+{
+    DatosLlamada d;
+    d.InicioLlamada = InicioLlamada;
+    d.FinLlamada = FinLlamada;
+    d.DuracionLlamada = DuracionLlamada;
+    d.PasosLlamada = PasosLlamada;
+    return d;
+}
+
+QString Medidor::TextoBotonInicio() const
+{
+    switch (m_conexiones.ConexionActual.TipoConexion) {
+    case TipoRAS: return TextoRecurso(m_config.Modo == ModoManual ? 1003 : 1001);
+    case TipoBBS:
+    case TipoFax: return TextoRecurso(1003);
+    case TipoVoz: return TextoRecurso(1005);
+    default: return QString();
+    }
+}
+
+void Medidor::Semaforo(int luz)
+{
+    if (m_vista.BandejaActiva())
+        m_vista.ImagenBandeja(luz);
+    m_vista.LuzEstado(luz);
+    if (m_vista.BarraFlotanteVisible())
+        m_vista.LuzBarraFlotante(luz);
+}
+
+void Medidor::HabilitaComandos(bool h)
+{
+    for (Control c : {Control::mnuConfiguracion, Control::mnuTarifas, Control::mnuModo, Control::mnuMiniIconoModo,
+                      Control::mnuMiniIconoDeshabilitar, Control::BotonOpciones, Control::BotonModoManual,
+                      Control::BotonPropiedades, Control::cboConexiones})
+        m_vista.HabilitaControl(c, h);
+    // The mode buttons come back as the current connection allows them.
+    m_vista.HabilitaControl(Control::BotonModoATR, h && m_permiteATR);
+    if (LecturaPuertoDisponible)
+        m_vista.HabilitaControl(Control::BotonModoBBS, h && m_permiteBBS);
+}
+
+void Medidor::SeleccionaItem(const QString &nombre)
+{
+    const std::optional<QString> tarifa = m_vista.SeleccionaFila(nombre);
+    if (!tarifa)
+        return;
+    m_filaActual = nombre;
+    m_vista.PanelEstado(4, *tarifa);
+}
+
+void Medidor::AlConectar()
+{
+    switch (m_config.AlConectar) {
+    case 0:
+        if (m_vista.BarraFlotanteVisible())
+            m_vista.CierraBarraFlotante();
+        if (!m_vista.VentanaVisible())
+            m_vista.AbreVentana();
+        return;
+    case 1:
+        if (!m_vista.VentanaVisible())
+            m_vista.AbreVentana();
+        m_vista.MinimizaVentana();
+        return;
+    default:
+        return;
+    }
+}
+
+// --- Detection modes -------------------------------------------------------------
+
+quint8 Medidor::Modo() const
+{
+    return m_config.Modo;
+}
+
+void Medidor::Modo(quint8 modo)
+{
+    // A stored value that names no mode detects nothing: take it as manual.
+    if (modo > ModoBBS)
+        modo = ModoManual;
+    m_config.Modo = modo;
+
+    m_vista.MarcaControl(Control::BotonModoATR, modo == ModoATR);
+    m_vista.MarcaControl(Control::BotonModoBBS, modo == ModoBBS);
+    m_vista.MarcaControl(Control::BotonModoManual, modo == ModoManual);
+    m_vista.MarcaControl(Control::mnuMiniIconoModoATR, modo == ModoATR);
+    m_vista.MarcaControl(Control::mnuModoATR, modo == ModoATR);
+    if (LecturaPuertoDisponible) {
+        m_vista.MarcaControl(Control::mnuMiniIconoModoBBS, modo == ModoBBS);
+        m_vista.MarcaControl(Control::mnuModoBBS, modo == ModoBBS);
+    }
+    m_vista.MarcaControl(Control::mnuMiniIconoModoManual, modo == ModoManual);
+    m_vista.MarcaControl(Control::mnuModoManual, modo == ModoManual);
+    // The carrier alone starts and ends calls in ModoBBS.
+    if (modo == ModoBBS)
+        m_vista.HabilitaControl(Control::cmdInicio, false);
+    else if (modo == ModoManual)
+        m_vista.HabilitaControl(Control::cmdInicio, m_habilitado);
+    m_vista.TextoControl(Control::cmdInicio, TextoBotonInicio());
+}
+
+void Medidor::CambiaModo()
+{
+    const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
+    if (tipo != TipoRAS) {
+        Modo(tipo == TipoBBS ? ModoBBS : ModoManual);
+        m_permiteATR = false;
+        m_permiteBBS = tipo == TipoBBS;
+    } else if (RASDisponible) {
+        Modo(ModoATR);
+        m_permiteATR = true;
+        m_permiteBBS = true;
+    } else {
+        Modo(ModoManual);
+    }
+    HabilitaBotonesModo();
+}
+
+void Medidor::HabilitaBotonesModo()
+{
+    m_vista.HabilitaControl(Control::BotonModoATR, m_permiteATR);
+    m_vista.HabilitaControl(Control::mnuModoATR, m_permiteATR);
+    m_vista.HabilitaControl(Control::mnuMiniIconoModoATR, m_permiteATR);
+    if (!LecturaPuertoDisponible)
+        return;
+    m_vista.HabilitaControl(Control::BotonModoBBS, m_permiteBBS);
+    m_vista.HabilitaControl(Control::mnuModoBBS, m_permiteBBS);
+    m_vista.HabilitaControl(Control::mnuMiniIconoModoBBS, m_permiteBBS);
+}
+
+void Medidor::ClickInicio()
+{
+    const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
+    if (RelojEnMarcha) {
+        if (m_config.Modo == ModoManual) {
+            TerminaControlLlamada();
+            return;
+        }
+        switch (tipo) {
+        case TipoRAS: {
+            // The tick sees the connection gone and ends the call.
+            m_vista.CursorEspera(true);
+            const DialUpService::Handle h = HandleMarcado != 0 ? HandleMarcado : ConexionATRActiva();
+            if (h != 0 && m_ras)
+                m_ras->HangUp(h);
+            m_vista.CursorEspera(false);
+            m_vista.HabilitaControl(Control::cmdInicio, m_habilitado);
+            return;
+        }
+        case TipoBBS:
+            // Manual mode first, or the carrier would start the call again at once.
+            if (HayPortadora())
+                Modo(ModoManual);
+            TerminaControlLlamada();
+            return;
+        case TipoVoz:
+        case TipoFax:
+            TerminaControlLlamada();
+            return;
+        default:
+            return;
+        }
+    }
+
+    const QString clave = m_vista.ClaveFilaSeleccionada();
+    if (clave.isEmpty() || clave == QLatin1String("NC") || clave == ClavePeriodo || clave == ClaveHoy)
+        return;
+    if (m_config.Modo != ModoManual || tipo == TipoVoz) {
+        m_vista.ConectaConexion();
+    } else {
+        AlConectar();
+        IniciaControlLlamada();
+    }
+}
+
+void Medidor::HabilitarControlLlamadas(bool habilitar)
+{
+    m_habilitado = habilitar;
+    m_vista.TemporizadorMedicion(habilitar);
+    if (habilitar) {
+        Semaforo(0);
+        m_vista.IconoVentana(true);
+    } else {
+        if (m_vista.BandejaActiva())
+            m_vista.ImagenBandeja(VistaMedidor::ImagenProhibido);
+        m_vista.IconoVentana(false);
+    }
+    const QString texto = TextoRecurso(habilitar ? 1008 : 1007);
+    m_vista.TextoControl(Control::mnuDeshabilitar, texto);
+    m_vista.TextoControl(Control::mnuMiniIconoDeshabilitar, texto);
+    m_vista.HabilitaControl(Control::mnuMiniIconoDeshabilitar, !RelojEnMarcha);
+}
+
+void Medidor::ConmutaControlLlamadas()
+{
+    HabilitarControlLlamadas(!m_habilitado);
+    m_vista.HabilitaControl(Control::cmdInicio, m_habilitado);
+}
+
+void Medidor::FijaPuerto(int puerto)
+{
+    static constexpr quint16 direcciones[] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
+    if (puerto < 1 || puerto > 4)
+        puerto = 1;
+    PuertoSerie = puerto;
+    DireccionBase = direcciones[puerto - 1];
+    RegistroEstadoModem = DireccionBase + 6;
+    RegistroEstadoLinea = DireccionBase + 5;
+}
+
+bool Medidor::HayPortadora()
+{
+    if (!LecturaPuertoDisponible)
+        return false;
+    return (m_portadora.Inpw(RegistroEstadoModem) & CarrierProbe::BitPortadora) != 0;
+}
+
+DialUpService::Handle Medidor::ConexionATRActiva()
+{
+    if (!m_ras)
+        return 0;
+    const QList<DialUpService::Conexion> activas = m_ras->EnumConnections();
+    if (activas.isEmpty()) {
+        m_nombreATR.clear();
+        EstadoATR = 0;
+        return 0;
+    }
+    // Only the first connection of the enumeration counts.
+    const DialUpService::Conexion &primera = activas.first();
+    m_nombreATR = HastaNulo(primera.nombre);
+    quint32 estado = 0;
+    if (!m_ras->GetConnectStatus(primera.handle, estado)) {
+        EstadoATR = 0;
+        return 0;
+    }
+    EstadoATR = estado;
+    return estado == DialUpService::EstadoConectado ? primera.handle : 0;
+}
+
+void Medidor::OcultaVentanaConectado(const QString &nombre)
+{
+    Q_UNUSED(nombre);
+}
