@@ -79,7 +79,7 @@ QString LinuxPortProbe::DevicePath(QChar port)
     return QStringLiteral("/dev/ttyS") + QString::number(port.digitValue() - 1);
 }
 
-bool LinuxPortProbe::LockedByLiveProcess(const QString &devicePath) const
+QList<QByteArray> LinuxPortProbe::lockFiles(const QString &devicePath) const
 {
     // Lock files name the device by its last component ("LCK..ttyS0"); some
     // tools use the path below /dev with "/" turned into "_" ("LCK..pts_3").
@@ -96,21 +96,33 @@ bool LinuxPortProbe::LockedByLiveProcess(const QString &devicePath) const
     if (!target.isEmpty() && !names.contains(QFileInfo(target).fileName()))
         names.append(QFileInfo(target).fileName());
 
+    QList<QByteArray> files;
     for (const QString &dir : m_lockDirs) {
-        for (const QString &name : names) {
-            const QByteArray lock = QFile::encodeName(dir + QStringLiteral("/LCK..") + name);
-            const int fd = open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-            if (fd < 0)
-                continue;
-            char buf[64];
-            const ssize_t n = read(fd, buf, sizeof buf);
-            close(fd);
-            const long pid = n > 0 ? lockPid(QByteArray(buf, int(n))) : 0;
-            if (pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM))
-                return true;
-        }
+        for (const QString &name : names)
+            files.append(QFile::encodeName(dir + QStringLiteral("/LCK..") + name));
+    }
+    return files;
+}
+
+bool LinuxPortProbe::anyLiveLock(const QList<QByteArray> &files)
+{
+    for (const QByteArray &lock : files) {
+        const int fd = open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        char buf[64];
+        const ssize_t n = read(fd, buf, sizeof buf);
+        close(fd);
+        const long pid = n > 0 ? lockPid(QByteArray(buf, int(n))) : 0;
+        if (pid > 0 && (kill(pid_t(pid), 0) == 0 || errno == EPERM))
+            return true;
     }
     return false;
+}
+
+bool LinuxPortProbe::LockedByLiveProcess(const QString &devicePath) const
+{
+    return anyLiveLock(lockFiles(devicePath));
 }
 
 void LinuxPortProbe::dropWatch()
@@ -119,6 +131,7 @@ void LinuxPortProbe::dropWatch()
         inotify_rm_watch(m_inotify, m_watch);
     m_watch = -1;
     m_path.clear();
+    m_lockFiles.clear();
     m_known = false;
     m_lastHolder = 0;
 }
@@ -219,6 +232,7 @@ bool LinuxPortProbe::ProbePort(QChar port)
         m_ino = st.st_ino;
         m_rdev = st.st_rdev;
         m_isCharDevice = S_ISCHR(st.st_mode);
+        m_lockFiles = lockFiles(path);
         if (m_inotify >= 0) {
             m_watch = inotify_add_watch(m_inotify, native.constData(),
                 IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE | IN_DELETE_SELF | IN_MOVE_SELF);
@@ -235,7 +249,7 @@ bool LinuxPortProbe::ProbePort(QChar port)
             m_known = false;
     }
 
-    if (LockedByLiveProcess(path))
+    if (anyLiveLock(m_lockFiles))
         return true;
 
     // Without a watch (no inotify, or no read right on the node) nothing

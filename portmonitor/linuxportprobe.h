@@ -2,6 +2,8 @@
 
 #include "monitor.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QStringList>
 
 #include <sys/types.h>
@@ -48,6 +50,8 @@ public:
     bool LockedByLiveProcess(const QString &devicePath) const;
 
 private:
+    QList<QByteArray> lockFiles(const QString &devicePath) const;
+    static bool anyLiveLock(const QList<QByteArray> &files);
     void dropWatch();
     bool drainEvents(bool *onlyOpens);
     bool searchHolders();
@@ -55,6 +59,7 @@ private:
     Options m_options;
     QStringList m_lockDirs; // canonical, without repeats
     QString m_path;
+    QList<QByteArray> m_lockFiles; // of m_path
     dev_t m_dev = 0;
     ino_t m_ino = 0;
     dev_t m_rdev = 0;

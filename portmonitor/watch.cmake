@@ -19,3 +19,5 @@ add_qt_test(tst_portprobe SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_portprobe.
 add_qt_test(tst_tprincipal GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_tprincipal.cpp LIBS ovrelmon_ui)
 add_qt_test(tst_ovrelmon_e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_ovrelmon_e2e.cpp LIBS Qt6::Core)
 add_dependencies(tst_ovrelmon_e2e ovrelmon)
+
+add_benchmark(bench_probe SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/bench_probe.cpp LIBS ovrelmon_core)
