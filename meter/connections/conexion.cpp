@@ -1,0 +1,172 @@
+#include "connections/conexion.h"
+
+#include "shell/formato.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+constexpr double MsPorDia = 86400000.0;
+
+/// A date pattern with its year widened to four digits.
+QString ConAnioCompleto(QString patron)
+{
+    if (!patron.contains(QLatin1String("yyyy")))
+        patron.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return patron;
+}
+
+/// Years read from two digits fall in 1930 to 2029, as the stored
+/// "dd-mmm-yy" dates do.
+QDate SiglosDeDosCifras(QDate fecha, const QString &patron)
+{
+    if (fecha.isValid() && !patron.contains(QLatin1String("yyyy"))) {
+        const int anio = fecha.year() % 100;
+        fecha = QDate(anio < 30 ? 2000 + anio : 1900 + anio, fecha.month(), fecha.day());
+    }
+    return fecha;
+}
+
+QDate LeeFechaConPatron(const QString &texto, const QString &patron)
+{
+    // QLocale parsing is strict about the pattern but takes one or two digits for d and M.
+    return SiglosDeDosCifras(QLocale().toDate(texto, patron), patron);
+}
+
+QTime LeeHora(const QString &texto)
+{
+    const QLocale locale;
+    for (const QString &patron : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"),
+             locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat),
+             QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP")}) {
+        const QTime hora = locale.toTime(texto, patron);
+        if (hora.isValid())
+            return hora;
+    }
+    return {};
+}
+
+/// Day, month and year in one of the common orders, any of "/", "-", ".".
+QDate LeeFechaNumerica(const QString &texto)
+{
+    static const QRegularExpression forma(QStringLiteral("^(\\d{1,4})[/.-](\\d{1,2})[/.-](\\d{1,4})$"));
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch())
+        return {};
+    const QString a = m.captured(1);
+    const QString b = m.captured(2);
+    const QString c = m.captured(3);
+    const auto anio = [](const QString &t) {
+        const int n = t.toInt();
+        return t.size() == 2 ? (n < 30 ? 2000 + n : 1900 + n) : n;
+    };
+    if (a.size() == 4) // year first
+        return c.size() <= 2 ? QDate(a.toInt(), b.toInt(), c.toInt()) : QDate();
+    if (a.size() > 2 || (c.size() != 2 && c.size() != 4))
+        return {};
+    // The locale's own order first, then the other one.
+    const QString patron = QLocale().dateFormat(QLocale::ShortFormat);
+    const bool mesPrimero = patron.indexOf(QLatin1Char('M')) < patron.indexOf(QLatin1Char('d'));
+    const QDate diaMes(anio(c), b.toInt(), a.toInt());
+    const QDate mesDia(anio(c), a.toInt(), b.toInt());
+    if (mesPrimero)
+        return mesDia.isValid() ? mesDia : diaMes;
+    return diaMes.isValid() ? diaMes : mesDia;
+}
+
+QDate LeeSoloFecha(const QString &texto)
+{
+    static const QRegularExpression anioMesDia(QStringLiteral("^\\d{4}/\\d{1,2}/\\d{1,2}$"));
+    if (anioMesDia.match(texto).hasMatch())
+        return QDate::fromString(texto, QStringLiteral("yyyy/M/d"));
+    QDate fecha = LeeFechaCorta(texto);
+    if (fecha.isValid())
+        return fecha;
+    const QString corto = QLocale().dateFormat(QLocale::ShortFormat);
+    for (const QString &patron : {ConAnioCompleto(corto), corto}) {
+        fecha = LeeFechaConPatron(texto, patron);
+        if (fecha.isValid())
+            return fecha;
+    }
+    return LeeFechaNumerica(texto);
+}
+
+} // namespace
+
+QString ClaveTipoConexion(int tipo)
+{
+    switch (tipo) {
+    case TipoNueva: return QStringLiteral("NC");
+    case TipoPeriodo: return NombreTotalPeriodo();
+    case TipoHoy: return NombreTotalHoy();
+    case TipoRAS: return QStringLiteral("RAS");
+    case TipoBBS: return QStringLiteral("BBS");
+    case TipoVoz: return QStringLiteral("VOZ");
+    case TipoFax: return QStringLiteral("FAX");
+    default: return {};
+    }
+}
+
+double NumeroFechaHora(const QDateTime &momento)
+{
+    const qint64 dias = Conexion::FechaCero().date().daysTo(momento.date());
+    return double(dias) + momento.time().msecsSinceStartOfDay() / MsPorDia;
+}
+
+QDateTime FechaHoraDeNumero(double numero)
+{
+    if (!std::isfinite(numero) || std::fabs(numero) > 1e9)
+        return {};
+    const double dias = std::floor(numero);
+    const QDate fecha = Conexion::FechaCero().date().addDays(qint64(dias));
+    if (!fecha.isValid())
+        return {};
+    const int ms = qBound(0, int(std::llround((numero - dias) * MsPorDia)), 86399999);
+    return QDateTime(fecha, QTime::fromMSecsSinceStartOfDay(ms));
+}
+
+QString TextoFechaGeneral(const QDateTime &momento)
+{
+    const QLocale locale;
+    QString texto = locale.toString(momento.date(), ConAnioCompleto(locale.dateFormat(QLocale::ShortFormat)));
+    const QTime hora = momento.time();
+    if (hora.msecsSinceStartOfDay() >= 1000)
+        texto += u' ' + hora.toString(QStringLiteral("HH:mm:ss"));
+    return texto;
+}
+
+QString TextoFechaAnioMesDia(const QDate &fecha)
+{
+    return fecha.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+bool LeeFechaHora(const QString &texto, QDateTime &momento)
+{
+    const QString limpio = texto.simplified();
+    if (limpio.isEmpty())
+        return false;
+
+    // The date, then optionally the time after the first blank.
+    QDate fecha = LeeSoloFecha(limpio);
+    QTime hora(0, 0);
+    if (!fecha.isValid()) {
+        const qsizetype blanco = limpio.indexOf(u' ');
+        if (blanco < 0)
+            return false;
+        fecha = LeeSoloFecha(limpio.left(blanco));
+        hora = LeeHora(limpio.mid(blanco + 1));
+        if (!fecha.isValid() || !hora.isValid())
+            return false;
+    }
+    momento = QDateTime(fecha, hora);
+    return momento.isValid();
+}
+
+bool NombreConexionValido(const QString &nombre)
+{
+    return !nombre.isEmpty() && !nombre.contains(u'\\');
+}

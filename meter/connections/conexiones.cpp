@@ -1,0 +1,469 @@
+#include "connections/conexiones.h"
+
+#include "connections/accionesaplicacion.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "shell/configuracion.h"
+#include "shell/formato.h"
+#include "shell/textos.h"
+#include "tariffs/seleccion.h"
+#include "tariffs/tarifas.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+using Key = KeyValueStore::Key;
+
+namespace {
+
+const QString ClaveConexiones = QStringLiteral("Conexiones");
+
+/// Closes a key when the scope ends, however it ends.
+class ClaveAbierta
+{
+public:
+    ClaveAbierta(KeyValueStore &store, Key clave) : m_store(store), m_clave(clave) {}
+    ~ClaveAbierta() { m_store.CierraClave(m_clave); }
+    ClaveAbierta(const ClaveAbierta &) = delete;
+    ClaveAbierta &operator=(const ClaveAbierta &) = delete;
+
+private:
+    KeyValueStore &m_store;
+    Key m_clave;
+};
+
+/// Reads a value as text; false when it is not stored.
+bool LeeTextoGuardado(KeyValueStore &store, Key clave, const QString &nombre, QString &texto)
+{
+    QVariant valor;
+    if (!store.LeeValor(clave, nombre, valor, QVariant()))
+        return false;
+    texto = valor.toString();
+    return true;
+}
+
+/// A whole number of the stored texts (blanks around it allowed); false
+/// when the text is not one or does not fit [minimo, maximo].
+bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n < minimo || n > maximo)
+        return false;
+    valor = n;
+    return true;
+}
+
+template<typename T>
+bool LeeEnteroDe(KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino)
+{
+    QString texto;
+    if (!LeeTextoGuardado(store, clave, nombre, texto)) {
+        destino = defecto;
+        return true;
+    }
+    qint64 n = 0;
+    if (!LeeEntero(texto, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n))
+        return false;
+    destino = T(n);
+    return true;
+}
+
+/// The same for the two period fields, which keep their value when the
+/// stored text is empty.
+template<typename T>
+bool LeeEnteroSiNoVacio(KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino)
+{
+    QString texto;
+    if (!LeeTextoGuardado(store, clave, nombre, texto)) {
+        destino = defecto;
+        return true;
+    }
+    if (texto.trimmed().isEmpty())
+        return true;
+    qint64 n = 0;
+    if (!LeeEntero(texto, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n))
+        return false;
+    destino = T(n);
+    return true;
+}
+
+/// Money as stored: the locale's decimal separator or a point, read whole.
+bool LeeImporte(const QString &texto, float &valor)
+{
+    QString t = texto.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double d = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return false;
+    valor = float(std::round(d * 100.0) / 100.0);
+    return true;
+}
+
+/// A date value: missing gives \a ahora, an empty text keeps the field.
+bool LeeFechaDe(KeyValueStore &store, Key clave, const QString &nombre, const QDateTime &ahora, QDateTime &destino)
+{
+    QString texto;
+    if (!LeeTextoGuardado(store, clave, nombre, texto)) {
+        destino = ahora;
+        return true;
+    }
+    if (texto.trimmed().isEmpty())
+        return true;
+    return LeeFechaHora(texto, destino);
+}
+
+/// A stored flag: a number (zero is false) or the words for true and false.
+bool LeeBooleano(const QString &texto, bool &valor)
+{
+    const QString t = texto.trimmed();
+    for (const char *si : {"true", "verdadero"})
+        if (t.compare(QLatin1String(si), Qt::CaseInsensitive) == 0)
+            return valor = true, true;
+    for (const char *no : {"false", "falso"})
+        if (t.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+            return valor = false, true;
+    float numero = 0;
+    if (!LeeImporte(t, numero))
+        return false;
+    valor = numero != 0;
+    return true;
+}
+
+QString TextoImporte(float gasto)
+{
+    const QString decimal = QLocale().decimalPoint();
+    return TextoRealAlmacenado(gasto, decimal.isEmpty() ? u'.' : decimal.front());
+}
+
+} // namespace
+
+RegistroConexiones::RegistroConexiones(KeyValueStore &store, Configuracion &config, Tarifas &tarifas,
+    SeleccionTramo &tramos, Prompter &prompter, const Clock &clock, AccionesAplicacion &acciones)
+    : m_store(store)
+    , m_config(config)
+    , m_tarifas(tarifas)
+    , m_tramos(tramos)
+    , m_prompter(prompter)
+    , m_clock(clock)
+    , m_acciones(acciones)
+{
+}
+
+void RegistroConexiones::TomaRespaldos()
+{
+    RespaldoActual = ConexionActual;
+    RespaldoPeriodo = TotalPeriodo;
+    RespaldoHoy = TotalHoy;
+}
+
+void RegistroConexiones::RestauraRespaldos()
+{
+    ConexionActual = RespaldoActual;
+    TotalPeriodo = RespaldoPeriodo;
+    TotalHoy = RespaldoHoy;
+}
+
+bool RegistroConexiones::AbreConexiones(Key &clave)
+{
+    return m_config.ClaveRaiz != 0 && m_store.AbreClave(m_config.ClaveRaiz, ClaveConexiones, clave);
+}
+
+bool RegistroConexiones::AbreRegistro(const QString &nombre, Key &clave)
+{
+    return NombreConexionValido(nombre) && m_config.ClaveRaiz != 0
+        && m_store.AbreClave(m_config.ClaveRaiz, ClaveConexiones + u'\\' + nombre, clave);
+}
+
+// --- Storage ---------------------------------------------------------------------
+
+bool RegistroConexiones::CargaConexion(const QString &nombre, Conexion &registro)
+{
+    const Conexion copia = registro;
+    Key clave = 0;
+    if (!AbreRegistro(nombre, clave))
+        return false;
+
+    bool ok = true;
+    {
+        ClaveAbierta cierre(m_store, clave);
+        const QDateTime ahora = m_clock.now();
+        QString texto;
+
+        registro.FicheroLog = LeeTextoGuardado(m_store, clave, QStringLiteral("FicheroLog"), texto) ? texto : QString();
+        registro.Gasto = 0;
+        if (LeeTextoGuardado(m_store, clave, QStringLiteral("Gasto"), texto))
+            ok = LeeImporte(texto, registro.Gasto);
+        ok = ok && LeeEnteroDe<qint16>(m_store, clave, QStringLiteral("NumeroLlamadas"), 0, registro.NumeroLlamadas);
+        ok = ok && LeeEnteroDe<quint8>(m_store, clave, QStringLiteral("TipoConexion"), TipoNueva, registro.TipoConexion);
+        // The number belongs to voice connections, the tariff to the kinds
+        // that are metered; the others never carry one over from the record
+        // loaded before.
+        registro.NumeroTelefono.clear();
+        if (ok && registro.TipoConexion == TipoVoz)
+            LeeTextoGuardado(m_store, clave, QStringLiteral("NumeroTelefono"), registro.NumeroTelefono);
+        ok = ok && LeeEnteroDe<qint32>(m_store, clave, QStringLiteral("TiempoAcumulado"), 0, registro.TiempoAcumulado);
+        registro.Tarifa.clear();
+        if (ok && registro.TipoConexion > TipoHoy)
+            LeeTextoGuardado(m_store, clave, QStringLiteral("Tarifa"), registro.Tarifa);
+        ok = ok && LeeFechaDe(m_store, clave, QStringLiteral("UltimaConexion"), ahora, registro.UltimaConexion);
+        ok = ok && LeeFechaDe(m_store, clave, QStringLiteral("PeriodoInicio"), ahora, registro.PeriodoInicio);
+        ok = ok && LeeEnteroSiNoVacio<quint8>(m_store, clave, QStringLiteral("PeriodoDuracion"), quint8(PeriodoTrimestre), registro.PeriodoDuracion);
+        ok = ok && LeeEnteroSiNoVacio<qint16>(m_store, clave, QStringLiteral("NumeroPeriodos"), 1, registro.NumeroPeriodos);
+    }
+    if (!ok) {
+        registro = copia;
+        return false;
+    }
+    registro.Nombre = nombre;
+
+    // The tariff check comes once every value has read, so a record that
+    // does not load never asks about its tariff.
+    if (registro.TipoConexion > TipoHoy) {
+        bool reemplazada = false;
+        bool saliendo = false;
+        ComprobarTarifa(registro, reemplazada, saliendo);
+        if (saliendo) {
+            registro = copia;
+            return false;
+        }
+        if (reemplazada)
+            GrabaConexion(registro);
+    }
+    return true;
+}
+
+bool RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, bool &saliendo)
+{
+    if (m_tarifas.ExisteTarifa(registro.Tarifa))
+        return true;
+
+    QString primera = m_tarifas.PrimeraTarifa();
+    if (!primera.isEmpty()) {
+        Prompter::Mensaje m;
+        m.texto = TextoRecurso(5015, {QStringLiteral("|1"), registro.Tarifa, QStringLiteral("|2"), registro.Nombre,
+                                         QStringLiteral("|3"), primera});
+        m.botones = Prompter::BotonesOk;
+        m.icono = Prompter::IconoExclamacion;
+        m_prompter.Pregunta(m);
+    } else {
+        // Without any tariff nothing can be metered: a sample tariff, or the end.
+        while (primera.isEmpty()) {
+            Prompter::Mensaje m;
+            m.texto = TextoRecurso(5016);
+            m.botones = Prompter::BotonesOkCancel;
+            m.icono = Prompter::IconoExclamacion;
+            if (m_prompter.Pregunta(m) != Prompter::Ok) {
+                saliendo = true;
+                m_acciones.SalidaPrograma();
+                return false;
+            }
+            m_tarifas.CreaTarifa(Tarifas::NombreTarifaEjemplo());
+            primera = m_tarifas.PrimeraTarifa();
+        }
+    }
+    registro.Tarifa = primera;
+    reemplazada = true;
+    return true;
+}
+
+bool RegistroConexiones::GrabaConexion(Conexion &registro)
+{
+    Key clave = 0;
+    if (!AbreRegistro(registro.Nombre, clave))
+        return false;
+    ClaveAbierta cierre(m_store, clave);
+
+    if (registro.NumeroTelefono.isEmpty())
+        registro.NumeroTelefono = QStringLiteral(" ");
+    const Conexion &r = registro;
+    return m_store.Lote([&] {
+        bool ok = true;
+        const auto graba = [&](const char *nombre, const QString &texto) {
+            ok = m_store.GrabaTexto(clave, QString::fromUtf8(nombre), texto) && ok;
+        };
+        if (r.TipoConexion != TipoHoy)
+            graba("FicheroLog", r.FicheroLog);
+        graba("Gasto", TextoImporte(r.Gasto));
+        graba("NumeroLlamadas", QString::number(r.NumeroLlamadas));
+        graba("NumeroTelefono", r.NumeroTelefono);
+        graba("TiempoAcumulado", QString::number(r.TiempoAcumulado));
+        graba("TipoConexion", QString::number(r.TipoConexion));
+        graba("Tarifa", r.Tarifa);
+        graba("UltimaConexion", TextoFechaGeneral(r.UltimaConexion));
+        graba("PeriodoInicio", TextoFechaAnioMesDia(r.PeriodoInicio.date()));
+        graba("PeriodoDuracion", QString::number(r.PeriodoDuracion));
+        graba("NumeroPeriodos", QString::number(r.NumeroPeriodos));
+        return ok;
+    });
+}
+
+bool RegistroConexiones::CreaConexion(const QString &nombre, quint8 tipo)
+{
+    Key conexiones = 0;
+    if (!AbreConexiones(conexiones))
+        return false;
+    ClaveAbierta cierreConexiones(m_store, conexiones);
+    Key clave = 0;
+    if (!NombreConexionValido(nombre) || !m_store.CreaClave(conexiones, nombre, clave))
+        return false;
+    ClaveAbierta cierre(m_store, clave);
+
+    const QDateTime ahora = m_clock.now();
+    return m_store.Lote([&] {
+        bool ok = true;
+        const auto graba = [&](const char *valor, const QString &texto) {
+            ok = m_store.GrabaTexto(clave, QString::fromUtf8(valor), texto) && ok;
+        };
+        graba("FicheroLog", QString());
+        graba("Gasto", QStringLiteral("0"));
+        graba("NumeroLlamadas", QStringLiteral("0"));
+        if (tipo == TipoVoz)
+            graba("NumeroTelefono", QString());
+        graba("TiempoAcumulado", QStringLiteral("0"));
+        graba("TipoConexion", QString::number(tipo));
+        if (tipo > TipoHoy)
+            graba("Tarifa", QString());
+        graba("UltimaConexion", TextoFechaGeneral(ahora));
+        graba("PeriodoInicio", FormatoFechaCorta(ahora.date()));
+        // The number-to-text form that keeps a blank for the sign.
+        graba("PeriodoDuracion", QStringLiteral(" 2"));
+        graba("NumeroPeriodos", QStringLiteral(" 1"));
+        return ok;
+    });
+}
+
+bool RegistroConexiones::BorraConexion(const QString &nombre)
+{
+    Key conexiones = 0;
+    if (!NombreConexionValido(nombre) || !AbreConexiones(conexiones))
+        return false;
+    ClaveAbierta cierre(m_store, conexiones);
+    return m_store.BorraClave(conexiones, nombre);
+}
+
+bool RegistroConexiones::ExisteConexion(const QString &nombre)
+{
+    Key clave = 0;
+    if (!AbreRegistro(nombre, clave))
+        return false;
+    m_store.CierraClave(clave);
+    return true;
+}
+
+int RegistroConexiones::CuentaConexiones()
+{
+    Key conexiones = 0;
+    if (!AbreConexiones(conexiones))
+        return 0;
+    ClaveAbierta cierre(m_store, conexiones);
+    int subclaves = 0;
+    int valores = 0;
+    return m_store.InfoClave(conexiones, subclaves, valores) ? subclaves : 0;
+}
+
+QList<Conexion> RegistroConexiones::ListaConexiones()
+{
+    QStringList nombres;
+    {
+        Key conexiones = 0;
+        if (!AbreConexiones(conexiones))
+            return {};
+        ClaveAbierta cierre(m_store, conexiones);
+        QString nombre;
+        for (int i = 0; m_store.EnumeraClave(conexiones, i, nombre); ++i)
+            nombres << nombre;
+    }
+    QList<Conexion> lista;
+    lista.reserve(nombres.size());
+    for (const QString &nombre : std::as_const(nombres)) {
+        Conexion registro;
+        if (!CargaConexion(nombre, registro))
+            registro.Nombre = nombre;
+        lista << registro;
+    }
+    return lista;
+}
+
+QString RegistroConexiones::LeeConexionUltima()
+{
+    Key conexiones = 0;
+    if (!AbreConexiones(conexiones))
+        return {};
+    ClaveAbierta cierre(m_store, conexiones);
+    QString nombre;
+    QString guardar;
+    bool flag = false;
+    if (!LeeTextoGuardado(m_store, conexiones, QStringLiteral("ConexionUltima"), nombre)
+        || !LeeTextoGuardado(m_store, conexiones, QStringLiteral("GuardarContraseñas"), guardar)
+        || !LeeBooleano(guardar, flag))
+        return {};
+    GuardarContraseñas = flag;
+    return nombre;
+}
+
+void RegistroConexiones::GrabaConexionUltima()
+{
+    Key conexiones = 0;
+    if (!AbreConexiones(conexiones))
+        return;
+    GrabaConexionUltima(conexiones);
+    m_store.CierraClave(conexiones);
+}
+
+void RegistroConexiones::GrabaConexionUltima(Key conexiones)
+{
+    m_store.GrabaTexto(conexiones, QStringLiteral("ConexionUltima"), ConexionActual.Nombre);
+}
+
+bool RegistroConexiones::SeleccionaConexion(const QString &nombre)
+{
+    if (!CargaConexion(nombre, ConexionActual))
+        return false;
+    return m_tramos.CargaTarifaConexion(ConexionActual.Tarifa);
+}
+
+bool RegistroConexiones::GrabaTotales()
+{
+    bool ok = true;
+    // One unit: a step's charge lands in all three records or in none. A
+    // record whose subkey was deleted is simply not written; the others are.
+    m_store.Lote([&] {
+        for (Conexion *registro : {&ConexionActual, &TotalPeriodo, &TotalHoy})
+            if (!registro->Nombre.isEmpty())
+                ok = GrabaConexion(*registro) && ok;
+        return true;
+    });
+    return ok;
+}
+
+void RegistroConexiones::ConectaConexion()
+{
+    switch (ConexionActual.TipoConexion) {
+    case TipoRAS: m_acciones.MarcaConexionRAS(); break;
+    case TipoBBS:
+    case TipoFax: m_acciones.IniciaControlLlamada(); break;
+    case TipoVoz: m_acciones.AbreMarcador(); break;
+    default: break;
+    }
+}
+
+// --- Start-up ------------------------------------------------------------------
+
+void RegistroConexiones::CargaInicio()
+{
+    const QString ultima = LeeConexionUltima();
+    if (!ultima.isEmpty())
+        SeleccionaConexion(ultima);
+    // Each totals record is made when missing, so a store that lost one
+    // of them still counts every call in both.
+    if (!ExisteConexion(NombreTotalPeriodo()))
+        CreaConexion(NombreTotalPeriodo(), TipoPeriodo);
+    if (!ExisteConexion(NombreTotalHoy()))
+        CreaConexion(NombreTotalHoy(), TipoHoy);
+    CargaConexion(NombreTotalPeriodo(), TotalPeriodo);
+    CargaConexion(NombreTotalHoy(), TotalHoy);
+}
