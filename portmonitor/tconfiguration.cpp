@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -103,6 +104,17 @@ TConfiguration::TConfiguration(Monitor &monitor, Prompter &prompter, QWidget *pa
     connect(Button2, &QPushButton::clicked, this, &TConfiguration::Button2Click);
     // Escape rejects the dialog, which closes it as "&Close" does.
     connect(Button1, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TConfiguration::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Centred on the screen, not over the main window.
+    if (const QScreen *screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }
 
 void TConfiguration::changeEvent(QEvent *event)

@@ -25,6 +25,7 @@ public:
     TConfiguration(Monitor &monitor, Prompter &prompter, QWidget *parent = nullptr);
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private Q_SLOTS:

@@ -21,3 +21,7 @@ add_qt_test(tst_ovrelmon_e2e SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_ovrelmo
 add_dependencies(tst_ovrelmon_e2e ovrelmon)
 
 add_benchmark(bench_probe SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/bench_probe.cpp LIBS ovrelmon_core)
+
+# Only for tools/screenshots/ovrelmon.sh: the program with its set-up dialog open.
+add_executable(ovrelmon-setupshot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/shot/setupshot.cpp)
+target_link_libraries(ovrelmon-setupshot PRIVATE ovrelmon_ui)
