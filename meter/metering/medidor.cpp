@@ -391,6 +391,7 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
     const qint32 negociacion = creditoNegociacion ? qBound<qint32>(0, m_config.TiempoNegociacion, 90) : 0;
     Reloj.bSegundosTranscurridos(static_cast<quint8>(qMin(negociacion, 59)));
     Reloj.EnMarcha(true);
+    Reloj.Refresh();
 
     PasosLlamada = m_tramos.TramoActual().PasosIniciales;
     const float inicial = float(PasosLlamada) * m_config.PrecioPaso * m_config.FactorIVA;

@@ -11,3 +11,8 @@ add_qt_test(tst_reloj SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_reloj.cpp
 
 add_qt_test(tst_carrierprobe SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_carrierprobe.cpp
             LIBS telvora_core)
+
+add_qt_test(tst_medidor SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_medidor.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/mundo.h ${CMAKE_CURRENT_LIST_DIR}/tests/dobles.h
+            ${CMAKE_CURRENT_LIST_DIR}/tests/storecontado.h ${CMAKE_CURRENT_LIST_DIR}/tests/vistagrabadora.h
+            LIBS telvora_core telvora_testing)
