@@ -6,3 +6,10 @@ target_sources(telvora_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/conexiones.cpp ${CMAKE_CURRENT_LIST_DIR}/conexiones.h
     ${CMAKE_CURRENT_LIST_DIR}/periodos.cpp ${CMAKE_CURRENT_LIST_DIR}/periodos.h
 )
+
+add_qt_test(tst_periodos SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_periodos.cpp
+            LIBS telvora_core telvora_testing)
+
+add_qt_test(tst_conexiones SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_conexiones.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/mundoconexiones.h
+            LIBS telvora_core telvora_testing)
