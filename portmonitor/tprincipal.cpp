@@ -178,7 +178,9 @@ void TPrincipal::ShowIcon(MonitorIcon icon)
 
 void TPrincipal::MinimiseApplication()
 {
-    showMinimized();
+    // Asked from inside the activation, the window manager may still be
+    // busy mapping and focusing the window: ask once that is over.
+    QTimer::singleShot(0, this, [this] { showMinimized(); });
 }
 
 void TPrincipal::changeEvent(QEvent *event)
