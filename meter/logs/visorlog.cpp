@@ -34,6 +34,26 @@ QString Sobreescribe(QString linea, int columna, int ancho, const QString &valor
     return linea;
 }
 
+/// A number of a call line in the locale's form, grouping marks allowed
+/// wherever they fall (the locale itself would refuse "1.234" in Spanish,
+/// which leaves four-digit numbers ungrouped, yet the log groups them).
+bool LeeNumeroLinea(const QString &campo, double &valor)
+{
+    const QLocale locale;
+    QString t = campo.trimmed();
+    t.remove(locale.groupSeparator());
+    // Locales that group with a narrow space are written with the
+    // no-break space, the nearest the log's code page has.
+    t.remove(QChar(0x00A0));
+    t.remove(QChar(0x202F));
+    bool ok = false;
+    const double n = locale.toDouble(t, &ok);
+    if (!ok || t.isEmpty())
+        return false;
+    valor = n;
+    return true;
+}
+
 } // namespace
 
 bool LeeLineasLog(const QString &ruta, QStringList &lineas, QString &error)
@@ -58,17 +78,15 @@ bool LeeLineasLog(const QString &ruta, QStringList &lineas, QString &error)
 
 void SumaLineaLlamada(TotalesLog &totales, const QString &linea)
 {
-    const QLocale locale;
-    bool ok = false;
-    const qint64 pasos = locale.toLongLong(linea.mid(ColPasos, AnchoPasos).trimmed(), &ok);
-    if (ok)
-        totales.Pasos += pasos;
+    double pasos = 0;
+    if (LeeNumeroLinea(linea.mid(ColPasos, AnchoPasos), pasos))
+        totales.Pasos += qRound64(pasos);
     totales.Llamadas += 1;
     const qint64 segundos = LeeTiempo(linea.mid(ColDuracion, AnchoDuracion).trimmed());
     if (segundos > 0)
         totales.Segundos += segundos;
-    const double importe = locale.toDouble(linea.mid(ColImporte, AnchoImporte).trimmed(), &ok);
-    if (ok)
+    double importe = 0;
+    if (LeeNumeroLinea(linea.mid(ColImporte, AnchoImporte), importe))
         totales.Importe += importe;
 }
 
@@ -85,8 +103,8 @@ void ReescribeTotalesCabecera(QStringList &lineas, const TotalesLog &totales)
     // The writer's header update copies the other three totals from a
     // record; a record holding the sums gives the same columns and forms.
     Conexion sumas;
-    sumas.NumeroLlamadas = qint16(qBound<qint64>(0, totales.Llamadas, 32767));
-    sumas.TiempoAcumulado = qint32(qBound<qint64>(0, totales.Segundos, 0x7fffffff));
+    sumas.NumeroLlamadas = qint16(qBound(qint64(0), totales.Llamadas, qint64(32767)));
+    sumas.TiempoAcumulado = qint32(qBound(qint64(0), totales.Segundos, qint64(0x7fffffff)));
     sumas.Gasto = float(totales.Importe);
     if (lineas.size() > 2)
         lineas[2] = Sobreescribe(lineas.at(2), ColTotalPasos, AnchoTotalPasos,
@@ -137,7 +155,7 @@ bool AbreEnEditor(const QString &editor, const QString &archivo, Prompter &promp
     };
     const QFileInfo info(archivo);
     if (archivo.isEmpty() || !info.isFile()) {
-        avisa(TextoRecurso(5004, {QStringLiteral("|1"), archivo}));
+        avisa(TextoRecurso(5004, { QStringLiteral("|1"), archivo }));
         return false;
     }
     QString programa;
@@ -149,13 +167,13 @@ bool AbreEnEditor(const QString &editor, const QString &archivo, Prompter &promp
         programa = QStandardPaths::findExecutable(editor);
     }
     if (programa.isEmpty()) {
-        avisa(TextoRecurso(5005, {QStringLiteral("|1"), editor}));
+        avisa(TextoRecurso(5005, { QStringLiteral("|1"), editor }));
         return false;
     }
     QProcess proceso;
     proceso.setProgram(programa);
     // An absolute path never starts with "-", so no editor takes it for an option.
-    proceso.setArguments({info.absoluteFilePath()});
+    proceso.setArguments({ info.absoluteFilePath() });
     proceso.setStandardInputFile(QProcess::nullDevice());
     if (!proceso.startDetached()) {
         avisa(proceso.errorString());
