@@ -1,9 +1,5 @@
 // OvrelMon: times how long other programs hold a serial port open.
-#include "icons.h"
-#include "linuxportprobe.h"
-#include "monitor.h"
-#include "qtprompter.h"
-#include "tprincipal.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -48,22 +44,15 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("OvrelMon"));
-    QApplication::setWindowIcon(MonitorPicture(MonitorIcon::Idle));
     // The main window ends the program itself, after its question.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    Monitor monitor;
-    monitor.UserName = Monitor::PlatformUserName();
-    LinuxPortProbe probe;
-    monitor.SetProbe(&probe);
-    QtPrompter prompter;
-
-    TPrincipal window(monitor, prompter);
-    prompter.SetParent(&window);
+    Program program;
+    TPrincipal &window = program.window;
     watchSignals(window);
-    // The end of the desktop session ends the program like a signal does.
+    // The end of the desktop session ends the program as a signal does.
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window] { window.CloseWithoutAsking(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &monitor, [&monitor] { monitor.FormClose(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &window, [&program] { program.monitor.FormClose(); });
     window.show();
     return app.exec();
 }

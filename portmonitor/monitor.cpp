@@ -535,28 +535,30 @@ void Monitor::RecordWindowPosition()
     Counters.Top = p.y();
 }
 
+void Monitor::stepView(qint32 &view, int step)
+{
+    view = (view + step + 4) % 4;
+    RefreshDisplays();
+}
+
 void Monitor::UpperViewNext()
 {
-    Counters.UpperView = (Counters.UpperView + 1) % 4;
-    RefreshDisplays();
+    stepView(Counters.UpperView, +1);
 }
 
 void Monitor::UpperViewPrevious()
 {
-    Counters.UpperView = Counters.UpperView - 1 < 0 ? 3 : Counters.UpperView - 1;
-    RefreshDisplays();
+    stepView(Counters.UpperView, -1);
 }
 
 void Monitor::LowerViewNext()
 {
-    Counters.LowerView = (Counters.LowerView + 1) % 4;
-    RefreshDisplays();
+    stepView(Counters.LowerView, +1);
 }
 
 void Monitor::LowerViewPrevious()
 {
-    Counters.LowerView = Counters.LowerView - 1 < 0 ? 3 : Counters.LowerView - 1;
-    RefreshDisplays();
+    stepView(Counters.LowerView, -1);
 }
 
 void Monitor::ChangePort(QChar port)

@@ -226,6 +226,7 @@ private:
     QDateTime now() const;
     void writeEndPart(); // EndCall's steps 1 to 3
     void closeDanglingLine();
+    void stepView(qint32 &view, int step); // views wrap: 3 + 1 is 0, 0 - 1 is 3
     qint32 todayBaseAfterMidnight(const QDateTime &t) const;
     void saveFile(const QString &bareName, const QStringList &lines);
 

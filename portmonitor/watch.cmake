@@ -11,6 +11,7 @@ target_sources(ovrelmon_ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/qtprompter.cpp ${CMAKE_CURRENT_LIST_DIR}/qtprompter.h
   ${CMAKE_CURRENT_LIST_DIR}/tprincipal.cpp ${CMAKE_CURRENT_LIST_DIR}/tprincipal.h
   ${CMAKE_CURRENT_LIST_DIR}/tconfiguration.cpp ${CMAKE_CURRENT_LIST_DIR}/tconfiguration.h
+  ${CMAKE_CURRENT_LIST_DIR}/program.cpp ${CMAKE_CURRENT_LIST_DIR}/program.h
 )
 
 add_qt_test(tst_monitorfiles SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_monitorfiles.cpp LIBS ovrelmon_core)

@@ -2,6 +2,7 @@
 // the log's line parts and the start of a new log.
 #include "cp1252.h"
 #include "monitor.h"
+#include "watchdoubles.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,30 +16,21 @@ class TestMonitorFiles : public QObject
 {
     Q_OBJECT
 
-    QByteArray read(const QString &name) const
-    {
-        QFile f(m_dir->filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(m_dir->filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    QByteArray read(const QString &name) const { return m_dir->read(name); }
+    void write(const QString &name, const QByteArray &bytes) const { QVERIFY(m_dir->write(name, bytes)); }
     void copyFixture(const QString &fixture, const QString &name) const
     {
         QFile::remove(m_dir->filePath(name));
         QVERIFY(QFile::copy(kDataDir + fixture, m_dir->filePath(name)));
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<Monitor> m;
 
 private Q_SLOTS:
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<TestFolder>();
         m = std::make_unique<Monitor>();
         m->SetDirectory(m_dir->path());
     }

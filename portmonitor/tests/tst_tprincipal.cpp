@@ -19,24 +19,15 @@ class TestTPrincipal : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ManualClock> m_clock;
     FakeProbe m_probe;
     ScriptedPrompter m_prompter;
     std::unique_ptr<Monitor> m;
     std::unique_ptr<TPrincipal> w;
 
-    QByteArray read(const QString &name) const
-    {
-        QFile f(m_dir->filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(m_dir->filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    QByteArray read(const QString &name) const { return m_dir->read(name); }
+    void write(const QString &name, const QByteArray &bytes) const { QVERIFY(m_dir->write(name, bytes)); }
     template<typename T>
     T *child(QWidget *in, const char *name)
     {
@@ -58,7 +49,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<TestFolder>();
         write(QStringLiteral("Monitor.txt"), "2\r\nAll\r\n");
         write(QStringLiteral("Tiempo2.txt"), "1000\r\n600\r\n0\r\n46377\r\n1\r\n2\r\n30\r\n40\r\n4\r\n0\r\n");
         m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0)));

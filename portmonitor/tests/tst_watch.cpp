@@ -15,23 +15,14 @@ class TestWatch : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TestFolder> m_dir;
     std::unique_ptr<ManualClock> m_clock;
     FakeProbe m_probe;
     RecorderWindow m_window;
     std::unique_ptr<Monitor> m;
 
-    QByteArray read(const QString &name) const
-    {
-        QFile f(m_dir->filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    void write(const QString &name, const QByteArray &bytes) const
-    {
-        QFile f(m_dir->filePath(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
+    QByteArray read(const QString &name) const { return m_dir->read(name); }
+    void write(const QString &name, const QByteArray &bytes) const { QVERIFY(m_dir->write(name, bytes)); }
     QList<QByteArray> counterLines(QChar port) const
     {
         QList<QByteArray> lines = read(MonitorFiles::Counters(port)).split('\n');
@@ -64,7 +55,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
+        m_dir = std::make_unique<TestFolder>();
         m_probe = FakeProbe();
         m_window = RecorderWindow();
         write(QStringLiteral("Monitor.txt"), "2\r\nAll\r\n");

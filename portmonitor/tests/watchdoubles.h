@@ -7,9 +7,27 @@
 #include "monitor.h"
 #include "prompter.h"
 
+#include <QFile>
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
+
+// A temporary working folder with byte-exact reads and writes of its files.
+class TestFolder : public QTemporaryDir
+{
+public:
+    QByteArray read(const QString &name) const
+    {
+        QFile f(filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    bool write(const QString &name, const QByteArray &bytes) const
+    {
+        QFile f(filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    }
+};
 
 class ManualClock : public MonitorClock
 {
