@@ -2,6 +2,7 @@
 
 #include "connections/conexiones.h"
 #include "connections/periodos.h"
+#include "logs/cp1252.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "shell/configuracion.h"
@@ -22,10 +23,11 @@ constexpr int Ancho = ArchivoLog::LargoTexto;
 /// The program's version as the title line shows it.
 const QString VersionPrograma = QStringLiteral("2.0");
 
-/// \a texto left-aligned in exactly \a ancho characters.
+/// \a texto left-aligned in exactly \a ancho characters of the log's code
+/// page (a character outside it, a surrogate pair included, takes one).
 QString Campo(const QString &texto, int ancho)
 {
-    return texto.leftJustified(ancho, u' ', true);
+    return DeCp1252(ACp1252(texto)).leftJustified(ancho, u' ', true);
 }
 
 /// \a texto right-aligned in exactly \a ancho characters; a longer text
