@@ -36,13 +36,7 @@ class TestTPrincipal : public QObject
             qWarning("no %s", name);
         return c;
     }
-    void tick(int n = 1)
-    {
-        for (int i = 0; i < n; ++i) {
-            m->Timer1Timer();
-            m_clock->advance(1);
-        }
-    }
+    void tick(int n = 1) { runTicks(*m, *m_clock, n); }
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
@@ -50,8 +44,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<TestFolder>();
-        write(QStringLiteral("Monitor.txt"), "2\r\nAll\r\n");
-        write(QStringLiteral("Tiempo2.txt"), "1000\r\n600\r\n0\r\n46377\r\n1\r\n2\r\n30\r\n40\r\n4\r\n0\r\n");
+        QVERIFY(seedPort2(*m_dir));
         m_clock = std::make_unique<ManualClock>(QDateTime(QDate(2026, 12, 21), QTime(10, 0, 0)));
         m_probe = FakeProbe();
         m_prompter.asked.clear();

@@ -42,13 +42,7 @@ class TestWatch : public QObject
         m->UserName = QStringLiteral("operator");
         m->FormCreate();
     }
-    void ticks(int n)
-    {
-        for (int i = 0; i < n; ++i) {
-            m->Timer1Timer();
-            m_clock->advance(1);
-        }
-    }
+    void ticks(int n) { runTicks(*m, *m_clock, n); }
 
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
@@ -58,9 +52,7 @@ private Q_SLOTS:
         m_dir = std::make_unique<TestFolder>();
         m_probe = FakeProbe();
         m_window = RecorderWindow();
-        write(QStringLiteral("Monitor.txt"), "2\r\nAll\r\n");
-        // Total 1000, Today 600, Last 0, today's day, views Today/Last, window at (40,30), 4 calls.
-        write(QStringLiteral("Tiempo2.txt"), "1000\r\n600\r\n0\r\n46377\r\n1\r\n2\r\n30\r\n40\r\n4\r\n0\r\n");
+        QVERIFY(seedPort2(*m_dir));
     }
 
     void oneCall()

@@ -106,3 +106,21 @@ public:
         return Cancel;
     }
 };
+
+// n watch ticks, one second apart.
+inline void runTicks(Monitor &monitor, ManualClock &clock, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        monitor.Timer1Timer();
+        clock.advance(1);
+    }
+}
+
+// The folder the watch tests start from: COM2 watched by everybody's leave;
+// its counters at Total 1000, Today 600, Last 0 on day 46377 (21/12/2026),
+// views Today over Last, window at (40, 30), 4 calls, not minimised.
+inline bool seedPort2(const TestFolder &folder)
+{
+    return folder.write(QStringLiteral("Monitor.txt"), "2\r\nAll\r\n")
+        && folder.write(QStringLiteral("Tiempo2.txt"), "1000\r\n600\r\n0\r\n46377\r\n1\r\n2\r\n30\r\n40\r\n4\r\n0\r\n");
+}
