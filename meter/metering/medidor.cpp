@@ -388,7 +388,7 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
     MarcaLlamadaActiva(true);
     TicksConectado = ticksConectado;
 
-    const qint32 negociacion = creditoNegociacion ? qBound<qint32>(0, m_config.TiempoNegociacion, 90) : 0;
+    const qint32 negociacion = creditoNegociacion ? qMax<qint32>(0, m_config.TiempoNegociacion) : 0;
     Reloj.bSegundosTranscurridos(static_cast<quint8>(qMin(negociacion, 59)));
     Reloj.EnMarcha(true);
     Reloj.Refresh();
@@ -428,7 +428,7 @@ void Medidor::TerminaControlLlamada()
 
     const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
     const bool descartada = m_config.ConTiempoDescartar
-        && DuracionLlamada < qint32(qBound<qint32>(0, m_config.TiempoDescartar, 90) * 1000)
+        && DuracionLlamada < qint32(m_config.TiempoDescartar) * 1000
         && m_config.Modo != ModoManual && tipo != TipoVoz && tipo != TipoFax;
     if (descartada) {
         m_conexiones.RestauraRespaldos();

@@ -14,25 +14,26 @@ void QtSoundPlayer::Reproduce(const QString &fichero)
     const QFileInfo info(fichero);
     if (fichero.isEmpty() || !info.isFile() || !info.isReadable())
         return;
+    const QString ruta = info.absoluteFilePath();
 
-    auto *efecto = new QSoundEffect(this);
-    // The file loads in the background; it plays as soon as it is ready and
-    // the effect goes away when it has finished or could not be loaded.
+    Efecto &e = m_efectos[ruta];
+    if (e.efecto && e.modificado != info.lastModified()) {
+        e.efecto->deleteLater();
+        e.efecto = nullptr;
+    }
+    if (e.efecto) {
+        if (e.efecto->status() == QSoundEffect::Ready)
+            e.efecto->play();
+        return; // still loading: it plays once ready; failed: nothing
+    }
+
+    // The file loads in the background and plays as soon as it is ready.
+    e.efecto = new QSoundEffect(this);
+    e.modificado = info.lastModified();
+    QSoundEffect *efecto = e.efecto;
     connect(efecto, &QSoundEffect::statusChanged, efecto, [efecto] {
-        switch (efecto->status()) {
-        case QSoundEffect::Ready:
+        if (efecto->status() == QSoundEffect::Ready)
             efecto->play();
-            break;
-        case QSoundEffect::Error:
-            efecto->deleteLater();
-            break;
-        default:
-            break;
-        }
     });
-    connect(efecto, &QSoundEffect::playingChanged, efecto, [efecto] {
-        if (!efecto->isPlaying() && efecto->status() == QSoundEffect::Ready)
-            efecto->deleteLater();
-    });
-    efecto->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
+    efecto->setSource(QUrl::fromLocalFile(ruta));
 }

@@ -322,24 +322,29 @@ void TstMedidor::descarte_data()
 {
     QTest::addColumn<QString>("conexion");
     QTest::addColumn<bool>("portadora");
+    QTest::addColumn<int>("descartar"); // TiempoDescartar, s
     QTest::addColumn<int>("duracion");
     QTest::addColumn<bool>("descartada");
-    QTest::newRow("manual 5 s") << "Modem" << false << 5000 << false;
-    QTest::newRow("portadora 5 s") << "Modem" << true << 5000 << true;
-    QTest::newRow("portadora 9,5 s") << "Modem" << true << 9500 << true; // 15 s of credit: the clock reads 24,5 s
-    QTest::newRow("portadora 10 s") << "Modem" << true << 10000 << false;
-    QTest::newRow("voz por portadora 5 s") << "Voz" << true << 5000 << false;
-    QTest::newRow("fax por portadora 5 s") << "Fax" << true << 5000 << false;
+    // A call by carrier on a data connection starts with 15 s of negotiation.
+    QTest::newRow("manual 5 s") << "Modem" << false << 25 << 5000 << false;
+    QTest::newRow("portadora 5 s") << "Modem" << true << 25 << 5000 << true;
+    QTest::newRow("portadora 9,5 s") << "Modem" << true << 25 << 9500 << true;
+    QTest::newRow("portadora 10 s") << "Modem" << true << 25 << 10000 << false;
+    QTest::newRow("descartar 90, 74,5 s") << "Modem" << true << 90 << 74500 << true;
+    QTest::newRow("descartar 90, 75 s") << "Modem" << true << 90 << 75000 << false;
+    QTest::newRow("voz por portadora 5 s") << "Voz" << true << 25 << 5000 << false;
+    QTest::newRow("fax por portadora 5 s") << "Fax" << true << 25 << 5000 << false;
 }
 
 void TstMedidor::descarte()
 {
     QFETCH(QString, conexion);
     QFETCH(bool, portadora);
+    QFETCH(int, descartar);
     QFETCH(int, duracion);
     QFETCH(bool, descartada);
     Mundo m;
-    m.config.TiempoDescartar = 25;
+    m.config.TiempoDescartar = qint16(descartar);
     m.selecciona(conexion);
     const Conexion actual = m.conexiones.ConexionActual;
     const Conexion periodo = m.conexiones.TotalPeriodo;
