@@ -40,9 +40,9 @@ QDate LeeFechaConPatron(const QString &texto, const QString &patron)
 QTime LeeHora(const QString &texto)
 {
     const QLocale locale;
-    for (const QString &patron : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"),
+    for (const QString &patron : { QStringLiteral("H:mm:ss"), QStringLiteral("H:mm"),
              locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat),
-             QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP")}) {
+             QStringLiteral("h:mm:ss AP"), QStringLiteral("h:mm AP") }) {
         const QTime hora = locale.toTime(texto, patron);
         if (hora.isValid())
             return hora;
@@ -87,7 +87,7 @@ QDate LeeSoloFecha(const QString &texto)
     if (fecha.isValid())
         return fecha;
     const QString corto = QLocale().dateFormat(QLocale::ShortFormat);
-    for (const QString &patron : {ConAnioCompleto(corto), corto}) {
+    for (const QString &patron : { ConAnioCompleto(corto), corto }) {
         fecha = LeeFechaConPatron(texto, patron);
         if (fecha.isValid())
             return fecha;
@@ -100,14 +100,22 @@ QDate LeeSoloFecha(const QString &texto)
 QString ClaveTipoConexion(int tipo)
 {
     switch (tipo) {
-    case TipoNueva: return QStringLiteral("NC");
-    case TipoPeriodo: return NombreTotalPeriodo();
-    case TipoHoy: return NombreTotalHoy();
-    case TipoRAS: return QStringLiteral("RAS");
-    case TipoBBS: return QStringLiteral("BBS");
-    case TipoVoz: return QStringLiteral("VOZ");
-    case TipoFax: return QStringLiteral("FAX");
-    default: return {};
+    case TipoNueva:
+        return QStringLiteral("NC");
+    case TipoPeriodo:
+        return NombreTotalPeriodo();
+    case TipoHoy:
+        return NombreTotalHoy();
+    case TipoRAS:
+        return QStringLiteral("RAS");
+    case TipoBBS:
+        return QStringLiteral("BBS");
+    case TipoVoz:
+        return QStringLiteral("VOZ");
+    case TipoFax:
+        return QStringLiteral("FAX");
+    default:
+        return {};
     }
 }
 

@@ -10,13 +10,13 @@
  * (`TipoConexion`) and pick the caption text (number + 5038).
  */
 enum TipoConexion : quint8 {
-    TipoNueva = 1,   ///< the list's "Nueva Conexión" placeholder; never stored
+    TipoNueva = 1, ///< the list's "Nueva Conexión" placeholder; never stored
     TipoPeriodo = 2, ///< the period total, stored as `Conexiones\Telvora`
-    TipoHoy = 3,     ///< the today total, stored as `Conexiones\Hoy`; no log
-    TipoRAS = 4,     ///< a dial-up networking entry
-    TipoBBS = 5,     ///< a modem call to a BBS
-    TipoVoz = 6,     ///< a voice call dialed by the phone dialer
-    TipoFax = 7,     ///< a fax call
+    TipoHoy = 3, ///< the today total, stored as `Conexiones\Hoy`; no log
+    TipoRAS = 4, ///< a dial-up networking entry
+    TipoBBS = 5, ///< a modem call to a BBS
+    TipoVoz = 6, ///< a voice call dialed by the phone dialer
+    TipoFax = 7, ///< a fax call
 };
 
 /// Billing period units (`PeriodoDuracion`); the caption is text 5100 + unit.
@@ -36,16 +36,16 @@ enum UnidadPeriodo : quint8 {
  * and empty texts, its dates day zero (30 December 1899, 00:00).
  */
 struct Conexion {
-    QString Nombre;              ///< the record's subkey name below `Conexiones`
-    quint8 TipoConexion = 0;     ///< a ::TipoConexion value
-    QString Tarifa;              ///< tariff name; unused by the totals records
-    QString NumeroTelefono;      ///< number dialed; voice connections only
-    qint32 TiempoAcumulado = 0;  ///< connected time of the period, seconds
-    qint16 NumeroLlamadas = 0;   ///< calls of the period
-    float Gasto = 0;             ///< money spent in the period, tax included
-    QString FicheroLog;          ///< full path of the log file; empty: no log
-    quint8 PeriodoDuracion = 0;  ///< an ::UnidadPeriodo value
-    qint16 NumeroPeriodos = 0;   ///< units in one billing period
+    QString Nombre; ///< the record's subkey name below `Conexiones`
+    quint8 TipoConexion = 0; ///< a ::TipoConexion value
+    QString Tarifa; ///< tariff name; unused by the totals records
+    QString NumeroTelefono; ///< number dialed; voice connections only
+    qint32 TiempoAcumulado = 0; ///< connected time of the period, seconds
+    qint16 NumeroLlamadas = 0; ///< calls of the period
+    float Gasto = 0; ///< money spent in the period, tax included
+    QString FicheroLog; ///< full path of the log file; empty: no log
+    quint8 PeriodoDuracion = 0; ///< an ::UnidadPeriodo value
+    qint16 NumeroPeriodos = 0; ///< units in one billing period
     QDateTime PeriodoInicio = FechaCero(); ///< first day of the billing period
     QDateTime UltimaConexion = FechaCero(); ///< start of the last call (its day)
 
@@ -56,9 +56,15 @@ struct Conexion {
 };
 
 /// The subkey and list key of the period total record.
-inline QString NombreTotalPeriodo() { return QStringLiteral("Telvora"); }
+inline QString NombreTotalPeriodo()
+{
+    return QStringLiteral("Telvora");
+}
 /// The subkey and list key of the today total record.
-inline QString NombreTotalHoy() { return QStringLiteral("Hoy"); }
+inline QString NombreTotalHoy()
+{
+    return QStringLiteral("Hoy");
+}
 
 /// The image (and, for the first three kinds, list) key of a kind: "NC",
 /// "Telvora", "Hoy", "RAS", "BBS", "VOZ", "FAX"; "" for any other number.

@@ -24,7 +24,11 @@ const QString ClaveConexiones = QStringLiteral("Conexiones");
 class ClaveAbierta
 {
 public:
-    ClaveAbierta(KeyValueStore &store, Key clave) : m_store(store), m_clave(clave) {}
+    ClaveAbierta(KeyValueStore &store, Key clave)
+        : m_store(store)
+        , m_clave(clave)
+    {
+    }
     ~ClaveAbierta() { m_store.CierraClave(m_clave); }
     ClaveAbierta(const ClaveAbierta &) = delete;
     ClaveAbierta &operator=(const ClaveAbierta &) = delete;
@@ -56,7 +60,7 @@ bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor
     return true;
 }
 
-template<typename T>
+template <typename T>
 bool LeeEnteroDe(KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino)
 {
     QString texto;
@@ -73,7 +77,7 @@ bool LeeEnteroDe(KeyValueStore &store, Key clave, const QString &nombre, T defec
 
 /// The same for the two period fields, which keep their value when the
 /// stored text is empty.
-template<typename T>
+template <typename T>
 bool LeeEnteroSiNoVacio(KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino)
 {
     QString texto;
@@ -104,7 +108,8 @@ bool LeeImporte(const QString &texto, float &valor)
 }
 
 /// A date value: missing gives \a ahora, an empty text keeps the field.
-bool LeeFechaDe(KeyValueStore &store, Key clave, const QString &nombre, const QDateTime &ahora, QDateTime &destino)
+bool LeeFechaDe(
+    KeyValueStore &store, Key clave, const QString &nombre, const QDateTime &ahora, QDateTime &destino)
 {
     QString texto;
     if (!LeeTextoGuardado(store, clave, nombre, texto)) {
@@ -120,10 +125,10 @@ bool LeeFechaDe(KeyValueStore &store, Key clave, const QString &nombre, const QD
 bool LeeBooleano(const QString &texto, bool &valor)
 {
     const QString t = texto.trimmed();
-    for (const char *si : {"true", "verdadero"})
+    for (const char *si : { "true", "verdadero" })
         if (t.compare(QLatin1String(si), Qt::CaseInsensitive) == 0)
             return valor = true, true;
-    for (const char *no : {"false", "falso"})
+    for (const char *no : { "false", "falso" })
         if (t.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
             return valor = false, true;
     float numero = 0;
@@ -193,26 +198,38 @@ bool RegistroConexiones::CargaConexion(const QString &nombre, Conexion &registro
         const QDateTime ahora = m_clock.now();
         QString texto;
 
-        registro.FicheroLog = LeeTextoGuardado(m_store, clave, QStringLiteral("FicheroLog"), texto) ? texto : QString();
+        registro.FicheroLog
+            = LeeTextoGuardado(m_store, clave, QStringLiteral("FicheroLog"), texto) ? texto : QString();
         registro.Gasto = 0;
         if (LeeTextoGuardado(m_store, clave, QStringLiteral("Gasto"), texto))
             ok = LeeImporte(texto, registro.Gasto);
-        ok = ok && LeeEnteroDe<qint16>(m_store, clave, QStringLiteral("NumeroLlamadas"), 0, registro.NumeroLlamadas);
-        ok = ok && LeeEnteroDe<quint8>(m_store, clave, QStringLiteral("TipoConexion"), TipoNueva, registro.TipoConexion);
+        ok = ok
+            && LeeEnteroDe<qint16>(
+                m_store, clave, QStringLiteral("NumeroLlamadas"), 0, registro.NumeroLlamadas);
+        ok = ok
+            && LeeEnteroDe<quint8>(
+                m_store, clave, QStringLiteral("TipoConexion"), TipoNueva, registro.TipoConexion);
         // The number belongs to voice connections, the tariff to the kinds
         // that are metered; the others never carry one over from the record
         // loaded before.
         registro.NumeroTelefono.clear();
         if (ok && registro.TipoConexion == TipoVoz)
             LeeTextoGuardado(m_store, clave, QStringLiteral("NumeroTelefono"), registro.NumeroTelefono);
-        ok = ok && LeeEnteroDe<qint32>(m_store, clave, QStringLiteral("TiempoAcumulado"), 0, registro.TiempoAcumulado);
+        ok = ok
+            && LeeEnteroDe<qint32>(
+                m_store, clave, QStringLiteral("TiempoAcumulado"), 0, registro.TiempoAcumulado);
         registro.Tarifa.clear();
         if (ok && registro.TipoConexion > TipoHoy)
             LeeTextoGuardado(m_store, clave, QStringLiteral("Tarifa"), registro.Tarifa);
-        ok = ok && LeeFechaDe(m_store, clave, QStringLiteral("UltimaConexion"), ahora, registro.UltimaConexion);
+        ok = ok
+            && LeeFechaDe(m_store, clave, QStringLiteral("UltimaConexion"), ahora, registro.UltimaConexion);
         ok = ok && LeeFechaDe(m_store, clave, QStringLiteral("PeriodoInicio"), ahora, registro.PeriodoInicio);
-        ok = ok && LeeEnteroSiNoVacio<quint8>(m_store, clave, QStringLiteral("PeriodoDuracion"), quint8(PeriodoTrimestre), registro.PeriodoDuracion);
-        ok = ok && LeeEnteroSiNoVacio<qint16>(m_store, clave, QStringLiteral("NumeroPeriodos"), 1, registro.NumeroPeriodos);
+        ok = ok
+            && LeeEnteroSiNoVacio<quint8>(m_store, clave, QStringLiteral("PeriodoDuracion"),
+                quint8(PeriodoTrimestre), registro.PeriodoDuracion);
+        ok = ok
+            && LeeEnteroSiNoVacio<qint16>(
+                m_store, clave, QStringLiteral("NumeroPeriodos"), 1, registro.NumeroPeriodos);
     }
     if (!ok) {
         registro = copia;
@@ -244,8 +261,9 @@ bool RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, 
     QString primera = m_tarifas.PrimeraTarifa();
     if (!primera.isEmpty()) {
         Prompter::Mensaje m;
-        m.texto = TextoRecurso(5015, {QStringLiteral("|1"), registro.Tarifa, QStringLiteral("|2"), registro.Nombre,
-                                         QStringLiteral("|3"), primera});
+        m.texto = TextoRecurso(5015,
+            { QStringLiteral("|1"), registro.Tarifa, QStringLiteral("|2"), registro.Nombre,
+                QStringLiteral("|3"), primera });
         m.botones = Prompter::BotonesOk;
         m.icono = Prompter::IconoExclamacion;
         m_prompter.Pregunta(m);
@@ -432,7 +450,7 @@ bool RegistroConexiones::GrabaTotales()
     // One unit: a step's charge lands in all three records or in none. A
     // record whose subkey was deleted is simply not written; the others are.
     m_store.Lote([&] {
-        for (Conexion *registro : {&ConexionActual, &TotalPeriodo, &TotalHoy})
+        for (Conexion *registro : { &ConexionActual, &TotalPeriodo, &TotalHoy })
             if (!registro->Nombre.isEmpty())
                 ok = GrabaConexion(*registro) && ok;
         return true;
@@ -443,11 +461,18 @@ bool RegistroConexiones::GrabaTotales()
 void RegistroConexiones::ConectaConexion()
 {
     switch (ConexionActual.TipoConexion) {
-    case TipoRAS: m_acciones.MarcaConexionRAS(); break;
+    case TipoRAS:
+        m_acciones.MarcaConexionRAS();
+        break;
     case TipoBBS:
-    case TipoFax: m_acciones.IniciaControlLlamada(); break;
-    case TipoVoz: m_acciones.AbreMarcador(); break;
-    default: break;
+    case TipoFax:
+        m_acciones.IniciaControlLlamada();
+        break;
+    case TipoVoz:
+        m_acciones.AbreMarcador();
+        break;
+    default:
+        break;
     }
 }
 

@@ -34,8 +34,8 @@ struct Configuracion;
 class RegistroConexiones
 {
 public:
-    RegistroConexiones(KeyValueStore &store, Configuracion &config, Tarifas &tarifas,
-        SeleccionTramo &tramos, Prompter &prompter, const Clock &clock, AccionesAplicacion &acciones);
+    RegistroConexiones(KeyValueStore &store, Configuracion &config, Tarifas &tarifas, SeleccionTramo &tramos,
+        Prompter &prompter, const Clock &clock, AccionesAplicacion &acciones);
     RegistroConexiones(const RegistroConexiones &) = delete;
     RegistroConexiones &operator=(const RegistroConexiones &) = delete;
 

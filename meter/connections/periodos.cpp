@@ -23,12 +23,18 @@ QDate FinPeriodo(const Conexion &registro)
     if (!inicio.isValid() || n < 1)
         return {};
     switch (registro.PeriodoDuracion) {
-    case PeriodoAnio: return inicio.addYears(n);
-    case PeriodoTrimestre: return inicio.addMonths(3 * n);
-    case PeriodoMes: return inicio.addMonths(n);
-    case PeriodoSemana: return inicio.addDays(7 * qint64(n));
-    case PeriodoDia: return inicio.addDays(n);
-    default: return {};
+    case PeriodoAnio:
+        return inicio.addYears(n);
+    case PeriodoTrimestre:
+        return inicio.addMonths(3 * n);
+    case PeriodoMes:
+        return inicio.addMonths(n);
+    case PeriodoSemana:
+        return inicio.addDays(7 * qint64(n));
+    case PeriodoDia:
+        return inicio.addDays(n);
+    default:
+        return {};
     }
 }
 
@@ -60,7 +66,8 @@ QString SiguienteFicheroLog(const QString &ruta)
     }
 
     const QString ultimos = nombre.right(AnchoContador);
-    const bool contador = ultimos.size() == AnchoContador && std::all_of(ultimos.begin(), ultimos.end(), EsCifra);
+    const bool contador
+        = ultimos.size() == AnchoContador && std::all_of(ultimos.begin(), ultimos.end(), EsCifra);
     if (!contador)
         return nombre + QLatin1String("000") + extension;
 

@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-ArchivoLog::ArchivoLog(const QString &ruta) : m_ruta(ruta), m_file(ruta) {}
+ArchivoLog::ArchivoLog(const QString &ruta)
+    : m_ruta(ruta)
+    , m_file(ruta)
+{
+}
 
 bool ArchivoLog::Falla()
 {

@@ -58,7 +58,7 @@ QString FechaLog(const QDate &fecha)
 bool LeeNumeroCabecera(const QString &campo, qint64 &valor)
 {
     QString t = campo.trimmed();
-    for (const char16_t marca : {u'.', u',', u'\'', u' ', u'\u00A0'})
+    for (const char16_t marca : { u'.', u',', u'\'', u' ', u'\u00A0' })
         t.remove(marca);
     bool ok = false;
     const qint64 n = t.toLongLong(&ok);
@@ -76,12 +76,9 @@ QString LineaLlamada(const Conexion &actual, const DatosLlamada &llamada, double
 {
     const QString nombre = actual.TipoConexion == TipoVoz ? actual.NumeroTelefono : actual.Nombre;
     const QString hora = QStringLiteral("HH:mm:ss");
-    return Campo(nombre, 12)
-        + Campo(actual.Tarifa, 14)
-        + Campo(FechaLog(llamada.InicioLlamada.date()), 11)
+    return Campo(nombre, 12) + Campo(actual.Tarifa, 14) + Campo(FechaLog(llamada.InicioLlamada.date()), 11)
         + Campo(llamada.InicioLlamada.time().toString(hora), 9)
-        + Campo(llamada.FinLlamada.time().toString(hora), 9)
-        + Campo(FormatoReloj(llamada.DuracionLlamada), 8)
+        + Campo(llamada.FinLlamada.time().toString(hora), 9) + Campo(FormatoReloj(llamada.DuracionLlamada), 8)
         + CampoDerecha(FormatoNumero(llamada.PasosLlamada, QStringLiteral("##,##0")), 6)
         + CampoDerecha(FormatoNumero(importe, QStringLiteral("###,##0.00")), 10);
 }
@@ -96,7 +93,8 @@ QString ActualizaLineaPasos(const QString &linea, qint64 pasos, const Conexion &
     QDate fin = FinPeriodo(registro);
     if (!fin.isValid())
         fin = registro.PeriodoInicio.date();
-    QString resultado = Sobrescribe(linea, 24, 11, FormatoNumero(double(total), QStringLiteral("###,###,##0")));
+    QString resultado
+        = Sobrescribe(linea, 24, 11, FormatoNumero(double(total), QStringLiteral("###,###,##0")));
     resultado = Sobrescribe(resultado, 57, 10, FechaLog(registro.PeriodoInicio.date()));
     return Sobrescribe(resultado, 70, 10, FechaLog(fin.addDays(-1)));
 }
@@ -125,8 +123,8 @@ QStringList CabeceraNueva(const Conexion &registro, const QString &usuario)
     vacio.Gasto = 0;
     const QString raya(Ancho, u'-');
     return {
-        TextoRecurso(801, {QStringLiteral("|1"), VersionPrograma}),
-        TextoRecurso(802, {QStringLiteral("|1"), usuario}),
+        TextoRecurso(801, { QStringLiteral("|1"), VersionPrograma }),
+        TextoRecurso(802, { QStringLiteral("|1"), usuario }),
         ActualizaLineaPasos(TextoRecurso(803), 0, vacio),
         ActualizaLineaLlamadas(TextoRecurso(804), vacio),
         ActualizaLineaTiempo(TextoRecurso(805), vacio),
@@ -157,8 +155,8 @@ Logs::Logs(const Conexion &totalPeriodo, const Conexion &conexionActual, const C
 {
 }
 
-Logs::Logs(const RegistroConexiones &conexiones, const Configuracion &config, Prompter &prompter,
-    const Clock &clock)
+Logs::Logs(
+    const RegistroConexiones &conexiones, const Configuracion &config, Prompter &prompter, const Clock &clock)
     : Logs(conexiones.TotalPeriodo, conexiones.ConexionActual, config, prompter, clock)
 {
 }
@@ -192,8 +190,8 @@ std::unique_ptr<ArchivoLog> Logs::AbreLog(const QString &ruta, const Conexion &r
         return nullptr;
     auto archivo = std::make_unique<ArchivoLog>(ruta);
     const auto mensaje = [&archivo] {
-        return QStringLiteral("Se ha producido un Error al intentar abrir en el Archivo Log ") + archivo->Ruta()
-            + QStringLiteral("\r\n(") + archivo->Error() + u')';
+        return QStringLiteral("Se ha producido un Error al intentar abrir en el Archivo Log ")
+            + archivo->Ruta() + QStringLiteral("\r\n(") + archivo->Error() + u')';
     };
     // Without its folder or its file there is nothing to write into.
     if (!ConReintento([&] { return archivo->CreaCarpeta(); }, mensaje)
@@ -254,7 +252,8 @@ void Logs::Escribe(Abierto &log, const Conexion &registro, bool final, const QSt
         return;
     ArchivoLog &a = *log.archivo;
     const auto mensaje = [&a] {
-        return QStringLiteral("Se ha producido un Error al intentar grabar en el Archivo Log \r\n(") + a.Error() + u')';
+        return QStringLiteral("Se ha producido un Error al intentar grabar en el Archivo Log \r\n(")
+            + a.Error() + u')';
     };
     const auto actualiza = [&](int numero, const std::function<QString(const QString &)> &nueva) {
         ConReintento(
@@ -266,7 +265,10 @@ void Logs::Escribe(Abierto &log, const Conexion &registro, bool final, const QSt
     };
 
     if (final) {
-        ConReintento([&] { return a.GrabaRegistro(2, TextoRecurso(802, {QStringLiteral("|1"), NombreUsuario})); },
+        ConReintento(
+            [&] {
+                return a.GrabaRegistro(2, TextoRecurso(802, { QStringLiteral("|1"), NombreUsuario }));
+            },
             mensaje);
         actualiza(3, [&](const QString &t) { return ActualizaLineaPasos(t, pasos, registro); });
         actualiza(4, [&](const QString &t) { return ActualizaLineaLlamadas(t, registro); });
@@ -278,7 +280,7 @@ void Logs::Escribe(Abierto &log, const Conexion &registro, bool final, const QSt
 
 void Logs::CierraLogs()
 {
-    for (Abierto *log : {&m_logPeriodo, &m_logConexion}) {
+    for (Abierto *log : { &m_logPeriodo, &m_logConexion }) {
         if (log->archivo)
             log->archivo->Cierra();
         *log = {};

@@ -1,5 +1,7 @@
 #include "logs/visorlog.h"
 
+#include "connections/camposconexion.h"
+
 #include "logs/archivolog.h"
 #include "logs/cp1252.h"
 #include "logs/logs.h"
@@ -34,26 +36,6 @@ QString Sobreescribe(QString linea, int columna, int ancho, const QString &valor
     return linea;
 }
 
-/// A number of a call line in the locale's form, grouping marks allowed
-/// wherever they fall (the locale itself would refuse "1.234" in Spanish,
-/// which leaves four-digit numbers ungrouped, yet the log groups them).
-bool LeeNumeroLinea(const QString &campo, double &valor)
-{
-    const QLocale locale;
-    QString t = campo.trimmed();
-    t.remove(locale.groupSeparator());
-    // Locales that group with a narrow space are written with the
-    // no-break space, the nearest the log's code page has.
-    t.remove(QChar(0x00A0));
-    t.remove(QChar(0x202F));
-    bool ok = false;
-    const double n = locale.toDouble(t, &ok);
-    if (!ok || t.isEmpty())
-        return false;
-    valor = n;
-    return true;
-}
-
 } // namespace
 
 bool LeeLineasLog(const QString &ruta, QStringList &lineas, QString &error)
@@ -79,14 +61,14 @@ bool LeeLineasLog(const QString &ruta, QStringList &lineas, QString &error)
 void SumaLineaLlamada(TotalesLog &totales, const QString &linea)
 {
     double pasos = 0;
-    if (LeeNumeroLinea(linea.mid(ColPasos, AnchoPasos), pasos))
+    if (LeeNumeroLocal(linea.mid(ColPasos, AnchoPasos), pasos))
         totales.Pasos += qRound64(pasos);
     totales.Llamadas += 1;
     const qint64 segundos = LeeTiempo(linea.mid(ColDuracion, AnchoDuracion).trimmed());
     if (segundos > 0)
         totales.Segundos += segundos;
     double importe = 0;
-    if (LeeNumeroLinea(linea.mid(ColImporte, AnchoImporte), importe))
+    if (LeeNumeroLocal(linea.mid(ColImporte, AnchoImporte), importe))
         totales.Importe += importe;
 }
 

@@ -29,12 +29,12 @@ struct MundoConexiones {
     QTemporaryDir dir;
     SqliteStore store;
     Configuracion config;
-    ManualClock clock {QDateTime(QDate(2026, 3, 14), QTime(18, 25, 40))};
+    ManualClock clock { QDateTime(QDate(2026, 3, 14), QTime(18, 25, 40)) };
     ScriptedPrompter prompter;
     AccionesGrabadas acciones;
-    Tarifas tarifas {store, config, clock, prompter};
-    SeleccionTramo tramos {tarifas, clock, prompter};
-    RegistroConexiones registro {store, config, tarifas, tramos, prompter, clock, acciones};
+    Tarifas tarifas { store, config, clock, prompter };
+    SeleccionTramo tramos { tarifas, clock, prompter };
+    RegistroConexiones registro { store, config, tarifas, tramos, prompter, clock, acciones };
 
     MundoConexiones()
     {

@@ -70,7 +70,7 @@ void TestConexiones::cargaPorDefecto()
     // Without TipoConexion the record is a placeholder: neither the number
     // nor the tariff is read, and nothing is asked about the tariff.
     MundoConexiones m;
-    m.Escribe("Vieja", {{"Tarifa", "Borrada"}, {"NumeroTelefono", "555"}});
+    m.Escribe("Vieja", { { "Tarifa", "Borrada" }, { "NumeroTelefono", "555" } });
     Conexion r = Completa(QStringLiteral("Otra"), TipoVoz);
     QVERIFY(m.registro.CargaConexion(QStringLiteral("Vieja"), r));
     QCOMPARE(r.Nombre, QStringLiteral("Vieja"));
@@ -92,16 +92,26 @@ void TestConexiones::valorQueNoConvierte_data()
 {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("Gasto not a number") << "Gasto" << "doce";
-    QTest::newRow("Gasto empty") << "Gasto" << "";
-    QTest::newRow("NumeroLlamadas past 16 bits") << "NumeroLlamadas" << "40000";
-    QTest::newRow("NumeroLlamadas with decimals") << "NumeroLlamadas" << "1,5";
-    QTest::newRow("TipoConexion past a byte") << "TipoConexion" << "256";
-    QTest::newRow("TiempoAcumulado") << "TiempoAcumulado" << "1h";
-    QTest::newRow("UltimaConexion not a day") << "UltimaConexion" << "31/02/2026";
-    QTest::newRow("PeriodoInicio") << "PeriodoInicio" << "ayer";
-    QTest::newRow("PeriodoDuracion") << "PeriodoDuracion" << "-1";
-    QTest::newRow("NumeroPeriodos") << "NumeroPeriodos" << "muchos";
+    QTest::newRow("Gasto not a number") << "Gasto"
+                                        << "doce";
+    QTest::newRow("Gasto empty") << "Gasto"
+                                 << "";
+    QTest::newRow("NumeroLlamadas past 16 bits") << "NumeroLlamadas"
+                                                 << "40000";
+    QTest::newRow("NumeroLlamadas with decimals") << "NumeroLlamadas"
+                                                  << "1,5";
+    QTest::newRow("TipoConexion past a byte") << "TipoConexion"
+                                              << "256";
+    QTest::newRow("TiempoAcumulado") << "TiempoAcumulado"
+                                     << "1h";
+    QTest::newRow("UltimaConexion not a day") << "UltimaConexion"
+                                              << "31/02/2026";
+    QTest::newRow("PeriodoInicio") << "PeriodoInicio"
+                                   << "ayer";
+    QTest::newRow("PeriodoDuracion") << "PeriodoDuracion"
+                                     << "-1";
+    QTest::newRow("NumeroPeriodos") << "NumeroPeriodos"
+                                    << "muchos";
 }
 
 void TestConexiones::valorQueNoConvierte()
@@ -111,8 +121,8 @@ void TestConexiones::valorQueNoConvierte()
     MundoConexiones m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
-    m.Escribe("Casa", {{"Tarifa", "Otra"}});
-    m.Escribe("Casa", {{valor.toUtf8().constData(), texto.toUtf8().constData()}});
+    m.Escribe("Casa", { { "Tarifa", "Otra" } });
+    m.Escribe("Casa", { { valor.toUtf8().constData(), texto.toUtf8().constData() } });
 
     Conexion r = Completa(QStringLiteral("Antes"), TipoRAS);
     const Conexion antes = r;
@@ -136,7 +146,7 @@ void TestConexiones::nombreSinRegistro()
     QFETCH(QString, nombre);
     MundoConexiones m;
     m.EscribeEnConexiones(QStringLiteral("Gasto"), QStringLiteral("5"));
-    m.Escribe("Casa\\Sub", {{"Gasto", "5"}});
+    m.Escribe("Casa\\Sub", { { "Gasto", "5" } });
     const int antes = m.registro.CuentaConexiones();
 
     Conexion r = Completa(QStringLiteral("Antes"), TipoBBS);
@@ -167,7 +177,8 @@ void TestConexiones::tarifaBorrada()
     QVERIFY(m.registro.CargaConexion(QStringLiteral("Casa"), r));
     QCOMPARE(m.prompter.preguntas.size(), 1);
     const Prompter::Mensaje &aviso = m.prompter.preguntas.first();
-    QCOMPARE(aviso.texto, QStringLiteral("La Tarifa Vieja de la conexión Casa no existe.\nSe usará la tarifa Normal"));
+    QCOMPARE(aviso.texto,
+        QStringLiteral("La Tarifa Vieja de la conexión Casa no existe.\nSe usará la tarifa Normal"));
     QCOMPARE(aviso.icono, Prompter::IconoExclamacion);
     QCOMPARE(aviso.botones, Prompter::BotonesOk);
     QCOMPARE(r.Tarifa, QStringLiteral("Normal"));
@@ -192,13 +203,13 @@ void TestConexiones::ningunaTarifa()
     QFETCH(bool, acepta);
     MundoConexiones m;
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoRAS));
-    m.prompter.respuestas = {acepta ? Prompter::Ok : Prompter::Cancel};
+    m.prompter.respuestas = { acepta ? Prompter::Ok : Prompter::Cancel };
 
     Conexion r = Completa(QStringLiteral("Antes"), TipoBBS);
     const Conexion antes = r;
     QCOMPARE(m.registro.CargaConexion(QStringLiteral("Casa"), r), acepta);
     QCOMPARE(m.prompter.textos(),
-        QStringList {QStringLiteral("No existe ninguna tarifa.\nSe va a crear una tarifa de ejemplo.")});
+        QStringList { QStringLiteral("No existe ninguna tarifa.\nSe va a crear una tarifa de ejemplo.") });
     QCOMPARE(m.prompter.preguntas.first().botones, Prompter::BotonesOkCancel);
     QCOMPARE(m.prompter.preguntas.first().icono, Prompter::IconoExclamacion);
     if (acepta) {
@@ -207,7 +218,7 @@ void TestConexiones::ningunaTarifa()
         QCOMPARE(r.Tarifa, QStringLiteral("TarifaEjemplo"));
         QCOMPARE(m.Valor(QStringLiteral("Casa"), QStringLiteral("Tarifa")), QStringLiteral("TarifaEjemplo"));
     } else {
-        QCOMPARE(m.acciones.pedidas, QStringList {QStringLiteral("SalidaPrograma")});
+        QCOMPARE(m.acciones.pedidas, QStringList { QStringLiteral("SalidaPrograma") });
         QCOMPARE(r, antes);
         QVERIFY(m.tarifas.PrimeraTarifa().isEmpty());
     }
@@ -224,17 +235,17 @@ void TestConexiones::grabaConexion()
     QCOMPARE(r.NumeroTelefono, QStringLiteral(" "));
 
     const QList<std::pair<const char *, QString>> esperados = {
-        {"FicheroLog", "/home/u/Logs/casa.LOG"},
-        {"Gasto", "12,34"},
-        {"NumeroLlamadas", "7"},
-        {"NumeroTelefono", " "},
-        {"TiempoAcumulado", "5025"},
-        {"TipoConexion", "6"},
-        {"Tarifa", "Normal"},
-        {"UltimaConexion", "13/3/2026 21:05:09"},
-        {"PeriodoInicio", "2026/03/02"},
-        {"PeriodoDuracion", "3"},
-        {"NumeroPeriodos", "2"},
+        { "FicheroLog", "/home/u/Logs/casa.LOG" },
+        { "Gasto", "12,34" },
+        { "NumeroLlamadas", "7" },
+        { "NumeroTelefono", " " },
+        { "TiempoAcumulado", "5025" },
+        { "TipoConexion", "6" },
+        { "Tarifa", "Normal" },
+        { "UltimaConexion", "13/3/2026 21:05:09" },
+        { "PeriodoInicio", "2026/03/02" },
+        { "PeriodoDuracion", "3" },
+        { "NumeroPeriodos", "2" },
     };
     for (const auto &[valor, texto] : esperados)
         QCOMPARE(m.Valor(QStringLiteral("Casa"), QString::fromUtf8(valor)), texto);
@@ -304,7 +315,8 @@ void TestConexiones::formasDeFecha_data()
     QTest::newRow("dd-mmm-yy") << Espanol << "14-mar-26" << dia;
     QTest::newRow("dd-mmm-yy, English month in Spain") << Espanol << "14-Mar-26" << dia;
     QTest::newRow("dd-mmm-yy in English") << Ingles << "14-Mar-26" << dia;
-    QTest::newRow("dd-mmm-yy, last century") << Espanol << "02-ene-97" << QDateTime(QDate(1997, 1, 2), QTime(0, 0));
+    QTest::newRow("dd-mmm-yy, last century")
+        << Espanol << "02-ene-97" << QDateTime(QDate(1997, 1, 2), QTime(0, 0));
     QTest::newRow("yyyy/mm/dd") << Espanol << "2026/03/14" << dia;
     QTest::newRow("yyyy/mm/dd in English") << Ingles << "2026/03/14" << dia;
     QTest::newRow("general date") << Espanol << "14/03/2026" << dia;
@@ -370,7 +382,8 @@ void TestConexiones::creaConexion()
     QFETCH(bool, conTarifa);
     MundoConexiones m;
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), quint8(tipo)));
-    const auto valor = [&m](const char *nombre) { return m.Valor(QStringLiteral("Casa"), QString::fromUtf8(nombre)); };
+    const auto valor
+        = [&m](const char *nombre) { return m.Valor(QStringLiteral("Casa"), QString::fromUtf8(nombre)); };
     QCOMPARE(valor("FicheroLog"), QString(""));
     QCOMPARE(valor("Gasto"), QStringLiteral("0"));
     QCOMPARE(valor("NumeroLlamadas"), QStringLiteral("0"));
@@ -390,13 +403,24 @@ void TestConexiones::conexionUltima_data()
     QTest::addColumn<QString>("guardar");
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<bool>("flag");
-    QTest::newRow("both, true") << "Casa" << "-1" << "Casa" << true;
-    QTest::newRow("both, false") << "Casa" << "0" << "Casa" << false;
-    QTest::newRow("the word for true") << "Casa" << "Verdadero" << "Casa" << true;
-    QTest::newRow("English word") << "Casa" << "False" << "Casa" << false;
+    QTest::newRow("both, true") << "Casa"
+                                << "-1"
+                                << "Casa" << true;
+    QTest::newRow("both, false") << "Casa"
+                                 << "0"
+                                 << "Casa" << false;
+    QTest::newRow("the word for true") << "Casa"
+                                       << "Verdadero"
+                                       << "Casa" << true;
+    QTest::newRow("English word") << "Casa"
+                                  << "False"
+                                  << "Casa" << false;
     QTest::newRow("no GuardarContraseñas") << "Casa" << QString() << "" << false;
-    QTest::newRow("GuardarContraseñas not a flag") << "Casa" << "quizá" << "" << false;
-    QTest::newRow("no ConexionUltima") << QString() << "-1" << "" << false;
+    QTest::newRow("GuardarContraseñas not a flag") << "Casa"
+                                                   << "quizá"
+                                                   << "" << false;
+    QTest::newRow("no ConexionUltima") << QString() << "-1"
+                                       << "" << false;
 }
 
 void TestConexiones::conexionUltima()
@@ -443,7 +467,7 @@ void TestConexiones::cargaInicio()
     QCOMPARE(m.registro.TotalPeriodo.TipoConexion, quint8(TipoPeriodo));
     QCOMPARE(m.registro.TotalHoy.Nombre, QStringLiteral("Hoy"));
     QCOMPARE(m.registro.TotalHoy.TipoConexion, quint8(TipoHoy));
-    for (const Conexion *r : {&m.registro.TotalPeriodo, &m.registro.TotalHoy}) {
+    for (const Conexion *r : { &m.registro.TotalPeriodo, &m.registro.TotalHoy }) {
         QCOMPARE(r->PeriodoDuracion, quint8(PeriodoMes));
         QCOMPARE(r->NumeroPeriodos, qint16(1));
         QCOMPARE(r->PeriodoInicio, QDateTime(QDate(2026, 3, 14), QTime(0, 0)));
@@ -525,13 +549,13 @@ void TestConexiones::listaConexiones()
     QVERIFY(m.registro.CreaConexion(QStringLiteral("zeta"), TipoBBS));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Alfa"), TipoRAS));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Rota"), TipoFax));
-    m.Escribe("Rota", {{"Gasto", "mucho"}});
+    m.Escribe("Rota", { { "Gasto", "mucho" } });
 
     const QList<Conexion> lista = m.registro.ListaConexiones();
     QStringList nombres;
     for (const Conexion &r : lista)
         nombres << r.Nombre;
-    QCOMPARE(nombres, (QStringList {"Alfa", "Hoy", "Rota", "Telvora", "zeta"}));
+    QCOMPARE(nombres, (QStringList { "Alfa", "Hoy", "Rota", "Telvora", "zeta" }));
     // The two new connections had no tariff: each took the first one.
     QCOMPARE(lista.at(0).Tarifa, QStringLiteral("Normal"));
     QCOMPARE(lista.at(4).Tarifa, QStringLiteral("Normal"));
@@ -562,10 +586,10 @@ void TestConexiones::conectaConexion_data()
 {
     QTest::addColumn<int>("tipo");
     QTest::addColumn<QStringList>("pedidas");
-    QTest::newRow("dial-up") << int(TipoRAS) << QStringList {"MarcaConexionRAS"};
-    QTest::newRow("BBS") << int(TipoBBS) << QStringList {"IniciaControlLlamada"};
-    QTest::newRow("fax") << int(TipoFax) << QStringList {"IniciaControlLlamada"};
-    QTest::newRow("voice") << int(TipoVoz) << QStringList {"AbreMarcador"};
+    QTest::newRow("dial-up") << int(TipoRAS) << QStringList { "MarcaConexionRAS" };
+    QTest::newRow("BBS") << int(TipoBBS) << QStringList { "IniciaControlLlamada" };
+    QTest::newRow("fax") << int(TipoFax) << QStringList { "IniciaControlLlamada" };
+    QTest::newRow("voice") << int(TipoVoz) << QStringList { "AbreMarcador" };
     QTest::newRow("period total") << int(TipoPeriodo) << QStringList {};
     QTest::newRow("placeholder") << int(TipoNueva) << QStringList {};
 }

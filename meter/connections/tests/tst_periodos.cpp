@@ -7,7 +7,8 @@ Q_DECLARE_METATYPE(Conexion)
 
 namespace {
 
-Conexion Registro(const QDate &inicio, quint8 unidad, qint16 numero, const QString &log = QStringLiteral("/l/casa.LOG"))
+Conexion Registro(
+    const QDate &inicio, quint8 unidad, qint16 numero, const QString &log = QStringLiteral("/l/casa.LOG"))
 {
     Conexion r;
     r.Nombre = QStringLiteral("casa");
@@ -42,21 +43,36 @@ void TestPeriodos::siguienteFicheroLog_data()
     QTest::addColumn<QString>("ruta");
     QTest::addColumn<QString>("siguiente");
 
-    QTest::newRow("first rollover") << "/home/u/Logs/casa.LOG" << "/home/u/Logs/casa000.LOG";
-    QTest::newRow("counter goes on") << "casa000.LOG" << "casa001.LOG";
-    QTest::newRow("no extension") << "casa" << "casa000";
-    QTest::newRow("lower-case extension kept") << "bbs041.log" << "bbs042.log";
-    QTest::newRow("mixed-case extension kept") << "bbs009.Log" << "bbs010.Log";
-    QTest::newRow("other extension is part of the name") << "casa.txt" << "casa.txt000";
-    QTest::newRow("two digits are no counter") << "ab12.LOG" << "ab12000.LOG";
-    QTest::newRow("short name") << "12" << "12000";
-    QTest::newRow("only the last three count") << "x12345.LOG" << "x12346.LOG";
-    QTest::newRow("999 goes on to 1000") << "casa999.LOG" << "casa1000.LOG";
-    QTest::newRow("then counts in the last three") << "casa1000.LOG" << "casa1001.LOG";
-    QTest::newRow("1999 to 2000") << "casa1999.LOG" << "casa2000.LOG";
-    QTest::newRow("a zero before the nines") << "casa0999.LOG" << "casa1000.LOG";
-    QTest::newRow("long run of nines") << "n99999999999999999999.log" << "n100000000000000000000.log";
-    QTest::newRow("bare 999") << "999" << "1000";
+    QTest::newRow("first rollover") << "/home/u/Logs/casa.LOG"
+                                    << "/home/u/Logs/casa000.LOG";
+    QTest::newRow("counter goes on") << "casa000.LOG"
+                                     << "casa001.LOG";
+    QTest::newRow("no extension") << "casa"
+                                  << "casa000";
+    QTest::newRow("lower-case extension kept") << "bbs041.log"
+                                               << "bbs042.log";
+    QTest::newRow("mixed-case extension kept") << "bbs009.Log"
+                                               << "bbs010.Log";
+    QTest::newRow("other extension is part of the name") << "casa.txt"
+                                                         << "casa.txt000";
+    QTest::newRow("two digits are no counter") << "ab12.LOG"
+                                               << "ab12000.LOG";
+    QTest::newRow("short name") << "12"
+                                << "12000";
+    QTest::newRow("only the last three count") << "x12345.LOG"
+                                               << "x12346.LOG";
+    QTest::newRow("999 goes on to 1000") << "casa999.LOG"
+                                         << "casa1000.LOG";
+    QTest::newRow("then counts in the last three") << "casa1000.LOG"
+                                                   << "casa1001.LOG";
+    QTest::newRow("1999 to 2000") << "casa1999.LOG"
+                                  << "casa2000.LOG";
+    QTest::newRow("a zero before the nines") << "casa0999.LOG"
+                                             << "casa1000.LOG";
+    QTest::newRow("long run of nines") << "n99999999999999999999.log"
+                                       << "n100000000000000000000.log";
+    QTest::newRow("bare 999") << "999"
+                              << "1000";
 }
 
 void TestPeriodos::siguienteFicheroLog()
@@ -76,22 +92,34 @@ void TestPeriodos::cambioPeriodo_data()
     QTest::addColumn<QDate>("nuevoInicio");
 
     const QDate enero31(2026, 1, 31);
-    QTest::newRow("month from 31 January, 27 February") << enero31 << 2 << 1 << QDate(2026, 2, 27) << false << enero31;
+    QTest::newRow("month from 31 January, 27 February")
+        << enero31 << 2 << 1 << QDate(2026, 2, 27) << false << enero31;
     QTest::newRow("month from 31 January, the end day is the last of February")
         << enero31 << 2 << 1 << QDate(2026, 2, 28) << true << QDate(2026, 2, 28);
-    QTest::newRow("month from 31 January, 1 March") << enero31 << 2 << 1 << QDate(2026, 3, 1) << true << QDate(2026, 2, 28);
-    QTest::newRow("leap year clamps to the 29th") << QDate(2028, 1, 31) << 2 << 1 << QDate(2028, 3, 1) << true << QDate(2028, 2, 29);
-    QTest::newRow("clamped start is not restored to 31") << QDate(2026, 2, 28) << 2 << 1 << QDate(2026, 3, 28) << true << QDate(2026, 3, 28);
-    QTest::newRow("the day before the end") << QDate(2026, 2, 28) << 2 << 1 << QDate(2026, 3, 27) << false << QDate(2026, 2, 28);
+    QTest::newRow("month from 31 January, 1 March")
+        << enero31 << 2 << 1 << QDate(2026, 3, 1) << true << QDate(2026, 2, 28);
+    QTest::newRow("leap year clamps to the 29th")
+        << QDate(2028, 1, 31) << 2 << 1 << QDate(2028, 3, 1) << true << QDate(2028, 2, 29);
+    QTest::newRow("clamped start is not restored to 31")
+        << QDate(2026, 2, 28) << 2 << 1 << QDate(2026, 3, 28) << true << QDate(2026, 3, 28);
+    QTest::newRow("the day before the end")
+        << QDate(2026, 2, 28) << 2 << 1 << QDate(2026, 3, 27) << false << QDate(2026, 2, 28);
     const QDate lunes(2026, 1, 5);
     QTest::newRow("two weeks, the Sunday before") << lunes << 3 << 2 << QDate(2026, 1, 18) << false << lunes;
-    QTest::newRow("two weeks, the Monday after") << lunes << 3 << 2 << QDate(2026, 1, 19) << true << QDate(2026, 1, 19);
-    QTest::newRow("year from 29 February") << QDate(2024, 2, 29) << 0 << 1 << QDate(2025, 2, 28) << true << QDate(2025, 2, 28);
-    QTest::newRow("quarter") << QDate(2025, 11, 30) << 1 << 1 << QDate(2026, 2, 28) << true << QDate(2026, 2, 28);
-    QTest::newRow("quarter, not yet") << QDate(2025, 11, 30) << 1 << 1 << QDate(2026, 2, 27) << false << QDate(2025, 11, 30);
-    QTest::newRow("one day, the exact end day") << QDate(2026, 1, 5) << 4 << 1 << QDate(2026, 1, 6) << true << QDate(2026, 1, 6);
-    QTest::newRow("one day, same day") << QDate(2026, 1, 5) << 4 << 1 << QDate(2026, 1, 5) << false << QDate(2026, 1, 5);
-    QTest::newRow("call before the start") << QDate(2026, 6, 1) << 2 << 1 << QDate(2026, 1, 5) << false << QDate(2026, 6, 1);
+    QTest::newRow("two weeks, the Monday after")
+        << lunes << 3 << 2 << QDate(2026, 1, 19) << true << QDate(2026, 1, 19);
+    QTest::newRow("year from 29 February")
+        << QDate(2024, 2, 29) << 0 << 1 << QDate(2025, 2, 28) << true << QDate(2025, 2, 28);
+    QTest::newRow("quarter") << QDate(2025, 11, 30) << 1 << 1 << QDate(2026, 2, 28) << true
+                             << QDate(2026, 2, 28);
+    QTest::newRow("quarter, not yet")
+        << QDate(2025, 11, 30) << 1 << 1 << QDate(2026, 2, 27) << false << QDate(2025, 11, 30);
+    QTest::newRow("one day, the exact end day")
+        << QDate(2026, 1, 5) << 4 << 1 << QDate(2026, 1, 6) << true << QDate(2026, 1, 6);
+    QTest::newRow("one day, same day")
+        << QDate(2026, 1, 5) << 4 << 1 << QDate(2026, 1, 5) << false << QDate(2026, 1, 5);
+    QTest::newRow("call before the start")
+        << QDate(2026, 6, 1) << 2 << 1 << QDate(2026, 1, 5) << false << QDate(2026, 6, 1);
 }
 
 void TestPeriodos::cambioPeriodo()
@@ -129,8 +157,8 @@ void TestPeriodos::unPeriodoPorLlamada()
     Conexion r = Registro(QDate(2026, 1, 1), PeriodoMes, 1);
     r.FicheroLog.clear(); // an empty log stays empty
     Conexion conLog = Registro(QDate(2026, 1, 1), PeriodoMes, 1);
-    const QList<QDate> inicios = {QDate(2026, 2, 1), QDate(2026, 3, 1), QDate(2026, 4, 1)};
-    const QStringList logs = {"/l/casa000.LOG", "/l/casa001.LOG", "/l/casa002.LOG"};
+    const QList<QDate> inicios = { QDate(2026, 2, 1), QDate(2026, 3, 1), QDate(2026, 4, 1) };
+    const QStringList logs = { "/l/casa000.LOG", "/l/casa001.LOG", "/l/casa002.LOG" };
     QDate hoy;
     for (int i = 0; i < 3; ++i) {
         r.Gasto = 3.0f;

@@ -43,7 +43,8 @@ bool IgualQueFixture(const QByteArray &escrito, const char *nombre)
 {
     if (escrito == Fixture(nombre))
         return true;
-    Escribe(QStringLiteral(TEST_BINARY_DIR "/") + QString::fromUtf8(nombre) + QStringLiteral(".actual"), escrito);
+    Escribe(
+        QStringLiteral(TEST_BINARY_DIR "/") + QString::fromUtf8(nombre) + QStringLiteral(".actual"), escrito);
     return false;
 }
 
@@ -95,11 +96,11 @@ private:
 struct MundoLogs {
     QTemporaryDir dir;
     Configuracion config;
-    ManualClock clock {QDateTime(QDate(2026, 3, 14), QTime(18, 25, 40))};
+    ManualClock clock { QDateTime(QDate(2026, 3, 14), QTime(18, 25, 40)) };
     PrompterQueArregla prompter;
     Conexion periodo;
     Conexion actual;
-    Logs logs {periodo, actual, config, prompter, clock};
+    Logs logs { periodo, actual, config, prompter, clock };
 
     MundoLogs()
     {
@@ -126,7 +127,7 @@ struct MundoLogs {
         DatosLlamada d;
         d.InicioLlamada = clock.now();
         logs.AbreLogs();
-        for (Conexion *r : {&actual, &periodo}) {
+        for (Conexion *r : { &actual, &periodo }) {
             r->NumeroLlamadas += 1;
             r->TiempoAcumulado += segundos;
             r->Gasto += float(pasos) * config.PrecioPaso * config.FactorIVA;
@@ -169,6 +170,7 @@ private Q_SLOTS:
     void largoNoMultiplo_data();
     void largoNoMultiplo();
     void pasosQueNoSonNumero();
+    void cabeceraEnOtroLocale();
     void registrosDeLargoFijo();
     void carpetaImposible();
     void reintentarAbrir();
@@ -181,16 +183,24 @@ void TestLogs::cp1252_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("leido");
     QTest::newRow("ASCII") << "Casa 12:00" << QByteArray("Casa 12:00") << "Casa 12:00";
-    QTest::newRow("Latin-1") << "Año niño Día" << QByteArray("A\xF1o ni\xF1o D\xED" "a") << "Año niño Día";
-    QTest::newRow("the 0x80 block") << "€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ"
-                                    << QByteArray("\x80 \x82 \x83 \x84 \x85 \x86 \x87 \x88 \x89 \x8A \x8B \x8C \x8E \x91 \x92 "
-                                                  "\x93 \x94 \x95 \x96 \x97 \x98 \x99 \x9A \x9B \x9C \x9E \x9F")
-                                    << "€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ";
-    QTest::newRow("undefined bytes round-trip") << QString(QChar(0x81)) + QChar(0x9D) << QByteArray("\x81\x9D")
-                                                << QString(QChar(0x81)) + QChar(0x9D);
+    QTest::newRow("Latin-1") << "Año niño Día"
+                             << QByteArray("A\xF1o ni\xF1o D\xED"
+                                           "a")
+                             << "Año niño Día";
+    QTest::newRow("the 0x80 block")
+        << "€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ"
+        << QByteArray("\x80 \x82 \x83 \x84 \x85 \x86 \x87 \x88 \x89 \x8A \x8B \x8C \x8E \x91 \x92 "
+                      "\x93 \x94 \x95 \x96 \x97 \x98 \x99 \x9A \x9B \x9C \x9E \x9F")
+        << "€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ";
+    QTest::newRow("undefined bytes round-trip")
+        << QString(QChar(0x81)) + QChar(0x9D) << QByteArray("\x81\x9D") << QString(QChar(0x81)) + QChar(0x9D);
     QTest::newRow("outside the code page") << "Ω→" << QByteArray("??") << "??";
     QTest::newRow("a surrogate pair is one byte") << "a😀b" << QByteArray("a?b") << "a?b";
-    QTest::newRow("narrow no-break space") << "1\u202F234" << QByteArray("1\xA0" "234") << "1\u00A0" "234";
+    QTest::newRow("narrow no-break space") << "1\u202F234"
+                                           << QByteArray("1\xA0"
+                                                         "234")
+                                           << "1\u00A0"
+                                              "234";
 }
 
 void TestLogs::cp1252()
@@ -358,6 +368,24 @@ void TestLogs::pasosQueNoSonNumero()
     QVERIFY(linea3.startsWith(QStringLiteral("Total Pasos...........:")));
 }
 
+void TestLogs::cabeceraEnOtroLocale()
+{
+    // A header written with Spanish grouping goes on counting under an
+    // English locale, and the new figures follow that locale.
+    MundoLogs m;
+    m.actual.FicheroLog = m.Ruta(QStringLiteral("casa.LOG"));
+    QByteArray datos = Fixture("una-llamada.LOG");
+    datos.replace(2 * 81 + 23, 11, "      1.234");
+    Escribe(m.actual.FicheroLog, datos);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    m.actual.Gasto = 1019.5f;
+    m.Llamada(60, 2);
+    const QByteArray escrito = Lee(m.actual.FicheroLog);
+    QCOMPARE(Registro(escrito, 3).mid(23, 11), QStringLiteral("      1,236"));
+    QCOMPARE(Registro(escrito, 6).mid(22, 12), QStringLiteral("    1,032.72"));
+    QCOMPARE(Registro(escrito, 11).mid(63), QStringLiteral("     2     13.22"));
+}
+
 void TestLogs::registrosDeLargoFijo()
 {
     // Whatever the names hold, every record is 79 bytes and CR LF.
@@ -385,13 +413,14 @@ void TestLogs::carpetaImposible()
     MundoLogs m;
     Escribe(m.Ruta(QStringLiteral("Logs")), "no soy una carpeta");
     m.actual.FicheroLog = m.Ruta(QStringLiteral("Logs/casa.LOG"));
-    m.prompter.respuestas = {Prompter::Ignore};
+    m.prompter.respuestas = { Prompter::Ignore };
     QVERIFY(!m.logs.AbreLogs());
     QCOMPARE(m.logs.LineaConexion(), 0);
     QCOMPARE(m.prompter.preguntas.size(), 1);
     const Prompter::Mensaje &aviso = m.prompter.preguntas.first();
-    QVERIFY(aviso.texto.startsWith(QStringLiteral("Se ha producido un Error al intentar abrir en el Archivo Log ")
-        + m.actual.FicheroLog + QStringLiteral("\r\n(")));
+    QVERIFY(
+        aviso.texto.startsWith(QStringLiteral("Se ha producido un Error al intentar abrir en el Archivo Log ")
+            + m.actual.FicheroLog + QStringLiteral("\r\n(")));
     QVERIFY(aviso.texto.endsWith(u')'));
     QCOMPARE(aviso.botones, Prompter::BotonesAbortRetryIgnore);
     QCOMPARE(aviso.icono, Prompter::IconoCritico);
@@ -409,7 +438,7 @@ void TestLogs::reintentarAbrir()
     const QString estorbo = m.Ruta(QStringLiteral("Logs"));
     Escribe(estorbo, "x");
     m.actual.FicheroLog = m.Ruta(QStringLiteral("Logs/casa.LOG"));
-    m.prompter.respuestas = {Prompter::Retry, Prompter::Retry};
+    m.prompter.respuestas = { Prompter::Retry, Prompter::Retry };
     int vez = 0;
     m.prompter.alResponder = [&](Prompter::Respuesta) {
         if (++vez == 2)
@@ -427,7 +456,7 @@ void TestLogs::reintentarGrabar()
     {
         // Room for the header only: the call line cannot be written.
         LimiteTamano limite(9 * 81);
-        m.prompter.respuestas = {Prompter::Retry, Prompter::Ignore};
+        m.prompter.respuestas = { Prompter::Retry, Prompter::Ignore };
         m.Llamada(330, 3);
     }
     QCOMPARE(m.prompter.preguntas.size(), 2);
@@ -440,7 +469,7 @@ void TestLogs::reintentarGrabar()
     MundoLogs otro;
     otro.actual.FicheroLog = otro.Ruta(QStringLiteral("casa.LOG"));
     LimiteTamano limite(9 * 81);
-    otro.prompter.respuestas = {Prompter::Retry};
+    otro.prompter.respuestas = { Prompter::Retry };
     otro.prompter.alResponder = [&](Prompter::Respuesta r) {
         if (r == Prompter::Retry)
             limite.Quita();
