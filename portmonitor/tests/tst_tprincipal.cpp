@@ -212,6 +212,25 @@ private Q_SLOTS:
         QVERIFY(!child<QCheckBox>(c, "CheckBox1")->isChecked());
     }
 
+    // Each activation shows the monitor's state again, whatever was clicked before.
+    void setUpActivationRetics()
+    {
+        m->Owner = QStringLiteral("operator");
+        TConfiguration *c = w->Configuration();
+        c->show();
+        child<QCheckBox>(c, "CheckBox4")->setChecked(true);
+        child<QRadioButton>(c, "RadioButton1")->setChecked(true);
+        c->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c));
+        QVERIFY(child<QRadioButton>(c, "RadioButton2")->isChecked());
+        QVERIFY(!child<QRadioButton>(c, "RadioButton1")->isChecked());
+        QVERIFY(!child<QCheckBox>(c, "CheckBox4")->isChecked());
+        QVERIFY(!child<QCheckBox>(c, "CheckBox5")->isChecked());
+        QVERIFY(child<QCheckBox>(c, "CheckBox7")->isChecked());
+        QCOMPARE(m->Port, u'2');
+        QCOMPARE(read(QStringLiteral("Monitor.txt")), QByteArray("2\r\noperator\r\n"));
+    }
+
     void setUpPortAndOwner()
     {
         write(QStringLiteral("Tiempo3.txt"), "50\r\n5\r\n1\r\n46377\r\n3\r\n0\r\n200\r\n100\r\n9\r\n1\r\n");
