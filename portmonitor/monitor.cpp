@@ -240,6 +240,8 @@ void Monitor::saveFile(const QString &bareName, const QStringList &lines)
     // Written beside and renamed over the old file, so a crash leaves either
     // the old or the new content, never half of it.
     QSaveFile f(FilePath(bareName));
+    // In a folder where only the file itself may be written, write it in place.
+    f.setDirectWriteFallback(true);
     if (!f.open(QIODevice::WriteOnly))
         return;
     QByteArray bytes;
