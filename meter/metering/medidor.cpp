@@ -28,7 +28,11 @@ QString TextoImporte(double importe)
 class Bandera
 {
 public:
-    explicit Bandera(bool &b) : m_b(b) { m_b = true; }
+    explicit Bandera(bool &b)
+        : m_b(b)
+    {
+        m_b = true;
+    }
     ~Bandera() { m_b = false; }
 
 private:
@@ -108,7 +112,7 @@ void Medidor::AvisoDuracion()
     ReproduceSonido(4);
     AvisoMostrado = true;
     Prompter::Mensaje m;
-    m.texto = TextoRecurso(1010, {QStringLiteral("|1"), double(m_config.AvisoMs) / 60000.0});
+    m.texto = TextoRecurso(1010, { QStringLiteral("|1"), double(m_config.AvisoMs) / 60000.0 });
     m.icono = Prompter::IconoExclamacion;
     m.modalSistema = true;
     m_prompter.Pregunta(m);
@@ -117,8 +121,7 @@ void Medidor::AvisoDuracion()
 void Medidor::Deteccion()
 {
     switch (m_config.Modo) {
-    case ModoATR:
-    {
+    case ModoATR: {
         if (!RASDisponible)
             return;
         const bool conectada = ConexionATRActiva() != 0;
@@ -203,8 +206,8 @@ void Medidor::MuestraCuentaAtras()
     RestanteMs = TicksEntre(TickActual, TickSigPaso);
     // Whole seconds as "mm:ss"; under one second the last digit of the
     // seconds and the tenths ("0,7").
-    const QString texto = RestanteMs >= 1000 ? FormatoSigPaso(RestanteMs)
-                                             : FormatoMilisegundos(RestanteMs).mid(7, 3);
+    const QString texto
+        = RestanteMs >= 1000 ? FormatoSigPaso(RestanteMs) : FormatoMilisegundos(RestanteMs).mid(7, 3);
     if (texto == TextoSigPaso)
         return;
     TextoSigPaso = texto;
@@ -258,9 +261,9 @@ void Medidor::ActualizaInformacion()
         const Conexion &registro;
         const QString &clave;
     } filas[3] = {
-        {actual, m_filaActual},
-        {m_conexiones.TotalPeriodo, ClavePeriodo},
-        {m_conexiones.TotalHoy, ClaveHoy},
+        { actual, m_filaActual },
+        { m_conexiones.TotalPeriodo, ClavePeriodo },
+        { m_conexiones.TotalHoy, ClaveHoy },
     };
     for (int i = 0; i < 3; ++i) {
         if (i == 0 && (actual.Nombre.isEmpty() || m_filaActual.isEmpty()))
@@ -269,7 +272,8 @@ void Medidor::ActualizaInformacion()
         const Conexion &r = filas[i].registro;
         if (!c.validas || c.tiempo != r.TiempoAcumulado) {
             c.tiempo = r.TiempoAcumulado;
-            m_vista.CeldaLista(filas[i].clave, VistaMedidor::Columna::Tiempo, FormatoTiempo(r.TiempoAcumulado));
+            m_vista.CeldaLista(
+                filas[i].clave, VistaMedidor::Columna::Tiempo, FormatoTiempo(r.TiempoAcumulado));
         }
         if (!c.validas || c.gasto != r.Gasto) {
             c.gasto = r.Gasto;
@@ -319,7 +323,7 @@ void Medidor::IniciaControlLlamada()
         if (!m_conexiones.ExisteConexion(nombre)) {
             ReproduceSonido(3);
             Prompter::Mensaje m;
-            m.texto = TextoRecurso(5012, {QStringLiteral("|1"), nombre});
+            m.texto = TextoRecurso(5012, { QStringLiteral("|1"), nombre });
             m.titulo = QStringLiteral("Conexion no existente");
             m.botones = Prompter::BotonesYesNoCancel;
             m.icono = Prompter::IconoCritico;
@@ -373,15 +377,16 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
     const struct {
         Conexion &registro;
         QString clave;
-    } filas[3] = {{actual, m_filaActual}, {periodo, ClavePeriodo}, {hoy, ClaveHoy}};
+    } filas[3] = { { actual, m_filaActual }, { periodo, ClavePeriodo }, { hoy, ClaveHoy } };
     for (const auto &f : filas) {
         f.registro.NumeroLlamadas += 1;
         f.registro.UltimaConexion = QDateTime(fecha, QTime(0, 0));
         if (f.clave.isEmpty())
             continue;
         m_vista.CeldaLista(f.clave, VistaMedidor::Columna::Llamadas,
-                           FormatoNumero(f.registro.NumeroLlamadas, QStringLiteral("###,###0")));
-        m_vista.CeldaLista(f.clave, VistaMedidor::Columna::Ultima, TextoFechaGeneral(f.registro.UltimaConexion));
+            FormatoNumero(f.registro.NumeroLlamadas, QStringLiteral("###,###0")));
+        m_vista.CeldaLista(
+            f.clave, VistaMedidor::Columna::Ultima, TextoFechaGeneral(f.registro.UltimaConexion));
     }
 
     TickActual = m_clock.tickCount();
@@ -428,8 +433,8 @@ void Medidor::TerminaControlLlamada()
 
     const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
     const bool descartada = m_config.ConTiempoDescartar
-        && DuracionLlamada < qint32(m_config.TiempoDescartar) * 1000
-        && m_config.Modo != ModoManual && tipo != TipoVoz && tipo != TipoFax;
+        && DuracionLlamada < qint32(m_config.TiempoDescartar) * 1000 && m_config.Modo != ModoManual
+        && tipo != TipoVoz && tipo != TipoFax;
     if (descartada) {
         m_conexiones.RestauraRespaldos();
     } else {
@@ -463,14 +468,21 @@ void Medidor::ReproduceSonido(int sonido)
 {
     QString ajuste;
     switch (sonido) {
-    case 1: ajuste = m_config.SonidoInicio; break;
-    case 2: ajuste = m_config.SonidoFin; break;
-    case 3: ajuste = m_config.SonidoAvisoLeve; break;
+    case 1:
+        ajuste = m_config.SonidoInicio;
+        break;
+    case 2:
+        ajuste = m_config.SonidoFin;
+        break;
+    case 3:
+        ajuste = m_config.SonidoAvisoLeve;
+        break;
     case 4:
         if (!m_config.AvisoSonido.isEmpty())
             m_sonido.Reproduce(m_config.AvisoSonido);
         return;
-    default: return;
+    default:
+        return;
     }
     // "flag;file": the flag is a check-box state, the file may hold ";".
     const int separador = ajuste.indexOf(QLatin1Char(';'));
@@ -496,11 +508,15 @@ DatosLlamada Medidor::Llamada() const
 QString Medidor::TextoBotonInicio() const
 {
     switch (m_conexiones.ConexionActual.TipoConexion) {
-    case TipoRAS: return TextoRecurso(m_config.Modo == ModoManual ? 1003 : 1001);
+    case TipoRAS:
+        return TextoRecurso(m_config.Modo == ModoManual ? 1003 : 1001);
     case TipoBBS:
-    case TipoFax: return TextoRecurso(1003);
-    case TipoVoz: return TextoRecurso(1005);
-    default: return QString();
+    case TipoFax:
+        return TextoRecurso(1003);
+    case TipoVoz:
+        return TextoRecurso(1005);
+    default:
+        return QString();
     }
 }
 
@@ -515,9 +531,9 @@ void Medidor::Semaforo(int luz)
 
 void Medidor::HabilitaComandos(bool h)
 {
-    for (Control c : {Control::mnuConfiguracion, Control::mnuTarifas, Control::mnuModo, Control::mnuMiniIconoModo,
-                      Control::mnuMiniIconoDeshabilitar, Control::BotonOpciones, Control::BotonModoManual,
-                      Control::BotonPropiedades, Control::cboConexiones})
+    for (Control c : { Control::mnuConfiguracion, Control::mnuTarifas, Control::mnuModo,
+             Control::mnuMiniIconoModo, Control::mnuMiniIconoDeshabilitar, Control::BotonOpciones,
+             Control::BotonModoManual, Control::BotonPropiedades, Control::cboConexiones })
         m_vista.HabilitaControl(c, h);
     // The mode buttons come back as the current connection allows them.
     m_vista.HabilitaControl(Control::BotonModoATR, h && m_permiteATR);
@@ -653,7 +669,7 @@ void Medidor::ClickInicio()
     if (clave.isEmpty() || clave == QLatin1String("NC") || clave == ClavePeriodo || clave == ClaveHoy)
         return;
     if (m_config.Modo != ModoManual || tipo == TipoVoz) {
-        m_vista.ConectaConexion();
+        m_conexiones.ConectaConexion(); // dials, opens the dialer, or meters at once
     } else {
         AlConectar();
         IniciaControlLlamada();
@@ -686,7 +702,7 @@ void Medidor::ConmutaControlLlamadas()
 
 void Medidor::FijaPuerto(int puerto)
 {
-    static constexpr quint16 direcciones[] = {0x3F8, 0x2F8, 0x3E8, 0x2E8};
+    static constexpr quint16 direcciones[] = { 0x3F8, 0x2F8, 0x3E8, 0x2E8 };
     if (puerto < 1 || puerto > 4)
         puerto = 1;
     PuertoSerie = puerto;

@@ -40,8 +40,8 @@ qint32 cReloj::TextoAMilisegundos(const QString &texto)
     const qint64 m = partes.at(1).toLongLong(&ok[1]);
     const qint64 s = segundos.at(0).toLongLong(&ok[2]);
     const qint64 ms = segundos.at(1).toLongLong(&ok[3]);
-    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || h < 0 || m < 0 || m > 59 || s < 0 || s > 59
-        || ms < 0 || ms > 999)
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || h < 0 || m < 0 || m > 59 || s < 0 || s > 59 || ms < 0
+        || ms > 999)
         return 0;
     const qint64 total = ((h * 60 + m) * 60 + s) * 1000 + ms;
     return total > std::numeric_limits<qint32>::max() ? 0 : static_cast<qint32>(total);

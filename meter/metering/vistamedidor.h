@@ -23,23 +23,23 @@ class VistaMedidor
 public:
     /// The controls whose state the engine sets, named after the widgets.
     enum class Control {
-        cmdInicio,          ///< start/stop button
-        cboConexiones,      ///< connection combo box
-        BotonOpciones,      ///< toolbar button 2
-        BotonModoATR,       ///< toolbar button 6 (pressed in dial-up networking mode)
-        BotonModoBBS,       ///< toolbar button 7 (pressed in modem carrier mode)
-        BotonModoManual,    ///< toolbar button 8 (pressed in manual mode)
-        BotonPropiedades,   ///< toolbar button 10
-        mnuConfiguracion,   ///< "&Configuración..."
-        mnuTarifas,         ///< "&Tarifas..."
-        mnuModo,            ///< "&Modo" submenu of "&Opciones"
-        mnuModoATR,         ///< "&Acceso telefónico a redes"
-        mnuModoBBS,         ///< "&BBS"
-        mnuModoManual,      ///< "&Manual"
-        mnuDeshabilitar,    ///< "&Deshabilitar" of "&Opciones"
-        mnuMiniIconoModo,   ///< tray menu "Modo"
-        mnuMiniIconoModoATR,    ///< tray menu "Acceso telefonico a redes"
-        mnuMiniIconoModoBBS,    ///< tray menu "BBS"
+        cmdInicio, ///< start/stop button
+        cboConexiones, ///< connection combo box
+        BotonOpciones, ///< toolbar button 2
+        BotonModoATR, ///< toolbar button 6 (pressed in dial-up networking mode)
+        BotonModoBBS, ///< toolbar button 7 (pressed in modem carrier mode)
+        BotonModoManual, ///< toolbar button 8 (pressed in manual mode)
+        BotonPropiedades, ///< toolbar button 10
+        mnuConfiguracion, ///< "&Configuración..."
+        mnuTarifas, ///< "&Tarifas..."
+        mnuModo, ///< "&Modo" submenu of "&Opciones"
+        mnuModoATR, ///< "&Acceso telefónico a redes"
+        mnuModoBBS, ///< "&BBS"
+        mnuModoManual, ///< "&Manual"
+        mnuDeshabilitar, ///< "&Deshabilitar" of "&Opciones"
+        mnuMiniIconoModo, ///< tray menu "Modo"
+        mnuMiniIconoModoATR, ///< tray menu "Acceso telefonico a redes"
+        mnuMiniIconoModoBBS, ///< tray menu "BBS"
         mnuMiniIconoModoManual, ///< tray menu "Manual"
         mnuMiniIconoDeshabilitar, ///< tray menu "Deshabilitar"
     };
@@ -113,9 +113,6 @@ public:
     // --- Other windows -------------------------------------------------------
     /// Opens the new-connection wizard, modally.
     virtual void AbreAsistenteConexiones() = 0;
-    /// Starts a call on the current connection by its kind: dials a dial-up
-    /// entry, opens the voice dialer, or starts metering at once.
-    virtual void ConectaConexion() = 0;
     /// Starts the programs to be launched once a dial-up call is up.
     virtual void LanzaProgramas() = 0;
 };

@@ -10,11 +10,16 @@
 int PuertoDeRegistroModem(quint16 direccion)
 {
     switch (direccion) {
-    case 0x3F8 + 6: return 1;
-    case 0x2F8 + 6: return 2;
-    case 0x3E8 + 6: return 3;
-    case 0x2E8 + 6: return 4;
-    default: return 0;
+    case 0x3F8 + 6:
+        return 1;
+    case 0x2F8 + 6:
+        return 2;
+    case 0x3E8 + 6:
+        return 3;
+    case 0x2E8 + 6:
+        return 4;
+    default:
+        return 0;
     }
 }
 

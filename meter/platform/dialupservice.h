@@ -21,8 +21,7 @@ public:
     /// The state of a connection that is fully connected.
     static constexpr quint32 EstadoConectado = 0x2000;
 
-    struct Conexion
-    {
+    struct Conexion {
         Handle handle = 0;
         QString nombre; ///< the phonebook entry name
     };

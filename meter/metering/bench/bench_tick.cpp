@@ -46,9 +46,10 @@ bool TickEnReposo()
     }
     const double us = Mediana(porTick);
     const bool ok = us <= 20.0 && m.store.operaciones == 0 && m.vista.registro.isEmpty();
-    std::printf("%-58s %9.3f us   (budget 20 us, no store access: %d accesses, %lld writes to the window)  %s\n",
-                "tick with no call and nothing changing", us, m.store.operaciones,
-                qlonglong(m.vista.registro.size()), ok ? "ok" : "OVER BUDGET");
+    std::printf(
+        "%-58s %9.3f us   (budget 20 us, no store access: %d accesses, %lld writes to the window)  %s\n",
+        "tick with no call and nothing changing", us, m.store.operaciones, qlonglong(m.vista.registro.size()),
+        ok ? "ok" : "OVER BUDGET");
     return ok;
 }
 
@@ -73,8 +74,8 @@ bool Atraso()
     const double s = Mediana(segundos);
     const bool ok = s <= 2.0 && pasos == 1000 && escrituras == 3000 && eventos == 10;
     std::printf("%-58s %9.3f s    (budget 2 s; %d steps, %d records written, window events %d times)  %s\n",
-                "backlog of 1,000 due steps charged in one tick", s, pasos, escrituras, eventos,
-                ok ? "ok" : "OVER BUDGET");
+        "backlog of 1,000 due steps charged in one tick", s, pasos, escrituras, eventos,
+        ok ? "ok" : "OVER BUDGET");
     return ok;
 }
 

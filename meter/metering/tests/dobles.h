@@ -43,7 +43,7 @@ public:
         ++enumeraciones;
         QList<Conexion> l;
         for (const Activa &a : activas)
-            l.append({a.handle, a.nombre});
+            l.append({ a.handle, a.nombre });
         return l;
     }
     bool GetConnectStatus(Handle h, quint32 &estado) override

@@ -45,20 +45,20 @@ public:
 struct Mundo {
     QTemporaryDir dir;
     SqliteStore sqlite;
-    StoreContado store{sqlite};
+    StoreContado store { sqlite };
     Configuracion config;
     ManualClock clock;
     ScriptedPrompter prompter;
-    Tarifas tarifas{store, config, clock, prompter};
-    SeleccionTramo tramos{tarifas, clock, prompter};
+    Tarifas tarifas { store, config, clock, prompter };
+    SeleccionTramo tramos { tarifas, clock, prompter };
     AccionesGrabadas acciones;
-    RegistroConexiones conexiones{store, config, tarifas, tramos, prompter, clock, acciones};
-    Logs logs{conexiones, config, prompter, clock};
+    RegistroConexiones conexiones { store, config, tarifas, tramos, prompter, clock, acciones };
+    Logs logs { conexiones, config, prompter, clock };
     SonidoGrabado sonido;
     PortadoraFija portadora;
     RasFalso ras;
     VistaGrabadora vista;
-    Medidor medidor{{config, tramos, conexiones, logs, clock, prompter, sonido, portadora, &ras, vista}};
+    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, &ras, vista } };
 
     explicit Mundo(quint32 tickInicial = 1000)
     {

@@ -12,15 +12,34 @@
 class StoreContado : public KeyValueStore
 {
 public:
-    explicit StoreContado(KeyValueStore &s) : m_s(s) {}
+    explicit StoreContado(KeyValueStore &s)
+        : m_s(s)
+    {
+    }
 
     int operaciones = 0;
     QStringList escrituras;
 
-    bool AbreClave(Key p, const QString &n, Key &k) override { ++operaciones; return m_s.AbreClave(p, n, k); }
-    bool CreaClave(Key p, const QString &n, Key &k) override { ++operaciones; return m_s.CreaClave(p, n, k); }
-    bool CierraClave(Key k) override { ++operaciones; return m_s.CierraClave(k); }
-    bool BorraClave(Key p, const QString &n) override { ++operaciones; return m_s.BorraClave(p, n); }
+    bool AbreClave(Key p, const QString &n, Key &k) override
+    {
+        ++operaciones;
+        return m_s.AbreClave(p, n, k);
+    }
+    bool CreaClave(Key p, const QString &n, Key &k) override
+    {
+        ++operaciones;
+        return m_s.CreaClave(p, n, k);
+    }
+    bool CierraClave(Key k) override
+    {
+        ++operaciones;
+        return m_s.CierraClave(k);
+    }
+    bool BorraClave(Key p, const QString &n) override
+    {
+        ++operaciones;
+        return m_s.BorraClave(p, n);
+    }
     bool GrabaTexto(Key k, const QString &n, const QString &t) override
     {
         ++operaciones;
@@ -33,12 +52,36 @@ public:
         escrituras << n + QLatin1Char('=') + v.toString();
         return m_s.GrabaValor(k, n, v, t);
     }
-    bool LeeTexto(Key k, const QString &n, QString &t, const QString &d) override { ++operaciones; return m_s.LeeTexto(k, n, t, d); }
-    bool LeeValor(Key k, const QString &n, QVariant &v, const QVariant &d) override { ++operaciones; return m_s.LeeValor(k, n, v, d); }
-    bool BorraValor(Key k, const QString &n) override { ++operaciones; return m_s.BorraValor(k, n); }
-    bool EnumeraClave(Key k, int i, QString &n) override { ++operaciones; return m_s.EnumeraClave(k, i, n); }
-    bool EnumeraValor(Key k, int i, QString &n, QVariant &v, Tipo &t) override { ++operaciones; return m_s.EnumeraValor(k, i, n, v, t); }
-    bool InfoClave(Key k, int &s, int &v) override { ++operaciones; return m_s.InfoClave(k, s, v); }
+    bool LeeTexto(Key k, const QString &n, QString &t, const QString &d) override
+    {
+        ++operaciones;
+        return m_s.LeeTexto(k, n, t, d);
+    }
+    bool LeeValor(Key k, const QString &n, QVariant &v, const QVariant &d) override
+    {
+        ++operaciones;
+        return m_s.LeeValor(k, n, v, d);
+    }
+    bool BorraValor(Key k, const QString &n) override
+    {
+        ++operaciones;
+        return m_s.BorraValor(k, n);
+    }
+    bool EnumeraClave(Key k, int i, QString &n) override
+    {
+        ++operaciones;
+        return m_s.EnumeraClave(k, i, n);
+    }
+    bool EnumeraValor(Key k, int i, QString &n, QVariant &v, Tipo &t) override
+    {
+        ++operaciones;
+        return m_s.EnumeraValor(k, i, n, v, t);
+    }
+    bool InfoClave(Key k, int &s, int &v) override
+    {
+        ++operaciones;
+        return m_s.InfoClave(k, s, v);
+    }
 
     /// How many values named \a nombre were written.
     int escriturasDe(const QString &nombre) const

@@ -91,11 +91,12 @@ void TstMedidor::pasosBanda_data()
 
     const quint32 normal = 1000;
     const quint32 vuelta = 0xFFFFFFFFu - 90000; // the counter wraps half way through the first step
-    for (quint32 tick : {normal, vuelta}) {
+    for (quint32 tick : { normal, vuelta }) {
         const char *n = tick == normal ? "" : " (vuelta del contador)";
         QTest::newRow(qPrintable(QStringLiteral("antes del plazo%1").arg(n))) << tick << 179500 << 2;
         QTest::newRow(qPrintable(QStringLiteral("en el plazo%1").arg(n))) << tick << 180000 << 2;
-        QTest::newRow(qPrintable(QStringLiteral("primer tick tras el plazo%1").arg(n))) << tick << 180500 << 3;
+        QTest::newRow(qPrintable(QStringLiteral("primer tick tras el plazo%1").arg(n)))
+            << tick << 180500 << 3;
         QTest::newRow(qPrintable(QStringLiteral("antes del segundo%1").arg(n))) << tick << 360000 << 3;
         QTest::newRow(qPrintable(QStringLiteral("segundo%1").arg(n))) << tick << 360500 << 4;
         QTest::newRow(qPrintable(QStringLiteral("tercero%1").arg(n))) << tick << 540500 << 5;
@@ -282,8 +283,8 @@ void TstMedidor::bandaSinDuracion()
     Mundo m;
     m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(11, 58)));
     m.tarifas.CreaTarifa(QStringLiteral("Corta"));
-    m.tarifas.GrabaTramo(Tarifas::RutaDiaTarifa(QStringLiteral("Corta"), QStringLiteral("LAV")), QStringLiteral("t1"),
-                         QStringLiteral("0;43320;2;180000"));
+    m.tarifas.GrabaTramo(Tarifas::RutaDiaTarifa(QStringLiteral("Corta"), QStringLiteral("LAV")),
+        QStringLiteral("t1"), QStringLiteral("0;43320;2;180000"));
     m.creaConexion(QStringLiteral("Corto"), TipoBBS, QStringLiteral("Corta"));
     m.iniciaManual(QStringLiteral("Corto"));
     m.avanza(180500); // 12:01:00,5: charged inside the band
@@ -365,11 +366,13 @@ void TstMedidor::descarte()
     QVERIFY(!m.medidor.RelojEnMarcha);
 
     const auto totales = [](const Conexion &c) {
-        return std::make_tuple(c.TiempoAcumulado, c.NumeroLlamadas, c.Gasto, c.UltimaConexion, c.PeriodoInicio);
+        return std::make_tuple(
+            c.TiempoAcumulado, c.NumeroLlamadas, c.Gasto, c.UltimaConexion, c.PeriodoInicio);
     };
-    const Conexion *ahora[] = {&m.conexiones.ConexionActual, &m.conexiones.TotalPeriodo, &m.conexiones.TotalHoy};
-    const Conexion *antes[] = {&actual, &periodo, &hoy};
-    const QString nombres[] = {conexion, NombreTotalPeriodo(), NombreTotalHoy()};
+    const Conexion *ahora[]
+        = { &m.conexiones.ConexionActual, &m.conexiones.TotalPeriodo, &m.conexiones.TotalHoy };
+    const Conexion *antes[] = { &actual, &periodo, &hoy };
+    const QString nombres[] = { conexion, NombreTotalPeriodo(), NombreTotalHoy() };
     const float dos = 2 * m.config.PrecioPaso * m.config.FactorIVA;
     for (int i = 0; i < 3; ++i) {
         const Conexion guardada = m.guardada(nombres[i]);
@@ -394,17 +397,17 @@ void TstMedidor::avisoUnaVezPorLlamada()
     m.config.AvisoActivo = true;
     m.config.AvisoMs = 120000;
     m.config.AvisoSonido = QStringLiteral("/sonidos/aviso.wav");
-    const QString aviso = TextoRecurso(1010, {QStringLiteral("|1"), 2});
+    const QString aviso = TextoRecurso(1010, { QStringLiteral("|1"), 2 });
     QVERIFY(aviso.startsWith(QLatin1String("Han transcurrido 2 minutos")));
 
     m.iniciaManual();
     m.avanza(120000);
     QVERIFY(m.prompter.preguntas.isEmpty());
     m.avanza(500);
-    QCOMPARE(m.prompter.textos(), QStringList{aviso});
+    QCOMPARE(m.prompter.textos(), QStringList { aviso });
     QCOMPARE(m.prompter.preguntas.first().icono, Prompter::IconoExclamacion);
     QVERIFY(m.prompter.preguntas.first().modalSistema);
-    QCOMPARE(m.sonido.ficheros, QStringList{m.config.AvisoSonido});
+    QCOMPARE(m.sonido.ficheros, QStringList { m.config.AvisoSonido });
 
     m.config.AvisoMs = 30000; // changed during the call: no second warning
     m.avanza(300000);
@@ -445,7 +448,7 @@ void TstMedidor::actualizaLogCadaPaso()
 
 void TstMedidor::celdasLista()
 {
-    for (const int vistaLista : {0, 3}) {
+    for (const int vistaLista : { 0, 3 }) {
         Mundo m;
         m.config.ListView = qint16(vistaLista);
         m.iniciaManual();
@@ -461,11 +464,11 @@ void TstMedidor::celdasLista()
         QCOMPARE(m.vista.escrituras(QStringLiteral("celda.Telvora.2=")), 3);
         QCOMPARE(m.vista.escrituras(QStringLiteral("celda.Hoy.2=")), 3);
         QCOMPARE(m.vista.escrituras(QStringLiteral("celda.Hoy.1=")), 0);
-        QCOMPARE(m.vista.celdas.value({QStringLiteral("Hoy"), 2}), QString("00:00:03"));
+        QCOMPARE(m.vista.celdas.value({ QStringLiteral("Hoy"), 2 }), QString("00:00:03"));
         m.avanza(180000);
         QCOMPARE(m.vista.escrituras(QStringLiteral("celda.Hoy.1=")), 1);
-        QCOMPARE(m.vista.celdas.value({QStringLiteral("Modem"), 1}),
-                 AlineaDerecha(FormatoNumero(3 * m.config.PrecioPaso * m.config.FactorIVA, "###,###0.00"), 10));
+        QCOMPARE(m.vista.celdas.value({ QStringLiteral("Modem"), 1 }),
+            AlineaDerecha(FormatoNumero(3 * m.config.PrecioPaso * m.config.FactorIVA, "###,###0.00"), 10));
     }
 }
 
@@ -491,13 +494,20 @@ void TstMedidor::sonidos_data()
     QTest::addColumn<int>("sonido");
     QTest::addColumn<QString>("ajuste");
     QTest::addColumn<QString>("suena");
-    QTest::newRow("inicio") << 1 << "1;/s/inicio.wav" << "/s/inicio.wav";
-    QTest::newRow("inicio apagado") << 1 << "0;/s/inicio.wav" << "";
-    QTest::newRow("fin con ; en el nombre") << 2 << "1;/s/a;b.wav" << "/s/a;b.wav";
-    QTest::newRow("aviso leve vacio") << 3 << "" << "";
-    QTest::newRow("aviso leve sin fichero") << 3 << "1;" << "";
-    QTest::newRow("aviso de duracion") << 4 << "/s/aviso.wav" << "/s/aviso.wav";
-    QTest::newRow("otro numero") << 5 << "1;/s/x.wav" << "";
+    QTest::newRow("inicio") << 1 << "1;/s/inicio.wav"
+                            << "/s/inicio.wav";
+    QTest::newRow("inicio apagado") << 1 << "0;/s/inicio.wav"
+                                    << "";
+    QTest::newRow("fin con ; en el nombre") << 2 << "1;/s/a;b.wav"
+                                            << "/s/a;b.wav";
+    QTest::newRow("aviso leve vacio") << 3 << ""
+                                      << "";
+    QTest::newRow("aviso leve sin fichero") << 3 << "1;"
+                                            << "";
+    QTest::newRow("aviso de duracion") << 4 << "/s/aviso.wav"
+                                       << "/s/aviso.wav";
+    QTest::newRow("otro numero") << 5 << "1;/s/x.wav"
+                                 << "";
 }
 
 void TstMedidor::sonidos()
@@ -508,7 +518,7 @@ void TstMedidor::sonidos()
     Mundo m;
     m.config.SonidoInicio = m.config.SonidoFin = m.config.SonidoAvisoLeve = m.config.AvisoSonido = ajuste;
     m.medidor.ReproduceSonido(sonido);
-    QCOMPARE(m.sonido.ficheros, suena.isEmpty() ? QStringList() : QStringList{suena});
+    QCOMPARE(m.sonido.ficheros, suena.isEmpty() ? QStringList() : QStringList { suena });
 }
 
 // --- Detection modes -------------------------------------------------------------
@@ -520,7 +530,7 @@ void TstMedidor::llamadaATR()
     m.selecciona(Modem); // another connection is selected
     m.medidor.Modo(Medidor::ModoATR);
     m.vista.ventanaVisible = false;
-    m.ras.activas = {{7, QStringLiteral("Casa"), DialUpService::EstadoConectado}};
+    m.ras.activas = { { 7, QStringLiteral("Casa"), DialUpService::EstadoConectado } };
     m.avanza(500);
     QVERIFY(m.medidor.RelojEnMarcha);
     QCOMPARE(m.conexiones.ConexionActual.Nombre, QString("Casa"));
@@ -566,17 +576,17 @@ void TstMedidor::conexionNoConfigurada()
     Mundo m;
     m.config.SonidoAvisoLeve = QStringLiteral("1;/s/leve.wav");
     m.medidor.Modo(Medidor::ModoATR);
-    m.ras.activas = {{3, QStringLiteral("Trabajo"), DialUpService::EstadoConectado}};
-    m.prompter.respuestas = {Prompter::Respuesta(respuesta)};
+    m.ras.activas = { { 3, QStringLiteral("Trabajo"), DialUpService::EstadoConectado } };
+    m.prompter.respuestas = { Prompter::Respuesta(respuesta) };
     m.avanza(500);
     QVERIFY(!m.medidor.RelojEnMarcha);
     QCOMPARE(m.prompter.preguntas.size(), 1);
     const Prompter::Mensaje &p = m.prompter.preguntas.first();
-    QCOMPARE(p.texto, TextoRecurso(5012, {QStringLiteral("|1"), QStringLiteral("Trabajo")}));
+    QCOMPARE(p.texto, TextoRecurso(5012, { QStringLiteral("|1"), QStringLiteral("Trabajo") }));
     QCOMPARE(p.titulo, QString("Conexion no existente"));
     QCOMPARE(p.botones, Prompter::BotonesYesNoCancel);
     QCOMPARE(p.icono, Prompter::IconoCritico);
-    QCOMPARE(m.sonido.ficheros, QStringList{"/s/leve.wav"});
+    QCOMPARE(m.sonido.ficheros, QStringList { "/s/leve.wav" });
     QCOMPARE(m.vista.asistentesAbiertos, asistentes);
     QCOMPARE(m.medidor.HabilitarControlLlamadas(), habilitado);
     QCOMPARE(m.vista.temporizador, habilitado);
@@ -593,10 +603,10 @@ void TstMedidor::conexionQueNoCarga()
     m.store.CierraClave(k);
     m.medidor.Modo(Medidor::ModoATR);
     m.olvida();
-    m.ras.activas = {{3, QStringLiteral("Roto"), DialUpService::EstadoConectado}};
+    m.ras.activas = { { 3, QStringLiteral("Roto"), DialUpService::EstadoConectado } };
     m.avanza(500);
     QVERIFY(!m.medidor.RelojEnMarcha);
-    QCOMPARE(m.prompter.textos(), QStringList{"error en IniciaControlLlamada Roto"});
+    QCOMPARE(m.prompter.textos(), QStringList { "error en IniciaControlLlamada Roto" });
     QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 0);
 }
 
@@ -615,8 +625,8 @@ void TstMedidor::primeraConexionATR()
     Mundo m;
     m.creaConexion(QStringLiteral("Otra"), TipoRAS);
     m.medidor.Modo(Medidor::ModoATR);
-    m.ras.activas = {{1, QStringLiteral("Casa"), estadoPrimera},
-                     {2, QStringLiteral("Otra"), DialUpService::EstadoConectado}};
+    m.ras.activas = { { 1, QStringLiteral("Casa"), estadoPrimera },
+        { 2, QStringLiteral("Otra"), DialUpService::EstadoConectado } };
     m.avanza(500);
     QCOMPARE(m.medidor.RelojEnMarcha, llamada);
     if (llamada)
@@ -654,9 +664,10 @@ void TstMedidor::cambiaModo_data()
     QTest::newRow("voz") << "Voz" << true << int(Medidor::ModoManual) << false << false << "Marcar";
     QTest::newRow("fax") << "Fax" << true << int(Medidor::ModoManual) << false << false << "Iniciar";
     QTest::newRow("bbs") << "Modem" << true << int(Medidor::ModoBBS) << false << true << "Iniciar";
-    QTest::newRow("acceso telefonico") << "Casa" << true << int(Medidor::ModoATR) << true << true << "Conectar";
-    QTest::newRow("acceso telefonico sin servicio") << "Casa" << false << int(Medidor::ModoManual) << true << true
-                                                    << "Iniciar";
+    QTest::newRow("acceso telefonico")
+        << "Casa" << true << int(Medidor::ModoATR) << true << true << "Conectar";
+    QTest::newRow("acceso telefonico sin servicio")
+        << "Casa" << false << int(Medidor::ModoManual) << true << true << "Iniciar";
 }
 
 void TstMedidor::cambiaModo()
@@ -676,10 +687,10 @@ void TstMedidor::cambiaModo()
     QCOMPARE(m.vista.habilitado.value(Control::BotonModoBBS, true), botonBBS);
     QCOMPARE(m.vista.habilitado.value(Control::mnuMiniIconoModoATR, true), botonATR);
     QCOMPARE(m.vista.habilitado.value(Control::mnuModoBBS, true), botonBBS);
-    const Control pulsado[] = {Control::BotonModoManual, Control::BotonModoATR, Control::BotonModoBBS};
-    const Control marcado[] = {Control::mnuModoManual, Control::mnuModoATR, Control::mnuModoBBS};
-    const Control bandeja[] = {Control::mnuMiniIconoModoManual, Control::mnuMiniIconoModoATR,
-                               Control::mnuMiniIconoModoBBS};
+    const Control pulsado[] = { Control::BotonModoManual, Control::BotonModoATR, Control::BotonModoBBS };
+    const Control marcado[] = { Control::mnuModoManual, Control::mnuModoATR, Control::mnuModoBBS };
+    const Control bandeja[]
+        = { Control::mnuMiniIconoModoManual, Control::mnuMiniIconoModoATR, Control::mnuMiniIconoModoBBS };
     for (int i = 0; i < 3; ++i) {
         QCOMPARE(m.vista.marcado.value(pulsado[i]), i == modo);
         QCOMPARE(m.vista.marcado.value(marcado[i]), i == modo);
@@ -709,7 +720,7 @@ void TstMedidor::deshabilitado()
     QCOMPARE(m.vista.habilitado.value(Control::cmdInicio), false);
     QVERIFY(!m.vista.iconoHabilitado);
 
-    m.ras.activas = {{5, QStringLiteral("Casa"), DialUpService::EstadoConectado}};
+    m.ras.activas = { { 5, QStringLiteral("Casa"), DialUpService::EstadoConectado } };
     m.avanza(10000);
     QVERIFY(!m.medidor.RelojEnMarcha);
     QCOMPARE(m.ras.enumeraciones, 0);
@@ -747,7 +758,7 @@ void TstMedidor::puerto()
     QCOMPARE(m.medidor.PuertoSerie, puertoSerie);
     QCOMPARE(int(m.medidor.RegistroEstadoLinea), registro - 1);
     m.medidor.HayPortadora();
-    QCOMPARE(m.portadora.direcciones, QList<quint16>{quint16(registro)});
+    QCOMPARE(m.portadora.direcciones, QList<quint16> { quint16(registro) });
 }
 
 void TstMedidor::portadora_data()
@@ -779,42 +790,46 @@ void TstMedidor::portadora()
 
 void TstMedidor::botonInicio_data()
 {
-    QTest::addColumn<QString>("conexion");
+    QTest::addColumn<QString>("fila");
     QTest::addColumn<int>("modo");
     QTest::addColumn<bool>("llamada");
-    QTest::addColumn<int>("pedidas"); // calls started through the register
-    QTest::newRow("fax manual: se mide") << "Fax" << int(Medidor::ModoManual) << true << 0;
-    QTest::newRow("voz: abre el marcador") << "Voz" << int(Medidor::ModoManual) << false << 1;
-    QTest::newRow("acceso telefonico: marca") << "Casa" << int(Medidor::ModoATR) << false << 1;
-    QTest::newRow("acceso telefonico manual: se mide") << "Casa" << int(Medidor::ModoManual) << true << 0;
-    QTest::newRow("fila del periodo: nada") << "Telvora" << int(Medidor::ModoManual) << false << 0;
-    QTest::newRow("nueva conexion: nada") << "NC" << int(Medidor::ModoManual) << false << 0;
+    QTest::addColumn<int>("marcadas"); // dial-up entries dialed
+    QTest::addColumn<int>("marcadores"); // voice dialers opened
+    QTest::newRow("fax manual: se mide") << "Fax" << int(Medidor::ModoManual) << true << 0 << 0;
+    QTest::newRow("bbs en modo portadora: se mide") << "Modem" << int(Medidor::ModoBBS) << true << 0 << 0;
+    QTest::newRow("voz: abre el marcador") << "Voz" << int(Medidor::ModoManual) << false << 0 << 1;
+    QTest::newRow("acceso telefonico: marca") << "Casa" << int(Medidor::ModoATR) << false << 1 << 0;
+    QTest::newRow("acceso telefonico manual: se mide")
+        << "Casa" << int(Medidor::ModoManual) << true << 0 << 0;
+    QTest::newRow("fila del periodo: nada") << "Telvora" << int(Medidor::ModoManual) << false << 0 << 0;
+    QTest::newRow("nueva conexion: nada") << "NC" << int(Medidor::ModoManual) << false << 0 << 0;
 }
 
 void TstMedidor::botonInicio()
 {
-    QFETCH(QString, conexion);
+    QFETCH(QString, fila);
     QFETCH(int, modo);
     QFETCH(bool, llamada);
-    QFETCH(int, pedidas);
+    QFETCH(int, marcadas);
+    QFETCH(int, marcadores);
     Mundo m;
     m.config.AlConectar = 1;
     m.vista.ventanaVisible = false;
-    if (conexion == QLatin1String("Telvora") || conexion == QLatin1String("NC")) {
+    if (fila == QLatin1String("Telvora") || fila == QLatin1String("NC")) {
         m.selecciona(Modem);
-        m.vista.filaSeleccionada = conexion;
+        m.vista.filaSeleccionada = fila;
     } else {
-        m.selecciona(conexion);
+        m.selecciona(fila);
     }
     m.medidor.Modo(quint8(modo));
-    m.vista.alConectar = [&] { m.conexiones.ConectaConexion(); };
     m.medidor.ClickInicio();
     QCOMPARE(m.medidor.RelojEnMarcha, llamada);
-    QCOMPARE(m.vista.conexionesPedidas, pedidas);
-    if (llamada) {
+    QCOMPARE(m.acciones.marcadas, marcadas);
+    QCOMPARE(m.acciones.marcadores, marcadores);
+    if (llamada && modo == Medidor::ModoManual) {
         // The window reaction ran before the start: up, then minimised.
         QCOMPARE(m.vista.registro.mid(m.vista.registro.indexOf("abreVentana"), 2),
-                 QStringList({"abreVentana", "minimiza"}));
+            QStringList({ "abreVentana", "minimiza" }));
         QCOMPARE(m.vista.textoReloj, QString("00:00:00"));
     }
 }

@@ -11,18 +11,24 @@ QByteArray OndaCorta()
 {
     const quint32 muestras = 160;
     QByteArray d;
-    const auto u32 = [&d](quint32 v) { for (int i = 0; i < 4; ++i) d.append(char((v >> (8 * i)) & 0xFF)); };
-    const auto u16 = [&d](quint16 v) { d.append(char(v & 0xFF)); d.append(char(v >> 8)); };
+    const auto u32 = [&d](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            d.append(char((v >> (8 * i)) & 0xFF));
+    };
+    const auto u16 = [&d](quint16 v) {
+        d.append(char(v & 0xFF));
+        d.append(char(v >> 8));
+    };
     d.append("RIFF");
     u32(36 + muestras);
     d.append("WAVEfmt ");
     u32(16);
-    u16(1);    // PCM
-    u16(1);    // mono
+    u16(1); // PCM
+    u16(1); // mono
     u32(8000); // samples a second
     u32(8000); // bytes a second
-    u16(1);    // block
-    u16(8);    // bits
+    u16(1); // block
+    u16(8); // bits
     d.append("data");
     u32(muestras);
     d.append(QByteArray(int(muestras), char(0x80)));

@@ -11,9 +11,17 @@ class Etiqueta : public SuperficieReloj
 public:
     void EscribeTexto(const QString &t) override { textos << t; }
     quint32 ColorFondo() const override { return fondo; }
-    void FijaColorFondo(quint32 c) override { fondo = c; ++escriturasColor; }
+    void FijaColorFondo(quint32 c) override
+    {
+        fondo = c;
+        ++escriturasColor;
+    }
     quint32 ColorDigitos() const override { return digitos; }
-    void FijaColorDigitos(quint32 c) override { digitos = c; ++escriturasColor; }
+    void FijaColorDigitos(quint32 c) override
+    {
+        digitos = c;
+        ++escriturasColor;
+    }
 
     QStringList textos;
     quint32 fondo = 0;
@@ -107,7 +115,7 @@ void TstReloj::escribeSoloCambios()
         reloj.Refresh();
         clock.advance(500);
     }
-    QCOMPARE(etiqueta.textos, QStringList({"00:00:00", "00:00:01", "00:00:02"}));
+    QCOMPARE(etiqueta.textos, QStringList({ "00:00:00", "00:00:01", "00:00:02" }));
     QCOMPARE(reloj.HoraActual(), QString("00:00:02,500"));
 }
 
@@ -150,7 +158,7 @@ void TstReloj::canvasNuevoRecibeTexto()
     reloj.EnMarcha(true);
     reloj.Refresh();
     reloj.Canvas(&barra);
-    QCOMPARE(barra.textos, QStringList({"00:00:15"}));
+    QCOMPARE(barra.textos, QStringList({ "00:00:15" }));
     clock.advance(1000);
     reloj.Refresh();
     QCOMPARE(barra.textos.last(), QString("00:00:16"));

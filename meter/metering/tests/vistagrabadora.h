@@ -21,8 +21,8 @@ public:
 
     // --- what the engine wrote -------------------------------------------
     bool temporizador = false;
-    QMap<int, QString> paneles;          ///< status panels 1 to 4
-    int luz = -9;                        ///< status panel 5
+    QMap<int, QString> paneles; ///< status panels 1 to 4
+    int luz = -9; ///< status panel 5
     QMap<QString, QString> panelesBarra; ///< floating bar panels
     int luzBarra = -9;
     QString caption;
@@ -37,11 +37,10 @@ public:
     quint32 fondo = 0;
     quint32 digitos = 65280;
 
-    QStringList registro;       ///< one line per write, in order
+    QStringList registro; ///< one line per write, in order
     int eventosProcesados = 0;
     int listasReconstruidas = 0;
     int asistentesAbiertos = 0;
-    int conexionesPedidas = 0;
     int programasLanzados = 0;
 
     // --- what the window looks like ----------------------------------------
@@ -53,7 +52,6 @@ public:
     QMap<QString, QString> tarifaFila; ///< rows of the list: name -> "Tarifa"
 
     std::function<void()> alProcesarEventos; ///< runs inside ProcesaEventos()
-    std::function<void()> alConectar;        ///< runs inside ConectaConexion()
 
     int escrituras(const QString &prefijo) const
     {
@@ -76,7 +74,11 @@ public:
         paneles[panel] = t;
         registro << QStringLiteral("panel%1=%2").arg(panel).arg(t);
     }
-    void LuzEstado(int l) override { luz = l; registro << QStringLiteral("luz=%1").arg(l); }
+    void LuzEstado(int l) override
+    {
+        luz = l;
+        registro << QStringLiteral("luz=%1").arg(l);
+    }
     bool BarraFlotanteVisible() const override { return barraVisible; }
     void PanelBarraFlotante(const QString &clave, const QString &t) override
     {
@@ -84,7 +86,11 @@ public:
         registro << QStringLiteral("barra.%1=%2").arg(clave, t);
     }
     void LuzBarraFlotante(int l) override { luzBarra = l; }
-    void CierraBarraFlotante() override { barraVisible = false; registro << "cierraBarra"; }
+    void CierraBarraFlotante() override
+    {
+        barraVisible = false;
+        registro << "cierraBarra";
+    }
     bool VentanaVisible() const override { return ventanaVisible; }
     bool VentanaMinimizada() const override { return minimizada; }
     void AbreVentana() override
@@ -93,18 +99,30 @@ public:
         minimizada = false;
         registro << "abreVentana";
     }
-    void MinimizaVentana() override { minimizada = true; registro << "minimiza"; }
-    void CaptionVentana(const QString &t) override { caption = t; registro << "caption=" + t; }
+    void MinimizaVentana() override
+    {
+        minimizada = true;
+        registro << "minimiza";
+    }
+    void CaptionVentana(const QString &t) override
+    {
+        caption = t;
+        registro << "caption=" + t;
+    }
     void IconoVentana(bool h) override { iconoHabilitado = h; }
     bool BandejaActiva() const override { return bandeja; }
-    void TooltipBandeja(const QString &t) override { tooltip = t; registro << "tooltip=" + t; }
+    void TooltipBandeja(const QString &t) override
+    {
+        tooltip = t;
+        registro << "tooltip=" + t;
+    }
     void ImagenBandeja(int i) override { imagenBandeja = i; }
     void HabilitaControl(Control c, bool h) override { habilitado[c] = h; }
     void MarcaControl(Control c, bool m) override { marcado[c] = m; }
     void TextoControl(Control c, const QString &t) override { texto[c] = t; }
     void CeldaLista(const QString &clave, Columna col, const QString &t) override
     {
-        celdas[{clave, int(col)}] = t;
+        celdas[{ clave, int(col) }] = t;
         registro << QStringLiteral("celda.%1.%2=%3").arg(clave).arg(int(col)).arg(t);
     }
     std::optional<QString> SeleccionaFila(const QString &nombre) override
@@ -117,18 +135,28 @@ public:
     QString ClaveFilaSeleccionada() const override { return filaSeleccionada; }
     void ActualizaListaConexiones() override { ++listasReconstruidas; }
     void AbreAsistenteConexiones() override { ++asistentesAbiertos; }
-    void ConectaConexion() override
+    void LanzaProgramas() override
     {
-        ++conexionesPedidas;
-        if (alConectar)
-            alConectar();
+        ++programasLanzados;
+        registro << "lanzaProgramas";
     }
-    void LanzaProgramas() override { ++programasLanzados; registro << "lanzaProgramas"; }
 
     // --- SuperficieReloj -----------------------------------------------------
-    void EscribeTexto(const QString &t) override { textoReloj = t; registro << "reloj=" + t; }
+    void EscribeTexto(const QString &t) override
+    {
+        textoReloj = t;
+        registro << "reloj=" + t;
+    }
     quint32 ColorFondo() const override { return fondo; }
-    void FijaColorFondo(quint32 c) override { fondo = c; registro << QStringLiteral("fondo=%1").arg(c); }
+    void FijaColorFondo(quint32 c) override
+    {
+        fondo = c;
+        registro << QStringLiteral("fondo=%1").arg(c);
+    }
     quint32 ColorDigitos() const override { return digitos; }
-    void FijaColorDigitos(quint32 c) override { digitos = c; registro << QStringLiteral("digitos=%1").arg(c); }
+    void FijaColorDigitos(quint32 c) override
+    {
+        digitos = c;
+        registro << QStringLiteral("digitos=%1").arg(c);
+    }
 };
