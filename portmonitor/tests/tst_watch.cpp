@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 const QDate kDay(2026, 12, 21); // day number 46377
 }
@@ -45,7 +47,13 @@ class TestWatch : public QObject
     void ticks(int n) { runTicks(*m, *m_clock, n); }
 
 private Q_SLOTS:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+        // A zone with summer time, for the call across its start.
+        qputenv("TZ", "Europe/Madrid");
+        tzset();
+    }
 
     void init()
     {
@@ -126,6 +134,21 @@ private Q_SLOTS:
         ticks(1);
         QCOMPARE(read(QStringLiteral("Log.txt")),
             QByteArray("  2     5  23:59:00  00:01:01  22/12/26  00:02:00  operator\r\n"));
+    }
+
+    // The clocks go forward an hour at 02:00 during the call: it still lasts
+    // the two minutes it ran.
+    void callAcrossTheStartOfSummerTime()
+    {
+        start(QTime(1, 59, 0), QDate(2026, 3, 29));
+        m_probe.busy = true;
+        ticks(121);
+        QCOMPARE(m_clock->Now().time(), QTime(3, 1, 1));
+        QCOMPARE(m->Current, 120);
+        m_probe.busy = false;
+        ticks(1);
+        QCOMPARE(read(QStringLiteral("Log.txt")),
+            QByteArray("  2     5  01:59:00  03:01:01  29/03/26  00:02:00  operator\r\n"));
     }
 
     void dayChangeWhenIdle()
