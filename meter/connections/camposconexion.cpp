@@ -59,8 +59,7 @@ bool LeeGasto(const QString &texto, float &gasto)
 
 bool TeclaGastoValida(QChar c)
 {
-    return c.isDigit() || c.unicode() < 0x20 || c.unicode() == 0x7f
-        || QString(c) == QLocale().decimalPoint();
+    return c.isDigit() || c.unicode() < 0x20 || c.unicode() == 0x7f || QString(c) == QLocale().decimalPoint();
 }
 
 QString TextoLlamadas(qint64 llamadas)

@@ -1,6 +1,7 @@
 #include "connections/conexion.h"
 
 #include "shell/formato.h"
+#include "tariffs/tarifas.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -121,19 +122,23 @@ QString ClaveTipoConexion(int tipo)
 
 double NumeroFechaHora(const QDateTime &momento)
 {
-    const qint64 dias = Conexion::FechaCero().date().daysTo(momento.date());
-    return double(dias) + momento.time().msecsSinceStartOfDay() / MsPorDia;
+    // Before day zero the day counts down while the time of day still
+    // counts up from midnight: -1.5 is 29 December 1899 at noon.
+    const double dia = NumeroDia(momento.date());
+    const double fraccion = momento.time().msecsSinceStartOfDay() / MsPorDia;
+    return dia < 0 ? dia - fraccion : dia + fraccion;
 }
 
 QDateTime FechaHoraDeNumero(double numero)
 {
+    // Whole days as the tariffs count them, the fraction as the time of day.
     if (!std::isfinite(numero) || std::fabs(numero) > 1e9)
         return {};
-    const double dias = std::floor(numero);
-    const QDate fecha = Conexion::FechaCero().date().addDays(qint64(dias));
+    const double dias = std::trunc(numero);
+    const QDate fecha = FechaDeNumero(qint32(dias));
     if (!fecha.isValid())
         return {};
-    const int ms = qBound(0, int(std::llround((numero - dias) * MsPorDia)), 86399999);
+    const int ms = qBound(0, int(std::llround(std::fabs(numero - dias) * MsPorDia)), 86399999);
     return QDateTime(fecha, QTime::fromMSecsSinceStartOfDay(ms));
 }
 

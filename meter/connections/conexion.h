@@ -72,7 +72,9 @@ QString ClaveTipoConexion(int tipo);
 
 // --- Dates as day numbers and as stored texts ------------------------------
 
-/// Days since 30 December 1899, the time of day as the fraction.
+/// Days since 30 December 1899, the time of day as the fraction (before
+/// that day the fraction still counts from midnight: -1.5 is 29 December
+/// 1899 at noon).
 double NumeroFechaHora(const QDateTime &momento);
 /// The local date and time of a day number; invalid outside QDate's range.
 QDateTime FechaHoraDeNumero(double numero);

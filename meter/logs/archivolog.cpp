@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 ArchivoLog::ArchivoLog(const QString &ruta)
     : m_ruta(ruta)
     , m_file(ruta)
@@ -20,10 +23,11 @@ bool ArchivoLog::Falla()
 bool ArchivoLog::CreaCarpeta()
 {
     const QString carpeta = QFileInfo(m_ruta).absolutePath();
+    errno = 0;
     if (QFileInfo(carpeta).isDir() || QDir().mkpath(carpeta))
         return true;
-    m_error = QFileInfo::exists(carpeta) ? QStringLiteral("%1 no es una carpeta").arg(carpeta)
-                                         : QStringLiteral("No se puede crear la carpeta %1").arg(carpeta);
+    const int codigo = errno != 0 ? errno : ENOTDIR;
+    m_error = QString::fromLocal8Bit(std::strerror(codigo));
     return false;
 }
 

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void idaYVuelta();
     void formasDeFecha_data();
     void formasDeFecha();
+    void numeroDeFecha_data();
+    void numeroDeFecha();
     void periodoInicioEnDosFormas();
     void creaConexion_data();
     void creaConexion();
@@ -345,6 +347,25 @@ void TestConexiones::formasDeFecha()
     QDateTime leido = Conexion::FechaCero();
     QCOMPARE(LeeFechaHora(texto, leido), momento.isValid());
     QCOMPARE(leido, momento.isValid() ? momento : Conexion::FechaCero());
+}
+
+void TestConexiones::numeroDeFecha_data()
+{
+    QTest::addColumn<double>("numero");
+    QTest::addColumn<QDateTime>("momento");
+    QTest::newRow("day zero") << 0.0 << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    QTest::newRow("1 January 1997") << 35431.0 << QDateTime(QDate(1997, 1, 1), QTime(0, 0));
+    QTest::newRow("a quarter to nine in the evening")
+        << 46095.864583333336 << QDateTime(QDate(2026, 3, 14), QTime(20, 45));
+    QTest::newRow("before day zero") << -1.5 << QDateTime(QDate(1899, 12, 29), QTime(12, 0));
+}
+
+void TestConexiones::numeroDeFecha()
+{
+    QFETCH(double, numero);
+    QFETCH(QDateTime, momento);
+    QCOMPARE(FechaHoraDeNumero(numero), momento);
+    QCOMPARE(NumeroFechaHora(momento), numero);
 }
 
 void TestConexiones::periodoInicioEnDosFormas()
