@@ -59,6 +59,7 @@ private Q_SLOTS:
     void conexionUltima_data();
     void conexionUltima();
     void cargaInicio();
+    void conLaCargaDeAjustes();
     void borraConexionDejaElLog();
     void grabaTotales();
     void listaConexiones();
@@ -506,6 +507,33 @@ void TestConexiones::cargaInicio()
     QCOMPARE(m.registro.TotalPeriodo.Gasto, 9.5f);
     QCOMPARE(m.registro.TotalHoy.Nombre, QStringLiteral("Hoy"));
     QCOMPARE(m.registro.CuentaConexiones(), 3);
+}
+
+void TestConexiones::conLaCargaDeAjustes()
+{
+    // The register's start-up and ConexionUltima ride on the settings load and save.
+    MundoConexiones m;
+    QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
+    QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
+    m.EscribeEnConexiones(QStringLiteral("ConexionUltima"), QStringLiteral("Casa"));
+    m.EscribeEnConexiones(QStringLiteral("GuardarContraseñas"), QStringLiteral("0"));
+
+    PasosFinalesCarga resto;
+    resto.TarifasYTotales = [&m] {
+        m.tarifas.CargaTarifas();
+        m.registro.CargaInicio();
+    };
+    resto.ConexionDeUsuario = [&m] { return m.registro.CuentaConexiones() >= 3; };
+    QVERIFY(CargaConfiguracion(m.config, m.store, m.prompter, QSize(20000, 15000), resto));
+    QCOMPARE(m.registro.ConexionActual.Nombre, QStringLiteral("Casa"));
+    QCOMPARE(m.registro.TotalPeriodo.Nombre, QStringLiteral("Telvora"));
+    QCOMPARE(m.registro.TotalHoy.Nombre, QStringLiteral("Hoy"));
+
+    m.registro.ConexionActual.Nombre.clear();
+    GanchosGrabacion ganchos;
+    ganchos.ConexionUltima = [&m](KeyValueStore::Key k) { m.registro.GrabaConexionUltima(k); };
+    GrabaConfiguracion(m.config, m.store, ganchos);
+    QCOMPARE(m.registro.LeeConexionUltima(), QString(""));
 }
 
 void TestConexiones::borraConexionDejaElLog()
