@@ -24,7 +24,7 @@ QString TextoImporte(double importe)
     return AlineaDerecha(FormatoNumero(importe, QStringLiteral("###,###0.00")), 10);
 }
 
-/// Runs the guarded flag down when the scope ends, however it ends.
+/// Raises a flag for the length of a scope, however the scope is left.
 class Bandera
 {
 public:
@@ -59,6 +59,11 @@ Medidor::Medidor(const Entorno &e)
 float Medidor::PrecioConIVA() const
 {
     return m_config.PrecioPaso * m_config.FactorIVA;
+}
+
+float Medidor::ImportePasos(qint32 pasos) const
+{
+    return float(pasos) * m_config.PrecioPaso * m_config.FactorIVA;
 }
 
 // --- The tick ------------------------------------------------------------------
@@ -151,7 +156,7 @@ void Medidor::MuestraPasosYCoste()
         DuracionPaso = d;
     PasosMostrados = PasosLlamada;
     EscribePanel(2, QString::number(PasosLlamada));
-    EscribePanel(3, TextoImporte(float(PasosLlamada) * m_config.PrecioPaso * m_config.FactorIVA));
+    EscribePanel(3, TextoImporte(ImportePasos(PasosLlamada)));
     if (m_vista.BarraFlotanteVisible()) {
         if (m_config.MuestraPasos)
             m_vista.PanelBarraFlotante(QStringLiteral("Pasos"), m_paneles[1]);
@@ -399,7 +404,7 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
     Reloj.Refresh();
 
     PasosLlamada = m_tramos.TramoActual().PasosIniciales;
-    const float inicial = float(PasosLlamada) * m_config.PrecioPaso * m_config.FactorIVA;
+    const float inicial = ImportePasos(PasosLlamada);
     actual.Gasto += inicial;
     periodo.Gasto += inicial;
     hoy.Gasto += inicial;
@@ -438,7 +443,7 @@ void Medidor::TerminaControlLlamada()
     if (descartada) {
         m_conexiones.RestauraRespaldos();
     } else {
-        ImporteLlamada = float(PasosLlamada) * m_config.PrecioPaso * m_config.FactorIVA;
+        ImporteLlamada = ImportePasos(PasosLlamada);
         m_logs.EscribeLineaLog(true, Llamada());
     }
     m_logs.CierraLogs();

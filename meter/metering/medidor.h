@@ -28,23 +28,29 @@ struct Configuracion;
  * VistaMedidor and draws the call clock on whatever surface is attached to
  * Reloj.
  *
- * Driving it from the main window:
+ * Driving it from the main window (which implements VistaMedidor):
  *
  * \code
  *   m_timer.setTimerType(Qt::PreciseTimer);
  *   m_timer.setInterval(500);
  *   connect(&m_timer, &QTimer::timeout, this, [this] { m_medidor.Tick(); });
- *   // TemporizadorMedicion(bool) of the view starts and stops m_timer.
- *   m_medidor.Reloj.Canvas(&m_superficieLblReloj);
- *   m_medidor.FijaPuerto(config.PuertoCOM);
- *   m_medidor.HabilitarControlLlamadas(true);
- *   m_medidor.Modo(config.Modo);
+ *   // The view's TemporizadorMedicion(bool) starts and stops m_timer; the
+ *   // engine calls it from HabilitarControlLlamadas().
+ *   m_medidor.Reloj.Canvas(&m_superficieLblReloj); // the floating bar attaches its own
+ *   m_medidor.RASDisponible = ...; m_medidor.FijaPuerto(config.PuertoCOM);
+ *   m_medidor.HabilitarControlLlamadas(true);       // start-up: metering on
+ *   m_medidor.Modo(config.Modo);                    // then the stored mode
  * \endcode
  *
- * The window forwards cmdInicio's click to ClickInicio(), a connection
- * chosen in the list to CambiaModo() (after the selection), the mode
- * commands to Modo(), the "Deshabilitar" entries to
- * ConmutaControlLlamadas(), and keeps RelojVisible up to date.
+ * The window forwards what the user does: cmdInicio's click to
+ * ClickInicio(); a connection chosen in the list, after SeleccionaConexion,
+ * to CambiaModo(); the mode buttons and menu entries to Modo(); the
+ * "Deshabilitar" entries to ConmutaControlLlamadas(). It keeps RelojVisible
+ * up to date, puts TextoTitulo() in its caption when it is minimised, and
+ * calls ReiniciaInformacion() then ActualizaInformacion() when the list was
+ * rebuilt or switched to the details view. The voice dialer starts its call
+ * with IniciaControlLlamada(); the dialing window sets HandleMarcado and
+ * shows light 1 with Semaforo(1) while it dials.
  *
  * Time is always read from the Clock and tick counts are compared by their
  * signed 32-bit difference, so late or missed ticks only delay the display:
@@ -197,6 +203,7 @@ private:
     void EscribePanel(int panel, const QString &texto);
     void HabilitaBotonesModo();
     float PrecioConIVA() const;
+    float ImportePasos(qint32 pasos) const;
 
     Configuracion &m_config;
     SeleccionTramo &m_tramos;

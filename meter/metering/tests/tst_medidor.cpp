@@ -42,6 +42,7 @@ private Q_SLOTS:
     void negociacion_data();
     void negociacion();
     void sinLlamadaNoEscribeNada();
+    void coloresPorTramo();
     void tickDentroDeTick();
     void pararDuranteAtraso();
     void bandaSinDuracion();
@@ -240,6 +241,34 @@ void TstMedidor::sinLlamadaNoEscribeNada()
     QVERIFY(m.vista.registro.isEmpty());
     QCOMPARE(m.store.operaciones, 0);
     QVERIFY(m.prompter.preguntas.isEmpty());
+}
+
+void TstMedidor::coloresPorTramo()
+{
+    // Red on black until 12:00, yellow on blue after; no call running.
+    Mundo m;
+    const QString lav = Tarifas::RutaDiaTarifa(QStringLiteral("Normal"), QStringLiteral("LAV"));
+    m.tarifas.GrabaTramo(lav, QStringLiteral("t1"), QStringLiteral("0;43200;2;180000;0;255"));
+    m.tarifas.GrabaTramo(lav, QStringLiteral("t2"), QStringLiteral("43200;86400;2;180000;16711680;65535"));
+    m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(11, 59, 59)));
+    m.selecciona(Modem);
+    m.medidor.Modo(Medidor::ModoManual);
+    m.avanza(500);
+    QCOMPARE(m.vista.fondo, 0u);
+    QCOMPARE(m.vista.digitos, 255u);
+    m.avanza(500); // 12:00:00 still belongs to the band that ends there
+    QCOMPARE(m.vista.digitos, 255u);
+    m.olvida();
+    m.avanza(1000);
+    QCOMPARE(m.vista.fondo, 16711680u);
+    QCOMPARE(m.vista.digitos, 65535u);
+    QCOMPARE(m.vista.registro, QStringList({ "fondo=16711680", "digitos=65535" }));
+
+    // The clock is not on screen: it keeps its colours.
+    m.medidor.RelojVisible = false;
+    m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(11, 0)));
+    m.avanza(500);
+    QCOMPARE(m.vista.fondo, 16711680u);
 }
 
 void TstMedidor::tickDentroDeTick()
