@@ -60,32 +60,21 @@ bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor
     return true;
 }
 
-template <typename T>
-bool LeeEnteroDe(KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino)
-{
-    QString texto;
-    if (!LeeTextoGuardado(store, clave, nombre, texto)) {
-        destino = defecto;
-        return true;
-    }
-    qint64 n = 0;
-    if (!LeeEntero(texto, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n))
-        return false;
-    destino = T(n);
-    return true;
-}
+/// Whether an empty stored text is a value to convert (and fail) or
+/// leaves the field as it was (the two period fields).
+enum class Vacio { Falla, Conserva };
 
-/// The same for the two period fields, which keep their value when the
-/// stored text is empty.
+/// A whole number value of type T: missing gives \a defecto.
 template <typename T>
-bool LeeEnteroSiNoVacio(KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino)
+bool LeeEnteroDe(
+    KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino, Vacio vacio = Vacio::Falla)
 {
     QString texto;
     if (!LeeTextoGuardado(store, clave, nombre, texto)) {
         destino = defecto;
         return true;
     }
-    if (texto.trimmed().isEmpty())
+    if (vacio == Vacio::Conserva && texto.trimmed().isEmpty())
         return true;
     qint64 n = 0;
     if (!LeeEntero(texto, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n))
@@ -224,12 +213,13 @@ bool RegistroConexiones::CargaConexion(const QString &nombre, Conexion &registro
         ok = ok
             && LeeFechaDe(m_store, clave, QStringLiteral("UltimaConexion"), ahora, registro.UltimaConexion);
         ok = ok && LeeFechaDe(m_store, clave, QStringLiteral("PeriodoInicio"), ahora, registro.PeriodoInicio);
+        // Without the value a record has always loaded with a period of one quarter.
         ok = ok
-            && LeeEnteroSiNoVacio<quint8>(m_store, clave, QStringLiteral("PeriodoDuracion"),
-                quint8(PeriodoTrimestre), registro.PeriodoDuracion);
+            && LeeEnteroDe<quint8>(m_store, clave, QStringLiteral("PeriodoDuracion"),
+                quint8(PeriodoTrimestre), registro.PeriodoDuracion, Vacio::Conserva);
         ok = ok
-            && LeeEnteroSiNoVacio<qint16>(
-                m_store, clave, QStringLiteral("NumeroPeriodos"), 1, registro.NumeroPeriodos);
+            && LeeEnteroDe<qint16>(m_store, clave, QStringLiteral("NumeroPeriodos"), 1,
+                registro.NumeroPeriodos, Vacio::Conserva);
     }
     if (!ok) {
         registro = copia;

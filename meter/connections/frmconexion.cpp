@@ -363,6 +363,7 @@ void frmConexion::Rehusa(QLineEdit *campo, const QString &texto)
 
 bool frmConexion::CompruebaCampo(QLineEdit *campo)
 {
+    m_rehusado = false;
     if (campo == txtUltimaConexion)
         return SaleUltimaConexion();
     if (campo == txtTiempoAcumulado)
@@ -432,7 +433,6 @@ bool frmConexion::eventFilter(QObject *objeto, QEvent *evento)
         if (!campo || m_comprobando || razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason
             || QApplication::focusWidget() == cmdCancelar)
             break;
-        m_rehusado = false;
         CompruebaCampo(campo);
         break;
     }
@@ -445,10 +445,12 @@ bool frmConexion::eventFilter(QObject *objeto, QEvent *evento)
     case QEvent::KeyPress: {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
-            // Leaving the box runs its check; only a box that let the focus go
-            // lets "Aceptar" be pressed.
+            // The box being left is checked first; a refused text keeps the
+            // focus there and "Aceptar" is not pressed.
+            if (auto *campo = qobject_cast<QLineEdit *>(objeto); campo && !CompruebaCampo(campo))
+                return true;
             cmdAceptar->setFocus(Qt::TabFocusReason);
-            if (QApplication::focusWidget() == cmdAceptar || !isActiveWindow())
+            if (focusWidget() == cmdAceptar)
                 cmdAceptar->click();
             return true;
         }
@@ -477,8 +479,7 @@ void frmConexion::Acepta()
         m_rehusado = false;
         return;
     }
-    if (auto *campo = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        campo && campo->window() == this && !CompruebaCampo(campo))
+    if (auto *campo = qobject_cast<QLineEdit *>(focusWidget()); campo && !CompruebaCampo(campo))
         return;
     m_entorno.conexiones.GrabaConexion(m_editada);
     accept();

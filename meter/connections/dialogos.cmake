@@ -1,0 +1,10 @@
+# The connection dialog and the new-connection wizard (windows), with the
+# checks of the fields they edit (logic).
+target_sources(telvora_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/camposconexion.cpp ${CMAKE_CURRENT_LIST_DIR}/camposconexion.h
+)
+target_sources(telvora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/entornoconexiones.h
+    ${CMAKE_CURRENT_LIST_DIR}/twips.h
+    ${CMAKE_CURRENT_LIST_DIR}/frmconexion.cpp ${CMAKE_CURRENT_LIST_DIR}/frmconexion.h
+)
