@@ -674,7 +674,7 @@ void Medidor::ClickInicio()
     if (clave.isEmpty() || clave == QLatin1String("NC") || clave == ClavePeriodo || clave == ClaveHoy)
         return;
     if (m_config.Modo != ModoManual || tipo == TipoVoz) {
-        m_conexiones.ConectaConexion(); // dials, opens the dialer, or meters at once
+        m_vista.ConectaConexion(); // dials, opens the dialer, or meters at once
     } else {
         AlConectar();
         IniciaControlLlamada();

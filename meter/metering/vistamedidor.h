@@ -113,6 +113,10 @@ public:
     // --- Other windows -------------------------------------------------------
     /// Opens the new-connection wizard, modally.
     virtual void AbreAsistenteConexiones() = 0;
+    /// Starts a call on the current connection by its kind, as
+    /// RegistroConexiones::ConectaConexion() does: dials a dial-up entry,
+    /// opens the voice dialer, or starts metering at once.
+    virtual void ConectaConexion() = 0;
     /// Starts the programs to be launched once a dial-up call is up.
     virtual void LanzaProgramas() = 0;
 };

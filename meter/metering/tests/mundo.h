@@ -77,6 +77,7 @@ struct Mundo {
         creaConexion(QStringLiteral("Fax"), TipoFax);
 
         acciones.medidor = &medidor;
+        vista.conexiones = &conexiones;
         medidor.RASDisponible = true;
         medidor.Reloj.Canvas(&vista);
         medidor.FijaPuerto(config.PuertoCOM);

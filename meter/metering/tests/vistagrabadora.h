@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connections/conexiones.h"
 #include "metering/reloj.h"
 #include "metering/vistamedidor.h"
 
@@ -52,6 +53,7 @@ public:
     QMap<QString, QString> tarifaFila; ///< rows of the list: name -> "Tarifa"
 
     std::function<void()> alProcesarEventos; ///< runs inside ProcesaEventos()
+    RegistroConexiones *conexiones = nullptr; ///< where ConectaConexion() goes
 
     int escrituras(const QString &prefijo) const
     {
@@ -135,6 +137,11 @@ public:
     QString ClaveFilaSeleccionada() const override { return filaSeleccionada; }
     void ActualizaListaConexiones() override { ++listasReconstruidas; }
     void AbreAsistenteConexiones() override { ++asistentesAbiertos; }
+    void ConectaConexion() override
+    {
+        if (conexiones)
+            conexiones->ConectaConexion();
+    }
     void LanzaProgramas() override
     {
         ++programasLanzados;
