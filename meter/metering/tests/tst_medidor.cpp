@@ -680,6 +680,11 @@ void TstMedidor::pararBBSConPortadora()
     m.avanza(5000);
     QVERIFY(!m.medidor.RelojEnMarcha);
     QCOMPARE(m.guardada(Modem).NumeroLlamadas, qint16(1));
+    // The commands come back as the connection allows them: no dial-up
+    // networking mode for a BBS connection.
+    QCOMPARE(m.vista.habilitado.value(Control::BotonOpciones), true);
+    QCOMPARE(m.vista.habilitado.value(Control::BotonModoBBS), true);
+    QCOMPARE(m.vista.habilitado.value(Control::BotonModoATR), false);
 }
 
 void TstMedidor::cambiaModo_data()
