@@ -163,16 +163,18 @@ bool LeeFechaHora(const QString &texto, QDateTime &momento)
     if (limpio.isEmpty())
         return false;
 
-    // The date, then optionally the time after the first blank.
+    // The date, then optionally the time as the last word or two ("18:25:40",
+    // "6:25:40 PM"); the date itself may hold blanks in some locales.
     QDate fecha = LeeSoloFecha(limpio);
     QTime hora(0, 0);
     if (!fecha.isValid()) {
-        const qsizetype blanco = limpio.indexOf(u' ');
-        if (blanco < 0)
-            return false;
-        fecha = LeeSoloFecha(limpio.left(blanco));
-        hora = LeeHora(limpio.mid(blanco + 1));
-        if (!fecha.isValid() || !hora.isValid())
+        const QStringList palabras = limpio.split(u' ');
+        for (int n = 1; n <= 2 && n < palabras.size() && !fecha.isValid(); ++n) {
+            hora = LeeHora(palabras.mid(palabras.size() - n).join(u' '));
+            if (hora.isValid())
+                fecha = LeeSoloFecha(palabras.mid(0, palabras.size() - n).join(u' '));
+        }
+        if (!fecha.isValid())
             return false;
     }
     momento = QDateTime(fecha, hora);

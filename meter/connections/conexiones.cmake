@@ -11,5 +11,8 @@ add_qt_test(tst_periodos SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_periodos.cp
             LIBS telvora_core telvora_testing)
 
 add_qt_test(tst_conexiones SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_conexiones.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/tests/mundoconexiones.h
+            ${CMAKE_CURRENT_LIST_DIR}/tests/mundoregistro.h
             LIBS telvora_core telvora_testing)
+
+add_benchmark(bench_grabatotales SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/bench_grabatotales.cpp
+              LIBS telvora_core)

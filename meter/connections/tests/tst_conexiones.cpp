@@ -1,4 +1,4 @@
-#include "mundoconexiones.h"
+#include "mundoregistro.h"
 
 #include <QFile>
 #include <QLocale>
@@ -25,6 +25,16 @@ Conexion Completa(const QString &nombre, quint8 tipo)
     r.PeriodoInicio = QDateTime(QDate(2026, 3, 2), QTime(0, 0));
     r.UltimaConexion = QDateTime(QDate(2026, 3, 13), QTime(21, 5, 9));
     return r;
+}
+
+/// The general date text as written under \a locale.
+QString TextoFechaGeneralEn(const QLocale &locale, const QDateTime &momento)
+{
+    const QLocale antes;
+    QLocale::setDefault(locale);
+    const QString texto = TextoFechaGeneral(momento);
+    QLocale::setDefault(antes);
+    return texto;
 }
 
 } // namespace
@@ -72,7 +82,7 @@ void TestConexiones::cargaPorDefecto()
 {
     // Without TipoConexion the record is a placeholder: neither the number
     // nor the tariff is read, and nothing is asked about the tariff.
-    MundoConexiones m;
+    MundoRegistro m;
     m.Escribe("Vieja", { { "Tarifa", "Borrada" }, { "NumeroTelefono", "555" } });
     Conexion r = Completa(QStringLiteral("Otra"), TipoVoz);
     QVERIFY(m.registro.CargaConexion(QStringLiteral("Vieja"), r));
@@ -121,7 +131,7 @@ void TestConexiones::valorQueNoConvierte()
 {
     QFETCH(QString, valor);
     QFETCH(QString, texto);
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
     m.Escribe("Casa", { { "Tarifa", "Otra" } });
@@ -147,7 +157,7 @@ void TestConexiones::nombreSinRegistro_data()
 void TestConexiones::nombreSinRegistro()
 {
     QFETCH(QString, nombre);
-    MundoConexiones m;
+    MundoRegistro m;
     m.EscribeEnConexiones(QStringLiteral("Gasto"), QStringLiteral("5"));
     m.Escribe("Casa\\Sub", { { "Gasto", "5" } });
     const int antes = m.registro.CuentaConexiones();
@@ -168,7 +178,7 @@ void TestConexiones::nombreSinRegistro()
 
 void TestConexiones::tarifaBorrada()
 {
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Punta")));
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     Conexion casa = Completa(QStringLiteral("Casa"), TipoBBS);
@@ -204,7 +214,7 @@ void TestConexiones::ningunaTarifa_data()
 void TestConexiones::ningunaTarifa()
 {
     QFETCH(bool, acepta);
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoRAS));
     m.prompter.respuestas = { acepta ? Prompter::Ok : Prompter::Cancel };
 
@@ -229,7 +239,7 @@ void TestConexiones::ningunaTarifa()
 
 void TestConexiones::grabaConexion()
 {
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoVoz));
     Conexion r = Completa(QStringLiteral("Casa"), TipoVoz);
     r.NumeroTelefono.clear();
@@ -265,7 +275,7 @@ void TestConexiones::grabaConexion()
 
 void TestConexiones::grabaSinSubclave()
 {
-    MundoConexiones m;
+    MundoRegistro m;
     Conexion r = Completa(QStringLiteral("Nueva"), TipoBBS);
     QVERIFY(!m.registro.GrabaConexion(r));
     QVERIFY(!m.registro.ExisteConexion(QStringLiteral("Nueva")));
@@ -289,7 +299,7 @@ void TestConexiones::idaYVuelta()
     QFETCH(QLocale, escribe);
     QFETCH(QLocale, lee);
     QFETCH(int, tipo);
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), quint8(tipo)));
     Conexion r = Completa(QStringLiteral("Casa"), quint8(tipo));
@@ -331,6 +341,8 @@ void TestConexiones::formasDeFecha_data()
     QTest::newRow("ISO") << Espanol << "2026-03-14" << dia;
     QTest::newRow("German order") << Espanol << "14.03.2026" << dia;
     QTest::newRow("blanks around") << Espanol << "  2026/03/14 " << dia;
+    QTest::newRow("a locale whose dates hold blanks")
+        << QLocale::c() << TextoFechaGeneralEn(QLocale::c(), hora) << hora;
     QTest::newRow("empty") << Espanol << "" << nulo;
     QTest::newRow("words") << Espanol << "ayer" << nulo;
     QTest::newRow("30 February") << Espanol << "30/02/2026" << nulo;
@@ -372,7 +384,7 @@ void TestConexiones::numeroDeFecha()
 void TestConexiones::periodoInicioEnDosFormas()
 {
     // A new record stores "dd-mmm-yy", a saved one "yyyy/mm/dd": both are the same day.
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
     QCOMPARE(m.Valor(QStringLiteral("Casa"), QStringLiteral("PeriodoInicio")), QStringLiteral("14-mar-26"));
@@ -402,7 +414,7 @@ void TestConexiones::creaConexion()
     QFETCH(int, tipo);
     QFETCH(bool, conNumero);
     QFETCH(bool, conTarifa);
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), quint8(tipo)));
     const auto valor
         = [&m](const char *nombre) { return m.Valor(QStringLiteral("Casa"), QString::fromUtf8(nombre)); };
@@ -451,7 +463,7 @@ void TestConexiones::conexionUltima()
     QFETCH(QString, guardar);
     QFETCH(QString, nombre);
     QFETCH(bool, flag);
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
     if (!ultima.isNull())
@@ -480,7 +492,7 @@ void TestConexiones::conexionUltima()
 
 void TestConexiones::cargaInicio()
 {
-    MundoConexiones m;
+    MundoRegistro m;
     QCOMPARE(m.registro.CuentaConexiones(), 0);
     m.registro.CargaInicio();
     // Only the two totals: the start-up then offers the wizard.
@@ -512,7 +524,7 @@ void TestConexiones::cargaInicio()
 void TestConexiones::conLaCargaDeAjustes()
 {
     // The register's start-up and ConexionUltima ride on the settings load and save.
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
     m.EscribeEnConexiones(QStringLiteral("ConexionUltima"), QStringLiteral("Casa"));
@@ -538,7 +550,7 @@ void TestConexiones::conLaCargaDeAjustes()
 
 void TestConexiones::borraConexionDejaElLog()
 {
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     const QString ruta = m.dir.filePath(QStringLiteral("casa.LOG"));
     QFile log(ruta);
@@ -566,7 +578,7 @@ void TestConexiones::borraConexionDejaElLog()
 
 void TestConexiones::grabaTotales()
 {
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     m.registro.CargaInicio();
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
@@ -592,7 +604,7 @@ void TestConexiones::grabaTotales()
 
 void TestConexiones::listaConexiones()
 {
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     m.registro.CargaInicio();
     QVERIFY(m.registro.CreaConexion(QStringLiteral("zeta"), TipoBBS));
@@ -618,7 +630,7 @@ void TestConexiones::listaConexiones()
 
 void TestConexiones::seleccionaConexion()
 {
-    MundoConexiones m;
+    MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
     QVERIFY(m.registro.SeleccionaConexion(QStringLiteral("Casa")));
@@ -647,7 +659,7 @@ void TestConexiones::conectaConexion()
 {
     QFETCH(int, tipo);
     QFETCH(QStringList, pedidas);
-    MundoConexiones m;
+    MundoRegistro m;
     m.registro.ConexionActual = Completa(QStringLiteral("Casa"), quint8(tipo));
     m.registro.ConectaConexion();
     QCOMPARE(m.acciones.pedidas, pedidas);

@@ -1,0 +1,87 @@
+// Writing the three totals records after a charged step, on a store file
+// on disk: the median of many runs against the step's 2 ms budget.
+
+#include "connections/accionesaplicacion.h"
+#include "connections/conexiones.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "platform/sqlitestore.h"
+#include "shell/configuracion.h"
+#include "tariffs/seleccion.h"
+#include "tariffs/tarifas.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class SinPreguntas : public Prompter
+{
+public:
+    Respuesta Pregunta(const Mensaje &) override { return Ok; }
+};
+
+class SinAcciones : public AccionesAplicacion
+{
+public:
+    void SalidaPrograma() override { }
+    void MarcaConexionRAS() override { }
+    void IniciaControlLlamada() override { }
+    void AbreMarcador() override { }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    SqliteStore store;
+    if (!dir.isValid() || !store.abre(dir.filePath(QStringLiteral("store.sqlite"))))
+        return 1;
+    Configuracion config;
+    store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
+    SystemClock clock;
+    SinPreguntas prompter;
+    SinAcciones acciones;
+    Tarifas tarifas(store, config, clock, prompter);
+    SeleccionTramo tramos(tarifas, clock, prompter);
+    RegistroConexiones registro(store, config, tarifas, tramos, prompter, clock, acciones);
+
+    tarifas.CreaTarifa(QStringLiteral("Normal"));
+    registro.CargaInicio();
+    registro.CreaConexion(QStringLiteral("Casa"), TipoBBS);
+    registro.SeleccionaConexion(QStringLiteral("Casa"));
+
+    if (registro.ConexionActual.Nombre.isEmpty() || registro.TotalPeriodo.Nombre.isEmpty()) {
+        std::fprintf(stderr, "the records could not be set up (%d, %s)\n", int(config.ClaveRaiz),
+            qPrintable(store.ultimoError()));
+        return 1;
+    }
+
+    constexpr int Veces = 300;
+    std::vector<double> ms;
+    ms.reserve(Veces);
+    bool ok = true;
+    for (int i = 0; i < Veces; ++i) {
+        // Every value changes, as a step changes Gasto and TiempoAcumulado.
+        for (Conexion *r : { &registro.ConexionActual, &registro.TotalPeriodo, &registro.TotalHoy }) {
+            r->Gasto += 6.612f;
+            r->TiempoAcumulado += 180;
+        }
+        QElapsedTimer t;
+        t.start();
+        ok = registro.GrabaTotales() && ok;
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    const double mediana = ms[ms.size() / 2];
+    std::printf("%-58s %9.3f ms   (budget 2 ms)  %s\n", "GrabaTotales: three records of eleven values",
+        mediana, ok && mediana <= 2.0 ? "ok" : "OVER");
+    return 0;
+}
