@@ -48,8 +48,10 @@ QString Sobrescribe(const QString &linea, int columna, int ancho, const QString 
 
 QString FechaLog(const QDate &fecha)
 {
+    // The locale's date separator; a locale that writes its dates with
+    // month names and blanks gets the usual "/".
     QChar separador = SondeaLocale().SeparadorFecha;
-    if (separador.isNull())
+    if (separador.isNull() || separador.isSpace())
         separador = u'/';
     return fecha.toString(QStringLiteral("dd%1MM%1yyyy").arg(separador));
 }
