@@ -8,3 +8,6 @@ target_sources(telvora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/twips.h
     ${CMAKE_CURRENT_LIST_DIR}/frmconexion.cpp ${CMAKE_CURRENT_LIST_DIR}/frmconexion.h
 )
+
+add_qt_test(tst_frmconexion GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_frmconexion.cpp
+            LIBS telvora_ui telvora_testing)

@@ -56,11 +56,16 @@ struct Disposicion {
 Disposicion DisposicionDe(int tipo)
 {
     switch (tipo) {
-    case TipoVoz: return {true, 1350, 3165, -1, 5085, 6600};
-    case TipoPeriodo: return {false, 645, 2430, -1, 4350, 5200};
-    case TipoHoy: return {false, -1, 645, -1, 2565, 3415};
-    case TipoRAS: return {false, 1350, 3165, 5085, 5550, 6375};
-    default: return {false, 1350, 3165, -1, 5085, 5900};
+    case TipoVoz:
+        return { true, 1350, 3165, -1, 5085, 6600 };
+    case TipoPeriodo:
+        return { false, 645, 2430, -1, 4350, 5200 };
+    case TipoHoy:
+        return { false, -1, 645, -1, 2565, 3415 };
+    case TipoRAS:
+        return { false, 1350, 3165, 5085, 5550, 6375 };
+    default:
+        return { false, 1350, 3165, -1, 5085, 5900 };
     }
 }
 
@@ -104,14 +109,15 @@ QLabel *Etiqueta(int texto, QWidget *control, QWidget *padre, const char *nombre
 void MismaRuta(const QString &a, const QString &b, bool &iguales)
 {
     iguales = !a.isEmpty() && !b.isEmpty()
-        && QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+        && QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+            == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
 } // namespace
 
 QPixmap ImagenTipoConexion(int tipo, int lado)
 {
-    static const char *const iconos[] = {"nc", "periodo", "hoy", "ras", "bbs", "voz", "fax"};
+    static const char *const iconos[] = { "nc", "periodo", "hoy", "ras", "bbs", "voz", "fax" };
     if (tipo < TipoNueva || tipo > TipoFax)
         return QPixmap();
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(iconos[tipo - 1]))).pixmap(lado, lado);
@@ -216,10 +222,10 @@ void frmConexion::CreaControles()
         int texto;
         const char *etiqueta;
     } totales[] = {
-        {txtUltimaConexion, "txtUltimaConexion", 1103, "lblUltimaConexion"},
-        {txtTiempoAcumulado, "txtTiempoAcumulado", 1104, "lblTiempoAcumulado"},
-        {txtNumeroLlamadas, "txtNumeroLlamadas", 1105, "lblNumeroLlamadas"},
-        {txtGasto, "txtGasto", 1106, "lblGasto"},
+        { txtUltimaConexion, "txtUltimaConexion", 1103, "lblUltimaConexion" },
+        { txtTiempoAcumulado, "txtTiempoAcumulado", 1104, "lblTiempoAcumulado" },
+        { txtNumeroLlamadas, "txtNumeroLlamadas", 1105, "lblNumeroLlamadas" },
+        { txtGasto, "txtGasto", 1106, "lblGasto" },
     };
     int fila = 0;
     for (const auto &t : totales) {
@@ -320,7 +326,8 @@ void frmConexion::Dispone(int tipo)
     lblTarifa->setVisible(conTarifa);
     cboTarifa->setVisible(conTarifa);
     lblTarifa->setGeometry(TwipsRect(this, Margen, FilaTarifa, anchoEtiqueta, AltoFila));
-    cboTarifa->setGeometry(TwipsRect(this, Margen + anchoEtiqueta, FilaTarifa, ancho - anchoEtiqueta, AltoFila));
+    cboTarifa->setGeometry(
+        TwipsRect(this, Margen + anchoEtiqueta, FilaTarifa, ancho - anchoEtiqueta, AltoFila));
 
     lblNumeroTelefono->setVisible(d.telefono);
     txtNumeroTelefono->setVisible(d.telefono);
@@ -339,7 +346,8 @@ void frmConexion::Dispone(int tipo)
 
     const int derecha = AnchoVentana - Margen;
     cmdCancelar->setGeometry(TwipsRect(this, derecha - AnchoBoton, d.botones, AnchoBoton, AltoBoton));
-    cmdAceptar->setGeometry(TwipsRect(this, derecha - 2 * AnchoBoton - Margen, d.botones, AnchoBoton, AltoBoton));
+    cmdAceptar->setGeometry(
+        TwipsRect(this, derecha - 2 * AnchoBoton - Margen, d.botones, AnchoBoton, AltoBoton));
 
     setFixedSize(TwipsTamano(this, AnchoVentana, d.alto - MarcoVentana));
 }
@@ -465,7 +473,8 @@ bool frmConexion::eventFilter(QObject *objeto, QEvent *evento)
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -514,7 +523,7 @@ void frmConexion::VerLog()
         return;
     if (!QFileInfo(ruta).isFile()) {
         Prompter::Mensaje m;
-        m.texto = TextoRecurso(5004, {QStringLiteral("|1"), ruta});
+        m.texto = TextoRecurso(5004, { QStringLiteral("|1"), ruta });
         m.icono = Prompter::IconoExclamacion;
         m_entorno.prompter.Pregunta(m);
         return;

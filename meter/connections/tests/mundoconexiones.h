@@ -2,6 +2,7 @@
 
 #include "connections/accionesaplicacion.h"
 #include "connections/conexiones.h"
+#include "connections/entornoconexiones.h"
 #include "platform/sqlitestore.h"
 #include "shell/configuracion.h"
 #include "tariffs/seleccion.h"
@@ -9,76 +10,72 @@
 #include "testing/manualclock.h"
 #include "testing/scriptedprompter.h"
 
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
-/// Records what the register asked of the application.
-class AccionesGrabadas : public AccionesAplicacion
-{
-public:
-    QStringList pedidas;
-    void SalidaPrograma() override { pedidas << QStringLiteral("SalidaPrograma"); }
-    void MarcaConexionRAS() override { pedidas << QStringLiteral("MarcaConexionRAS"); }
-    void IniciaControlLlamada() override { pedidas << QStringLiteral("IniciaControlLlamada"); }
-    void AbreMarcador() override { pedidas << QStringLiteral("AbreMarcador"); }
+/// The application's side of the register, counting what was asked.
+struct AccionesContadas : AccionesAplicacion {
+    int salidas = 0;
+    void SalidaPrograma() override { ++salidas; }
+    void MarcaConexionRAS() override { }
+    void IniciaControlLlamada() override { }
+    void AbreMarcador() override { }
 };
 
-/// A fresh store in a temporary file with the register and what it needs.
+/**
+ * A fresh store with the two totals records and the tariffs "Normal" and
+ * "Nocturna", the register and the tariffs on a manual clock and a
+ * scripted prompter, and the environment the connection windows take.
+ */
 struct MundoConexiones {
     QTemporaryDir dir;
     SqliteStore store;
     Configuracion config;
-    ManualClock clock { QDateTime(QDate(2026, 3, 14), QTime(18, 25, 40)) };
+    ManualClock clock { QDateTime(QDate(2026, 12, 21), QTime(18, 30)) };
     ScriptedPrompter prompter;
-    AccionesGrabadas acciones;
     Tarifas tarifas { store, config, clock, prompter };
     SeleccionTramo tramos { tarifas, clock, prompter };
-    RegistroConexiones registro { store, config, tarifas, tramos, prompter, clock, acciones };
+    AccionesContadas acciones;
+    RegistroConexiones conexiones { store, config, tarifas, tramos, prompter, clock, acciones };
+    EntornoConexiones entorno { conexiones, tarifas, config, prompter, clock };
 
     MundoConexiones()
     {
-        QVERIFY(dir.isValid());
-        QVERIFY(store.abre(dir.filePath(QStringLiteral("store.sqlite"))));
-        QVERIFY(store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz));
+        if (!store.abre(dir.filePath(QStringLiteral("store.sqlite"))))
+            qFatal("cannot open the test store");
+        if (!store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz))
+            qFatal("the test store has no root");
+        config.LogsDir = dir.filePath(QStringLiteral("Logs")) + QLatin1Char('/');
+        tarifas.CreaTarifa(QStringLiteral("Normal"));
+        tarifas.CreaTarifa(QStringLiteral("Nocturna"));
+        conexiones.CargaInicio();
     }
 
-    /// The stored text of a value of `Conexiones\<nombre>`; a null QString when missing.
-    QString Valor(const QString &nombre, const QString &valor)
+    /// A stored connection of kind \a tipo with some totals.
+    Conexion crea(const QString &nombre, quint8 tipo)
     {
-        KeyValueStore::Key k = 0;
-        if (!store.AbreClave(config.ClaveRaiz, QStringLiteral("Conexiones\\") + nombre, k))
-            return {};
-        QString texto;
-        const bool hay = store.LeeTexto(k, valor, texto, QString());
-        store.CierraClave(k);
-        return hay ? texto : QString();
+        Conexion c;
+        if (!conexiones.CreaConexion(nombre, tipo) || !conexiones.CargaConexion(nombre, c))
+            qFatal("cannot create a test connection");
+        c.Tarifa = QStringLiteral("Normal");
+        c.TiempoAcumulado = 3725;
+        c.NumeroLlamadas = 12;
+        c.Gasto = 45.5f;
+        c.FicheroLog = dir.filePath(nombre + QStringLiteral(".LOG"));
+        c.PeriodoInicio = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+        c.NumeroPeriodos = 3;
+        c.PeriodoDuracion = 2;
+        c.UltimaConexion = QDateTime(QDate(2026, 12, 20), QTime(0, 0));
+        conexiones.GrabaConexion(c);
+        // A new record has no tariff yet: its load asked to take the first one.
+        prompter.preguntas.clear();
+        return c;
     }
 
-    /// Writes values into `Conexiones\<nombre>`, creating the subkey.
-    void Escribe(const QString &nombre, std::initializer_list<std::pair<const char *, const char *>> valores)
+    Conexion carga(const QString &nombre)
     {
-        KeyValueStore::Key k = 0;
-        QVERIFY(store.CreaClave(config.ClaveRaiz, QStringLiteral("Conexiones\\") + nombre, k));
-        for (const auto &[v, t] : valores)
-            QVERIFY(store.GrabaTexto(k, QString::fromUtf8(v), QString::fromUtf8(t)));
-        store.CierraClave(k);
-    }
-
-    void BorraValor(const QString &nombre, const QString &valor)
-    {
-        KeyValueStore::Key k = 0;
-        QVERIFY(store.AbreClave(config.ClaveRaiz, QStringLiteral("Conexiones\\") + nombre, k));
-        QVERIFY(store.BorraValor(k, valor));
-        store.CierraClave(k);
-    }
-
-    /// A value of the key `Conexiones` itself.
-    void EscribeEnConexiones(const QString &valor, const QString &texto)
-    {
-        KeyValueStore::Key k = 0;
-        QVERIFY(store.AbreClave(config.ClaveRaiz, QStringLiteral("Conexiones"), k));
-        QVERIFY(store.GrabaTexto(k, valor, texto));
-        store.CierraClave(k);
+        Conexion c;
+        conexiones.CargaConexion(nombre, c);
+        return c;
     }
 };

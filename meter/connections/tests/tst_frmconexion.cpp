@@ -1,0 +1,369 @@
+#include "connections/frmconexion.h"
+#include "logs/frmlog.h"
+#include "mundoconexiones.h"
+#include "shell/formato.h"
+#include "shell/textos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+/// Runs \a paso on the modal window once it is up.
+void EnLaModal(std::function<void(QWidget *)> paso)
+{
+    QTimer::singleShot(0, [paso] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        // Leaving a box runs its check only in the active window.
+        QApplication::setActiveWindow(modal);
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        paso(modal);
+    });
+}
+
+QVariant Campo(const Conexion &c, const QString &campo)
+{
+    if (campo == "txtTiempoAcumulado")
+        return c.TiempoAcumulado;
+    if (campo == "txtNumeroLlamadas")
+        return int(c.NumeroLlamadas);
+    if (campo == "txtGasto")
+        return double(c.Gasto);
+    return c.UltimaConexion;
+}
+
+} // namespace
+
+class TestFrmConexion : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MundoConexiones> m;
+
+    /// The dialog on \a registro, shown and active so that leaving a box runs its check.
+    std::unique_ptr<frmConexion> Abre(const Conexion &registro)
+    {
+        m->conexiones.ConexionEditada = registro;
+        auto dialogo = std::make_unique<frmConexion>(m->entorno);
+        dialogo->show();
+        QApplication::setActiveWindow(dialogo.get());
+        if (!QTest::qWaitForWindowActive(dialogo.get()))
+            qWarning("the dialog did not become active");
+        return dialogo;
+    }
+
+    template <typename T> static T *Control(QWidget *w, const char *nombre)
+    {
+        T *c = w->findChild<T *>(QLatin1String(nombre));
+        if (!c)
+            qFatal("no control %s", nombre);
+        return c;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void init() { m = std::make_unique<MundoConexiones>(); }
+    void cleanup() { m.reset(); }
+
+    void disposicionPorTipo_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("tarifa");
+        QTest::addColumn<bool>("telefono");
+        QTest::addColumn<bool>("log");
+        QTest::addColumn<bool>("propiedades");
+        QTest::addColumn<int>("botones");
+        QTest::addColumn<int>("alto");
+        QTest::newRow("Hoy") << int(TipoHoy) << false << false << false << false << 2565 << 3415;
+        QTest::newRow("Periodo") << int(TipoPeriodo) << false << false << true << false << 4350 << 5200;
+        QTest::newRow("Voz") << int(TipoVoz) << true << true << true << false << 5085 << 6600;
+        QTest::newRow("RAS") << int(TipoRAS) << true << false << true << true << 5550 << 6375;
+        QTest::newRow("BBS") << int(TipoBBS) << true << false << true << false << 5085 << 5900;
+        QTest::newRow("Fax") << int(TipoFax) << true << false << true << false << 5085 << 5900;
+    }
+
+    void disposicionPorTipo()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, tarifa);
+        QFETCH(bool, telefono);
+        QFETCH(bool, log);
+        QFETCH(bool, propiedades);
+        QFETCH(int, botones);
+        QFETCH(int, alto);
+        Conexion registro;
+        if (tipo == TipoHoy)
+            registro = m->conexiones.TotalHoy;
+        else if (tipo == TipoPeriodo)
+            registro = m->conexiones.TotalPeriodo;
+        else
+            registro = m->crea(QStringLiteral("Casa"), quint8(tipo));
+        auto d = Abre(registro);
+
+        QCOMPARE(d->windowTitle(), tarifa ? QStringLiteral("Casa") : QStringLiteral("Telvora"));
+        QCOMPARE(Control<QLabel>(d.get(), "lblTipoConexion")->text(), TextoTipoConexion(tipo));
+        QVERIFY(!Control<QLabel>(d.get(), "imgTipoConexion")->pixmap().isNull());
+        QCOMPARE(Control<QComboBox>(d.get(), "cboTarifa")->isVisible(), tarifa);
+        QCOMPARE(Control<QLabel>(d.get(), "lblTarifa")->isVisible(), tarifa);
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtNumeroTelefono")->isVisible(), telefono);
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtFicheroLog")->isVisible(), log);
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtPeriodoInicio")->isVisible(), log);
+        QCOMPARE(Control<QPushButton>(d.get(), "cmdPorpiedadesATR")->isVisible(), propiedades);
+        QVERIFY(Control<QLineEdit>(d.get(), "txtGasto")->isVisible());
+        const int dpi = d->logicalDpiY();
+        QCOMPARE(Control<QPushButton>(d.get(), "cmdAceptar")->y(), qRound(botones * dpi / 1440.0));
+        QVERIFY2(qAbs(d->AltoTwips() - alto) <= 15, qPrintable(QString::number(d->AltoTwips())));
+        if (tarifa)
+            QCOMPARE(Control<QComboBox>(d.get(), "cboTarifa")->currentText(), QStringLiteral("Normal"));
+        // No dial-up service here: its entry's properties cannot be opened.
+        QVERIFY(!Control<QPushButton>(d.get(), "cmdPorpiedadesATR")->isEnabled());
+    }
+
+    void muestraElRegistro()
+    {
+        const Conexion registro = m->crea(QStringLiteral("Casa"), TipoBBS);
+        auto d = Abre(registro);
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtTiempoAcumulado")->text(), QStringLiteral("01:02:05"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtNumeroLlamadas")->text(), QStringLiteral("12"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtGasto")->text(), QStringLiteral("45,50"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtUltimaConexion")->text(), QStringLiteral("20/12/2026"));
+        QCOMPARE(
+            Control<QLineEdit>(d.get(), "txtPeriodoInicio")->text(), FormatoFechaCorta(QDate(2026, 12, 1)));
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtNumeroPeriodos")->text(), QStringLiteral("3"));
+        QCOMPARE(Control<QComboBox>(d.get(), "cboPeriodoDuracion")->currentText(), QStringLiteral("Mes"));
+        QCOMPARE(Control<QComboBox>(d.get(), "cboPeriodoDuracion")->count(), 5);
+        // Showing the record changes none of it.
+        QCOMPARE(m->conexiones.ConexionEditada, registro);
+    }
+
+    void alSalirDeUnaCasilla_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<QVariant>("valor");
+        const QString tiempo = QStringLiteral("txtTiempoAcumulado");
+        const QString llamadas = QStringLiteral("txtNumeroLlamadas");
+        const QString gasto = QStringLiteral("txtGasto");
+        const QString fecha = QStringLiteral("txtUltimaConexion");
+        QTest::newRow("hora y media") << tiempo << "1:30:00"
+                                      << "01:30:00"
+                                      << "" << QVariant(5400);
+        QTest::newRow("90 segundos") << tiempo << "90"
+                                     << "00:01:30"
+                                     << "" << QVariant(90);
+        QTest::newRow("75 minutos") << tiempo << "1:75:00"
+                                    << "01:02:05" << TextoRecurso(5008) << QVariant(3725);
+        QTest::newRow("tiempo vacío") << tiempo << ""
+                                      << "00:00:00"
+                                      << "" << QVariant(0);
+        QTest::newRow("llamadas agrupadas") << llamadas << "1.234"
+                                            << "1.234"
+                                            << "" << QVariant(1234);
+        QTest::newRow("demasiadas llamadas") << llamadas << "40000"
+                                             << "12" << TextoRecurso(5007) << QVariant(12);
+        QTest::newRow("llamadas negativas") << llamadas << "-3"
+                                            << "12" << TextoRecurso(5007) << QVariant(12);
+        QTest::newRow("llamadas vacías") << llamadas << ""
+                                         << "0"
+                                         << "" << QVariant(0);
+        QTest::newRow("gasto redondeado") << gasto << "12,346"
+                                          << "12,35"
+                                          << "" << QVariant(double(12.35f));
+        QTest::newRow("gasto pegado") << gasto << "doce"
+                                      << "45,50" << TextoRecurso(5007) << QVariant(45.5);
+        QTest::newRow("gasto vacío") << gasto << ""
+                                     << "0,00"
+                                     << "" << QVariant(0.0);
+        QTest::newRow("fecha") << fecha << "31/12/2026"
+                               << "31/12/2026"
+                               << "" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(0, 0)));
+        QTest::newRow("fecha imposible")
+            << fecha << "31/02/2026"
+            << "20/12/2026" << TextoRecurso(5006) + QStringLiteral(": 31/02/2026")
+            << QVariant(QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+        QTest::newRow("fecha vacía") << fecha << ""
+                                     << ""
+                                     << "" << QVariant(QDateTime(QDate(2026, 12, 20), QTime(0, 0)));
+    }
+
+    void alSalirDeUnaCasilla()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(QString, mostrado);
+        QFETCH(QString, aviso);
+        QFETCH(QVariant, valor);
+        auto d = Abre(m->crea(QStringLiteral("Casa"), TipoBBS));
+        auto *casilla = d->findChild<QLineEdit *>(campo);
+        auto *otra = Control<QLineEdit>(d.get(), "txtFicheroLog");
+        casilla->setFocus();
+        casilla->setText(texto);
+        otra->setFocus();
+
+        QCOMPARE(Campo(m->conexiones.ConexionEditada, campo), valor);
+        QCOMPARE(casilla->text(), mostrado);
+        QCOMPARE(m->prompter.textos(), aviso.isEmpty() ? QStringList() : QStringList { aviso });
+        if (!aviso.isEmpty())
+            QCOMPARE(m->prompter.preguntas.first().icono, Prompter::IconoExclamacion);
+        QCOMPARE(QApplication::focusWidget(), aviso.isEmpty() ? otra : casilla);
+        // A refused box keeps Enter from closing the dialog.
+        if (!aviso.isEmpty()) {
+            casilla->setText(texto);
+            QTest::keyClick(casilla, Qt::Key_Return);
+            QVERIFY(d->isVisible());
+        }
+    }
+
+    void gastoSoloTomaCifras()
+    {
+        auto d = Abre(m->crea(QStringLiteral("Casa"), TipoBBS));
+        auto *gasto = Control<QLineEdit>(d.get(), "txtGasto");
+        gasto->clear();
+        gasto->setFocus();
+        QTest::keyClicks(gasto, QStringLiteral("1a2.,5-"));
+        QCOMPARE(gasto->text(), QStringLiteral("12,5"));
+        QTest::keyClick(gasto, Qt::Key_Backspace);
+        QCOMPARE(gasto->text(), QStringLiteral("12,"));
+    }
+
+    void numeroDePeriodosConLasFlechas()
+    {
+        auto d = Abre(m->crea(QStringLiteral("Casa"), TipoBBS));
+        auto *numero = Control<QLineEdit>(d.get(), "txtNumeroPeriodos");
+        auto *barra = Control<QScrollBar>(d.get(), "vsNumeroPeriodos");
+        QVERIFY(numero->isReadOnly());
+        QTest::keyClick(numero, Qt::Key_Up);
+        QCOMPARE(numero->text(), QStringLiteral("4"));
+        QCOMPARE(m->conexiones.ConexionEditada.NumeroPeriodos, qint16(4));
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(numero, Qt::Key_Down);
+        QCOMPARE(numero->text(), QStringLiteral("1"));
+        // The bar's top is 999: its up arrow adds one.
+        barra->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QCOMPARE(m->conexiones.ConexionEditada.NumeroPeriodos, qint16(2));
+        barra->triggerAction(QAbstractSlider::SliderToMinimum);
+        QCOMPARE(numero->text(), QStringLiteral("999"));
+    }
+
+    void aceptarOCancelar_data()
+    {
+        QTest::addColumn<bool>("aceptar");
+        QTest::newRow("Aceptar graba") << true;
+        QTest::newRow("Cancelar deja el registro") << false;
+    }
+
+    void aceptarOCancelar()
+    {
+        QFETCH(bool, aceptar);
+        Conexion registro = m->crea(QStringLiteral("Casa"), TipoVoz);
+        const Conexion antes = registro;
+        m->conexiones.ConexionEditada = Conexion();
+        EnLaModal([aceptar](QWidget *d) {
+            auto *tarifa = Control<QComboBox>(d, "cboTarifa");
+            tarifa->setCurrentIndex(tarifa->findText(QStringLiteral("Nocturna")));
+            Q_EMIT tarifa->activated(tarifa->currentIndex());
+            auto *telefono = Control<QLineEdit>(d, "txtNumeroTelefono");
+            telefono->setFocus();
+            telefono->selectAll();
+            QTest::keyClicks(telefono, QStringLiteral("912345678"));
+            auto *tiempo = Control<QLineEdit>(d, "txtTiempoAcumulado");
+            tiempo->setFocus();
+            tiempo->setText(QStringLiteral("1:30:00"));
+            Control<QLineEdit>(d, "txtNumeroLlamadas")->setFocus();
+            Control<QLineEdit>(d, "txtFicheroLog")->setText(QStringLiteral("/tmp/otro.LOG"));
+            QTest::keyClick(Control<QLineEdit>(d, "txtNumeroPeriodos"), Qt::Key_Up);
+            auto *unidad = Control<QComboBox>(d, "cboPeriodoDuracion");
+            unidad->setCurrentIndex(4);
+            Q_EMIT unidad->activated(4);
+            if (aceptar)
+                QTest::keyClick(Control<QLineEdit>(d, "txtNumeroLlamadas"), Qt::Key_Return);
+            else
+                Control<QPushButton>(d, "cmdCancelar")->click();
+        });
+        PropiedadesConexion(nullptr, registro, m->entorno);
+
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!m->prompter.ModalAbierto());
+        if (!aceptar) {
+            QCOMPARE(registro, antes);
+            QCOMPARE(m->carga(QStringLiteral("Casa")), antes);
+            return;
+        }
+        Conexion esperado = antes;
+        esperado.Tarifa = QStringLiteral("Nocturna");
+        esperado.NumeroTelefono = QStringLiteral("912345678");
+        esperado.TiempoAcumulado = 5400;
+        esperado.FicheroLog = QStringLiteral("/tmp/otro.LOG");
+        esperado.NumeroPeriodos = 4;
+        esperado.PeriodoDuracion = 4;
+        QCOMPARE(registro, esperado);
+        QCOMPARE(m->carga(QStringLiteral("Casa")), esperado);
+    }
+
+    void verElLogTomaSusTotales_data()
+    {
+        QTest::addColumn<int>("respuesta");
+        QTest::newRow("guardando") << int(Prompter::Yes);
+        QTest::newRow("sin guardar") << int(Prompter::No);
+    }
+
+    void verElLogTomaSusTotales()
+    {
+        QFETCH(int, respuesta);
+        Conexion registro = m->crea(QStringLiteral("Casa"), TipoBBS);
+        const QString fixture
+            = QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../../logs/tests/data/visor_diez.log"));
+        QVERIFY(QFile::copy(fixture, registro.FicheroLog));
+        auto d = Abre(registro);
+        EnLaModal([](QWidget *w) {
+            auto *visor = qobject_cast<frmLog *>(w);
+            QVERIFY(visor);
+            for (int fila : { 11, 12, 15 })
+                visor->lstLog()->item(fila)->setSelected(true);
+            visor->BorraSeleccion();
+            visor->reject();
+        });
+        m->prompter.respuestas << Prompter::Respuesta(respuesta);
+        QTest::mouseDClick(Control<QLineEdit>(d.get(), "txtFicheroLog"), Qt::LeftButton);
+
+        QCOMPARE(m->prompter.textos(), QStringList { TextoRecurso(1601) });
+        const Conexion &editada = m->conexiones.ConexionEditada;
+        if (respuesta == Prompter::No) {
+            QCOMPARE(editada, registro);
+            return;
+        }
+        QCOMPARE(editada.NumeroLlamadas, qint16(7));
+        QCOMPARE(editada.TiempoAcumulado, 93914);
+        QCOMPARE(editada.Gasto, 8364.18f);
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtNumeroLlamadas")->text(), QStringLiteral("7"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtTiempoAcumulado")->text(), QStringLiteral("26:05:14"));
+        QCOMPARE(Control<QLineEdit>(d.get(), "txtGasto")->text(), QStringLiteral("8.364,18"));
+        QCOMPARE(QFileInfo(registro.FicheroLog).size(), 16 * 81);
+    }
+
+    void verUnLogQueNoExiste()
+    {
+        auto d = Abre(m->crea(QStringLiteral("Casa"), TipoBBS));
+        QTest::mouseDClick(Control<QLineEdit>(d.get(), "txtFicheroLog"), Qt::LeftButton);
+        QCOMPARE(m->prompter.textos(),
+            QStringList { TextoRecurso(5004, { "|1", m->conexiones.ConexionEditada.FicheroLog }) });
+    }
+};
+
+QTEST_MAIN(TestFrmConexion)
+#include "tst_frmconexion.moc"
