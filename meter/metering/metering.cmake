@@ -14,7 +14,7 @@ add_qt_test(tst_carrierprobe SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_carrier
 
 add_qt_test(tst_medidor SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_medidor.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/mundo.h ${CMAKE_CURRENT_LIST_DIR}/tests/dobles.h
-            ${CMAKE_CURRENT_LIST_DIR}/tests/storecontado.h ${CMAKE_CURRENT_LIST_DIR}/tests/vistagrabadora.h
+            ${CMAKE_CURRENT_LIST_DIR}/tests/vistagrabadora.h
             LIBS telvora_core telvora_testing)
 
 add_benchmark(bench_tick SOURCES ${CMAKE_CURRENT_LIST_DIR}/bench/bench_tick.cpp

@@ -12,7 +12,7 @@
 #include "testing/scriptedprompter.h"
 
 #include "dobles.h"
-#include "storecontado.h"
+#include "testing/storecontado.h"
 #include "vistagrabadora.h"
 
 #include <QTemporaryDir>

@@ -5,90 +5,13 @@
 #include "tariffs/tarifas.h"
 #include "testing/manualclock.h"
 #include "testing/scriptedprompter.h"
+#include "testing/storecontado.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <initializer_list>
 #include <utility>
-
-/**
- * A store that hands every call on to another and counts them, so a test can
- * see whether a path reached the store at all.
- */
-class StoreContador : public KeyValueStore
-{
-public:
-    explicit StoreContador(KeyValueStore &real)
-        : m_real(real)
-    {
-    }
-    int llamadas = 0;
-
-    bool AbreClave(Key p, const QString &n, Key &k) override
-    {
-        ++llamadas;
-        return m_real.AbreClave(p, n, k);
-    }
-    bool CreaClave(Key p, const QString &n, Key &k) override
-    {
-        ++llamadas;
-        return m_real.CreaClave(p, n, k);
-    }
-    bool CierraClave(Key k) override
-    {
-        ++llamadas;
-        return m_real.CierraClave(k);
-    }
-    bool BorraClave(Key p, const QString &n) override
-    {
-        ++llamadas;
-        return m_real.BorraClave(p, n);
-    }
-    bool GrabaTexto(Key k, const QString &n, const QString &t) override
-    {
-        ++llamadas;
-        return m_real.GrabaTexto(k, n, t);
-    }
-    bool GrabaValor(Key k, const QString &n, const QVariant &v, Tipo t) override
-    {
-        ++llamadas;
-        return m_real.GrabaValor(k, n, v, t);
-    }
-    bool LeeTexto(Key k, const QString &n, QString &t, const QString &d) override
-    {
-        ++llamadas;
-        return m_real.LeeTexto(k, n, t, d);
-    }
-    bool LeeValor(Key k, const QString &n, QVariant &v, const QVariant &d) override
-    {
-        ++llamadas;
-        return m_real.LeeValor(k, n, v, d);
-    }
-    bool BorraValor(Key k, const QString &n) override
-    {
-        ++llamadas;
-        return m_real.BorraValor(k, n);
-    }
-    bool EnumeraClave(Key k, int i, QString &n) override
-    {
-        ++llamadas;
-        return m_real.EnumeraClave(k, i, n);
-    }
-    bool EnumeraValor(Key k, int i, QString &n, QVariant &v, Tipo &t) override
-    {
-        ++llamadas;
-        return m_real.EnumeraValor(k, i, n, v, t);
-    }
-    bool InfoClave(Key k, int &s, int &v) override
-    {
-        ++llamadas;
-        return m_real.InfoClave(k, s, v);
-    }
-
-private:
-    KeyValueStore &m_real;
-};
 
 /**
  * A fresh store in a temporary file with the installation keys, the root
@@ -99,7 +22,7 @@ struct MundoTarifas {
 
     QTemporaryDir dir;
     SqliteStore sqlite;
-    StoreContador store { sqlite };
+    StoreContado store { sqlite };
     Configuracion config;
     ManualClock clock { QDateTime(QDate(2026, 1, 5), QTime(12, 0)) }; // a Monday
     ScriptedPrompter prompter;

@@ -211,13 +211,13 @@ void TstSeleccion::sinAccesoConMemo()
     QCOMPARE(s.DuracionSiguientePaso(true), 180000);
 
     // Two hours of 500 ms ticks across a band change: no store access.
-    m->store.llamadas = 0;
+    m->store.operaciones = 0;
     for (int tick = 0; tick < 2 * 3600 * 2; ++tick) {
         m->clock.advance(500);
         QVERIFY(s.RefrescaTramoActual());
         QVERIFY(s.DuracionSiguientePaso(false) > 0);
     }
-    QCOMPARE(m->store.llamadas, 0);
+    QCOMPARE(m->store.operaciones, 0);
     QCOMPARE(s.TramoActual(), Lav2);
 
     // The date change reads the new day's bands once.
@@ -225,14 +225,14 @@ void TstSeleccion::sinAccesoConMemo()
     QVERIFY(s.RefrescaTramoActual());
     m->clock.advance(1000);
     QVERIFY(s.RefrescaTramoActual());
-    QVERIFY(m->store.llamadas > 0);
+    QVERIFY(m->store.operaciones > 0);
     QCOMPARE(s.FechaTramos(), Martes);
-    m->store.llamadas = 0;
+    m->store.operaciones = 0;
     for (int tick = 0; tick < 100; ++tick) {
         m->clock.advance(500);
         QVERIFY(s.RefrescaTramoActual());
     }
-    QCOMPARE(m->store.llamadas, 0);
+    QCOMPARE(m->store.operaciones, 0);
 }
 
 void TstSeleccion::tarifaSinTramos()

@@ -159,9 +159,9 @@ void TstTarifas::memoDeLeeTramos()
     // and the table passed is left alone.
     QVERIFY(m->tarifas.GrabaTramo(Lav, "t1", "0;86400;5;60000"));
     TablaTramos b;
-    m->store.llamadas = 0;
+    m->store.operaciones = 0;
     QVERIFY(m->tarifas.LeeTramos(Normal, 1, b, false));
-    QCOMPARE(m->store.llamadas, 0);
+    QCOMPARE(m->store.operaciones, 0);
     QVERIFY(b.isEmpty());
 
     // Another day index of the same day type is another load.
@@ -176,9 +176,9 @@ void TstTarifas::memoDeLeeTramos()
     // A failed load is remembered as failed: the memo does not report the
     // previous tariff's table as this one's.
     QVERIFY(!m->tarifas.LeeTramos(Normal, 6, b, false));
-    m->store.llamadas = 0;
+    m->store.operaciones = 0;
     QVERIFY(!m->tarifas.LeeTramos(Normal, 6, b, false));
-    QCOMPARE(m->store.llamadas, 0);
+    QCOMPARE(m->store.operaciones, 0);
     QCOMPARE(b.first().PasosIniciales, qint16(6));
 }
 

@@ -5,9 +5,10 @@
 #include <QStringList>
 
 /**
- * Passes every operation on to another store and counts them; the writes
- * of values are logged as "name=text" so a test can follow the totals
- * written after each step.
+ * Passes every operation on to another store and counts them, so a test can
+ * see whether a path reached the store at all; the writes of values are
+ * logged as "name=text" so a test can follow the totals written after each
+ * step.
  */
 class StoreContado : public KeyValueStore
 {
@@ -82,6 +83,7 @@ public:
         ++operaciones;
         return m_s.InfoClave(k, s, v);
     }
+    bool Lote(const std::function<bool()> &trabajo) override { return m_s.Lote(trabajo); }
 
     /// How many values named \a nombre were written.
     int escriturasDe(const QString &nombre) const
