@@ -1,0 +1,108 @@
+// telvora32: the call-cost meter. Reads no command-line arguments.
+//
+// The store is $TELVORA_STORE, else ~/.config/Arvenor/Telvora-2.0.sqlite.
+#include "metering/medidor.h"
+#include "platform/carrierprobe.h"
+#include "platform/clock.h"
+#include "platform/qtprompter.h"
+#include "platform/qtsoundplayer.h"
+#include "platform/sqlitestore.h"
+#include "shell/aplicacion.h"
+#include "shell/frmprincipal.h"
+#include "shell/instanciaunica.h"
+#include "shell/textos.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_senal[2] = {-1, -1};
+
+extern "C" void AlRecibirSenal(int)
+{
+    const char c = 1;
+    // Only async-signal-safe work here: the event loop does the rest.
+    [[maybe_unused]] const ssize_t n = ::write(g_senal[0], &c, 1);
+}
+
+/// SIGTERM, SIGINT and SIGHUP (the end of the user's session, a kill, a
+/// closed terminal) reach the event loop as a call of \a alRecibir.
+void CapturaSenales(QObject *contexto, const std::function<void()> &alRecibir)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_senal) != 0)
+        return;
+    auto *aviso = new QSocketNotifier(g_senal[1], QSocketNotifier::Read, contexto);
+    QObject::connect(aviso, &QSocketNotifier::activated, contexto, [alRecibir] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(g_senal[1], &c, 1);
+        alRecibir();
+    });
+    struct sigaction sa = {};
+    sa.sa_handler = AlRecibirSenal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(s, &sa, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("telvora32"));
+    QApplication::setApplicationDisplayName(Aplicacion::Titulo());
+    QApplication::setDesktopFileName(QStringLiteral("telvora32"));
+    // The program ends through its own exit path, never because its last
+    // window was hidden (the tray keeps it running).
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    QtPrompter prompter(Aplicacion::Titulo());
+
+    // One copy per user: a second start brings the first forward and ends
+    // without reading or writing anything of the store.
+    InstanciaUnica instancia;
+    if (!instancia.Adquiere()) {
+        Prompter::Mensaje m;
+        m.texto = TextoRecurso(5000, {QStringLiteral("|1"), Aplicacion::Titulo()});
+        m.titulo = Aplicacion::Titulo();
+        m.icono = Prompter::IconoInformacion;
+        prompter.Pregunta(m);
+        instancia.ActivaPrimera();
+        return 0;
+    }
+
+    SqliteStore store;
+    QString error;
+    if (!store.abre(SqliteStore::RutaPorDefecto(), &error)) {
+        Prompter::Mensaje m;
+        m.texto = TextoRecurso(5011, {QStringLiteral("|1"), 1, QStringLiteral("|2"), error});
+        m.icono = Prompter::IconoCritico;
+        prompter.Pregunta(m);
+        return 1;
+    }
+
+    SystemClock reloj;
+    QtSoundPlayer sonido;
+    LinuxCarrierProbe portadora;
+    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora});
+
+    QObject::connect(&instancia, &InstanciaUnica::ActivacionPedida, &app, [&app] {
+        if (app.Principal() && !app.Saliendo())
+            app.Principal()->AbreVentana();
+    });
+    CapturaSenales(&app, [&app] { app.FinSesion(); });
+#ifndef QT_NO_SESSIONMANAGER
+    QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &app, [&app](QSessionManager &) { app.FinSesion(); });
+#endif
+
+    if (!app.Inicio())
+        return 0;
+    return QApplication::exec();
+}

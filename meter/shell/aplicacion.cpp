@@ -1,0 +1,364 @@
+#include "shell/aplicacion.h"
+
+#include "connections/conexiones.h"
+#include "logs/logs.h"
+#include "metering/medidor.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "shell/frmprincipal.h"
+#include "shell/frmsplash.h"
+#include "shell/textos.h"
+#include "tariffs/seleccion.h"
+#include "tariffs/tarifas.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <new>
+#include <system_error>
+
+namespace {
+
+/// A start-up failure of our own, with its number and description.
+struct FalloArranque {
+    int numero;
+    QString descripcion;
+};
+
+/// The hourglass pointer for as long as it lives.
+class PunteroEspera
+{
+public:
+    PunteroEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~PunteroEspera() { QGuiApplication::restoreOverrideCursor(); }
+    PunteroEspera(const PunteroEspera &) = delete;
+    PunteroEspera &operator=(const PunteroEspera &) = delete;
+};
+
+} // namespace
+
+Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
+    : QObject(parent)
+    , m_store(p.store)
+    , m_clock(p.clock)
+    , m_prompter(p.prompter)
+    , m_sonido(p.sonido)
+    , m_portadora(p.portadora)
+    , m_ras(p.ras)
+    , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
+    , m_conSplash(p.conSplash)
+{
+    m_tarifas = std::make_unique<Tarifas>(m_store, m_config, m_clock, m_prompter);
+    m_tramos = std::make_unique<SeleccionTramo>(*m_tarifas, m_clock, m_prompter);
+    m_conexiones = std::make_unique<RegistroConexiones>(
+        m_store, m_config, *m_tarifas, *m_tramos, m_prompter, m_clock, *this);
+    m_logs = std::make_unique<Logs>(*m_conexiones, m_config, m_prompter, m_clock);
+}
+
+Aplicacion::~Aplicacion()
+{
+    // The window goes before the engine it shows, the engine before the records.
+    if (m_principal)
+        m_principal->TemporizadorTick().stop();
+    m_principal.reset();
+    m_medidor.reset();
+}
+
+// --- Start-up ---------------------------------------------------------------------------
+
+bool Aplicacion::Inicio()
+{
+    try {
+        Arranque();
+    } catch (const FalloArranque &f) {
+        ErrorArranque(f.numero, f.descripcion);
+    } catch (const std::system_error &e) {
+        ErrorArranque(e.code().value(), QString::fromLocal8Bit(e.what()));
+    } catch (const std::bad_alloc &) {
+        ErrorArranque(ENOMEM, QStringLiteral("Memoria insuficiente"));
+    } catch (const std::exception &e) {
+        ErrorArranque(EFAULT, QString::fromLocal8Bit(e.what()));
+    }
+    m_splash.reset();
+    return m_arrancado && !m_terminado;
+}
+
+void Aplicacion::ErrorArranque(int numero, const QString &descripcion)
+{
+    m_errorArranque = true;
+    m_splash.reset();
+    if (m_principal)
+        m_principal->TemporizadorTick().stop();
+    Prompter::Mensaje m;
+    m.texto = TextoRecurso(5011, {QStringLiteral("|1"), numero, QStringLiteral("|2"), descripcion});
+    m.icono = Prompter::IconoCritico;
+    m_prompter.Pregunta(m);
+}
+
+QSize Aplicacion::PantallaTwips() const
+{
+    const QScreen *s = QGuiApplication::primaryScreen();
+    if (!s)
+        return QSize(1024 * 15, 768 * 15);
+    const QSize px = s->geometry().size();
+    return QSize(qRound(px.width() * 1440.0 / s->logicalDotsPerInchX()),
+        qRound(px.height() * 1440.0 / s->logicalDotsPerInchY()));
+}
+
+void Aplicacion::Arranque()
+{
+    const PunteroEspera espera;
+    if (m_conSplash) {
+        m_splash = std::make_unique<frmSplash>();
+        m_splash->Muestra();
+    }
+
+    Sistema = m_sondeo();
+    if (!Sistema.RASDisponible) {
+        Prompter::Mensaje m;
+        m.texto = TextoRecurso(5017);
+        m.icono = Prompter::IconoExclamacion;
+        m_prompter.Pregunta(m);
+    }
+    Sistema.LecturaPuertoDisponible = Sistema.Plataforma != PlataformaSinPuerto;
+
+    PasosFinalesCarga resto;
+    resto.TarifasYTotales = [this] {
+        m_tarifas->CargaTarifas();
+        m_conexiones->CargaInicio();
+    };
+    resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
+    if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
+        return;
+
+    // The main window and the engine it shows.
+    m_principal = std::make_unique<frmPrincipal>(*this);
+    m_medidor = std::make_unique<Medidor>(Medidor::Entorno{m_config, *m_tramos, *m_conexiones, *m_logs, m_clock,
+        m_prompter, m_sonido, m_portadora, m_ras, *m_principal});
+    m_medidor->RASDisponible = Sistema.RASDisponible;
+    m_medidor->LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible;
+    m_medidor->FijaPuerto(m_config.PuertoCOM);
+    m_logs->Llamada = [this] {
+        const Medidor &m = *m_medidor;
+        return DatosLlamada{m.InicioLlamada, m.FinLlamada, m.DuracionLlamada, m.PasosLlamada};
+    };
+    m_principal->AsignaMedidor(m_medidor.get());
+
+    m_principal->AplicaVista();
+    m_medidor->HabilitarControlLlamadas(true);
+    m_medidor->Modo(m_config.Modo);
+    if (Sistema.Plataforma == PlataformaSinPuerto) {
+        m_principal->DeshabilitaModoBBS();
+        Sistema.LecturaPuertoDisponible = false;
+        m_medidor->LecturaPuertoDisponible = false;
+    }
+    // The dial-up networking layer starts here once there is a dial-up service.
+
+    m_principal->ActualizaListaConexiones();
+    if (m_terminado)
+        return;
+    EstadoVentanaInicial();
+    m_medidor->Semaforo(0);
+    m_principal->VistaLista(m_config.ListView == 0 ? 0 : 3);
+    m_splash.reset();
+    m_arrancado = true;
+
+    if (m_config.MostraTip && Disponible(Orden::Consejo))
+        Ejecuta(Orden::Consejo);
+}
+
+bool Aplicacion::ConexionDeUsuario()
+{
+    // The two totals records alone: the user has no connection of their own.
+    if (m_conexiones->CuentaConexiones() >= 3)
+        return true;
+    if (!Disponible(Orden::NuevaConexion)) {
+        std::fprintf(stderr, "telvora32: no hay ninguna conexión en el almacén y el asistente de conexiones no "
+                             "está disponible; puede añadir una con «telvora-reg import».\n");
+        return false;
+    }
+    if (m_splash)
+        m_splash->hide();
+    AbreAsistente();
+    return m_conexiones->CuentaConexiones() >= 3;
+}
+
+void Aplicacion::EstadoVentanaInicial()
+{
+    frmPrincipal &w = *m_principal;
+    if (m_config.WinEstadoInicial == 3) {
+        // In the tray once the tray icon can be shown; without it the window
+        // opens and its actual state is what the next start uses.
+        if (Disponible(Orden::Bandeja) && Ejecuta(Orden::Bandeja))
+            return;
+        w.show();
+        m_config.WinEstadoInicial = w.isMinimized() ? 1 : 0;
+    } else if (m_config.WinEstadoInicial == 1) {
+        w.showMinimized();
+    } else {
+        w.show();
+    }
+    w.SeleccionaUltimaConexion();
+    w.FocoInicial();
+}
+
+// --- Commands of other windows ----------------------------------------------------------------
+
+void Aplicacion::InstalaOrden(Orden orden, std::function<bool()> accion)
+{
+    m_ordenes[orden] = std::move(accion);
+    if (m_principal)
+        m_principal->ActualizaOrdenes();
+}
+
+bool Aplicacion::Disponible(Orden orden) const
+{
+    const auto i = m_ordenes.find(orden);
+    return i != m_ordenes.end() && i->second;
+}
+
+bool Aplicacion::Ejecuta(Orden orden)
+{
+    const auto i = m_ordenes.find(orden);
+    if (i == m_ordenes.end() || !i->second)
+        return false;
+    // The tick holds back while another window of the meter has the user.
+    const DialogoModal abierto(m_prompter);
+    return i->second();
+}
+
+bool Aplicacion::AbreAsistente()
+{
+    const bool creada = Ejecuta(Orden::NuevaConexion);
+    if (m_principal && !m_terminado)
+        m_principal->ActualizaListaConexiones();
+    return creada;
+}
+
+QStringList Aplicacion::EntradasTelefonicas() const
+{
+    return m_entradasTelefonicas ? m_entradasTelefonicas() : QStringList();
+}
+
+void Aplicacion::InstalaEntradasTelefonicas(std::function<QStringList()> entradas)
+{
+    m_entradasTelefonicas = std::move(entradas);
+}
+
+void Aplicacion::MarcaConexionRAS()
+{
+    Ejecuta(Orden::MarcaRAS);
+}
+
+void Aplicacion::IniciaControlLlamada()
+{
+    if (m_medidor)
+        m_medidor->IniciaControlLlamada();
+}
+
+void Aplicacion::AbreMarcador()
+{
+    Ejecuta(Orden::Marcador);
+}
+
+// --- Exit -----------------------------------------------------------------------------------------
+
+bool Aplicacion::PeticionCierre(OrigenCierre origen)
+{
+    if (m_saliendo)
+        return true;
+    if (origen == OrigenCierre::CajaCierre && m_principal && m_principal->BandejaActiva()) {
+        m_principal->hide();
+        return false;
+    }
+    if (m_medidor && m_medidor->RelojEnMarcha) {
+        if (origen != OrigenCierre::Sesion) {
+            Prompter::Mensaje m;
+            m.texto = TextoRecurso(1009, {QStringLiteral("|1"), Titulo()});
+            m.titulo = Titulo();
+            m.botones = Prompter::BotonesYesNoCancel;
+            m.icono = Prompter::IconoPregunta;
+            m.botonPorDefecto = 1;
+            if (m_prompter.Pregunta(m) != Prompter::Yes)
+                return false;
+        }
+        // The start/stop button ends or hangs up the call; a dial-up call
+        // is then ended here, as the tick is not going to see it go.
+        m_medidor->ClickInicio();
+        if (m_medidor->RelojEnMarcha)
+            m_medidor->TerminaControlLlamada();
+    }
+    SalidaPrograma();
+    return true;
+}
+
+void Aplicacion::FinSesion()
+{
+    if (m_saliendo || m_terminado)
+        return;
+    if (!m_principal) {
+        // Still starting: nothing of the run to keep yet.
+        m_terminado = true;
+        Termina(0);
+        return;
+    }
+    // A box or dialog waiting for the user is answered with its cancel
+    // button first; the exit then goes on from the event loop.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && m_intentosFinSesion < 50) {
+        ++m_intentosFinSesion;
+        modal->close();
+        QTimer::singleShot(0, this, &Aplicacion::FinSesion);
+        return;
+    }
+    PeticionCierre(OrigenCierre::Sesion);
+}
+
+void Aplicacion::CierraVentanas()
+{
+    const QWidgetList ventanas = QApplication::topLevelWidgets();
+    for (auto i = ventanas.crbegin(); i != ventanas.crend(); ++i) {
+        QWidget *w = *i;
+        if (w == m_principal.get() || !w->isVisible() || w->windowType() == Qt::Popup)
+            continue;
+        w->close();
+    }
+    m_splash.reset();
+    if (m_principal)
+        m_principal->hide();
+}
+
+void Aplicacion::SalidaPrograma()
+{
+    if (m_terminado)
+        return;
+    m_saliendo = true;
+    if (m_principal) {
+        m_principal->TemporizadorTick().stop();
+        if (m_arrancado)
+            m_principal->GuardaGeometria(m_config);
+    }
+    CierraVentanas();
+    if (m_config.ClaveRaiz != 0) {
+        if (m_config.GuardarConfiguracionAlSalir) {
+            GanchosGrabacion ganchos;
+            ganchos.DatosTarifas = [this](KeyValueStore::Key k) { m_tarifas->GrabaDatosTarifas(k); };
+            ganchos.ConexionUltima = [this](KeyValueStore::Key k) { m_conexiones->GrabaConexionUltima(k); };
+            GrabaConfiguracion(m_config, m_store, ganchos);
+        } else {
+            GrabaSoloNoGuardar(m_config, m_store);
+        }
+    }
+    m_terminado = true;
+    Termina(0);
+}
+
+void Aplicacion::Termina(int codigo)
+{
+    if (AlTerminar)
+        AlTerminar(codigo);
+    else
+        QCoreApplication::exit(codigo);
+}

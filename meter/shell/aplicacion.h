@@ -1,0 +1,199 @@
+#pragma once
+
+#include "connections/accionesaplicacion.h"
+#include "shell/configuracion.h"
+#include "shell/sistema.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class CarrierProbe;
+class Clock;
+class DialUpService;
+class KeyValueStore;
+class Logs;
+class Medidor;
+class Prompter;
+class RegistroConexiones;
+class SeleccionTramo;
+class SoundPlayer;
+class Tarifas;
+class frmPrincipal;
+class frmSplash;
+
+/// The machine's services the meter runs on; tests hand in their own.
+struct PlataformaAplicacion {
+    KeyValueStore &store;
+    Clock &clock;
+    Prompter &prompter;
+    SoundPlayer &sonido;
+    CarrierProbe &portadora;
+    /// Dial-up networking; null until a dial-up service is available.
+    DialUpService *ras = nullptr;
+    /// Probes the platform at start-up.
+    std::function<InfoSistema()> sondeo = SondeaSistema;
+    /// Shows the start-up picture (off in tests).
+    bool conSplash = true;
+};
+
+/**
+ * \brief The commands that open the meter's other windows. Each becomes
+ * available once its window is installed (Aplicacion::InstalaOrden); until
+ * then the menu entries and buttons that lead to it are disabled.
+ *
+ * The result of a command: for NuevaConexion, a connection was created;
+ * for Propiedades, the connection was changed; otherwise whether it ran.
+ */
+enum class Orden {
+    Opciones,            ///< options dialog
+    Tarifas,             ///< tariff editor
+    NuevaConexion,       ///< new-connection wizard
+    Propiedades,         ///< connection dialog on the selected row
+    InformacionConexion, ///< information on the active dial-up connection
+    MarcaRAS,            ///< dials the current dial-up connection
+    Marcador,            ///< phone dialer on the current voice connection
+    BarraFlotante,       ///< the floating bar exists
+    Bandeja,             ///< the tray icon exists
+    AyudaTemas,
+    AyudaBuscar,
+    AyudaUso,
+    Consejo,             ///< tip of the day
+    AcercaDe,
+};
+
+/// Where a close request of the main window comes from.
+enum class OrigenCierre {
+    CajaCierre, ///< the window's close box
+    Menu,       ///< "&Salir"
+    Bandeja,    ///< the tray menu's "Cerrar"
+    Sesion,     ///< the desktop session ends: nothing is asked
+};
+
+/**
+ * \brief The meter's application object: owns every state object of the
+ * run (settings, tariffs and band in force, connections register, logs,
+ * metering engine, windows) and runs the start-up and the exit.
+ *
+ * Nothing here is global: main() builds one, a test builds a fresh one on a
+ * temporary store with its own clock and prompter.
+ */
+class Aplicacion : public QObject, public AccionesAplicacion
+{
+    Q_OBJECT
+public:
+    explicit Aplicacion(const PlataformaAplicacion &p, QObject *parent = nullptr);
+    ~Aplicacion() override;
+
+    /// The program's title, as in messages and the window caption.
+    static QString Titulo() { return QStringLiteral("Telvora"); }
+
+    /**
+     * The start-up after the single-instance check: splash, platform probes,
+     * settings, main window, view settings, metering, connection list,
+     * window state. False when the program must end (settings not found,
+     * no user connection, a start-up error already reported).
+     */
+    bool Inicio();
+
+    /// The exit path has run; the program is ending.
+    bool Terminado() const { return m_terminado; }
+    /// The exit path is running (windows close without asking).
+    bool Saliendo() const { return m_saliendo; }
+
+    // --- State of the run --------------------------------------------------
+    InfoSistema Sistema;
+    Configuracion &Config() { return m_config; }
+    KeyValueStore &Store() { return m_store; }
+    Prompter &Avisos() { return m_prompter; }
+    const Clock &Reloj() const { return m_clock; }
+    Tarifas &TablaTarifas() { return *m_tarifas; }
+    SeleccionTramo &Tramos() { return *m_tramos; }
+    RegistroConexiones &Conexiones() { return *m_conexiones; }
+    Logs &Registros() { return *m_logs; }
+    /// Null before the main window is loaded.
+    Medidor *Medicion() { return m_medidor.get(); }
+    frmPrincipal *Principal() { return m_principal.get(); }
+    DialUpService *Ras() { return m_ras; }
+
+    // --- Commands of the other windows ---------------------------------------
+    /// Installs the command \a orden; the windows that lead to it are enabled
+    /// from now on.
+    void InstalaOrden(Orden orden, std::function<bool()> accion);
+    bool Disponible(Orden orden) const;
+    /// Runs \a orden with the tick held back; false when it is not installed.
+    bool Ejecuta(Orden orden);
+    /// The new-connection wizard; then the list is rebuilt. True when a
+    /// connection was created.
+    bool AbreAsistente();
+    /// The names of the dial-up phonebook entries; empty while there is no
+    /// dial-up service to list them.
+    QStringList EntradasTelefonicas() const;
+    /// Where the phonebook entries come from, once a dial-up service lists them.
+    void InstalaEntradasTelefonicas(std::function<QStringList()> entradas);
+
+    // --- Exit -----------------------------------------------------------------
+    /**
+     * The close request of the main window from \a origen. From the close
+     * box with the tray icon shown, the window only hides. During a call the
+     * user is asked (text 1009) unless the desktop session is ending; then
+     * the call is ended and logged, the geometry stored, every window closed
+     * and the settings written. False when the request is cancelled.
+     */
+    bool PeticionCierre(OrigenCierre origen);
+    /// The end of the desktop session (the session manager, or a terminating
+    /// signal): the close request without any question.
+    void FinSesion();
+    /// Closes every window but the main one, most recent first, then hides
+    /// the main window.
+    void CierraVentanas();
+    /// Closes the windows, writes the settings (or only the "do not save"
+    /// flag) and ends the program.
+    void SalidaPrograma() override;
+
+    /// How the program ends; by default the event loop quits with the code.
+    std::function<void(int)> AlTerminar;
+
+    // --- AccionesAplicacion -------------------------------------------------------
+    void MarcaConexionRAS() override;
+    void IniciaControlLlamada() override;
+    void AbreMarcador() override;
+
+private:
+    void Arranque();
+    void ErrorArranque(int numero, const QString &descripcion);
+    bool ConexionDeUsuario();
+    void EstadoVentanaInicial();
+    QSize PantallaTwips() const;
+    void Termina(int codigo);
+
+    KeyValueStore &m_store;
+    Clock &m_clock;
+    Prompter &m_prompter;
+    SoundPlayer &m_sonido;
+    CarrierProbe &m_portadora;
+    DialUpService *m_ras;
+    std::function<InfoSistema()> m_sondeo;
+    bool m_conSplash;
+
+    Configuracion m_config;
+    std::unique_ptr<Tarifas> m_tarifas;
+    std::unique_ptr<SeleccionTramo> m_tramos;
+    std::unique_ptr<RegistroConexiones> m_conexiones;
+    std::unique_ptr<Logs> m_logs;
+    std::unique_ptr<frmSplash> m_splash;
+    std::unique_ptr<frmPrincipal> m_principal;
+    std::unique_ptr<Medidor> m_medidor;
+    std::map<Orden, std::function<bool()>> m_ordenes;
+    std::function<QStringList()> m_entradasTelefonicas;
+    int m_intentosFinSesion = 0;
+
+    bool m_arrancado = false;
+    bool m_saliendo = false;
+    bool m_terminado = false;
+    bool m_errorArranque = false;
+};

@@ -1,0 +1,11 @@
+# Start-up and exit, the main window and its splash, the single-instance
+# guard and the platform probes; the widget, start-up and end-to-end tests.
+target_sources(telvora_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/sistema.cpp ${CMAKE_CURRENT_LIST_DIR}/sistema.h
+)
+target_sources(telvora_ui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/instanciaunica.cpp ${CMAKE_CURRENT_LIST_DIR}/instanciaunica.h
+    ${CMAKE_CURRENT_LIST_DIR}/frmsplash.cpp ${CMAKE_CURRENT_LIST_DIR}/frmsplash.h
+    ${CMAKE_CURRENT_LIST_DIR}/frmprincipal.cpp ${CMAKE_CURRENT_LIST_DIR}/frmprincipal.h
+    ${CMAKE_CURRENT_LIST_DIR}/aplicacion.cpp ${CMAKE_CURRENT_LIST_DIR}/aplicacion.h
+)
