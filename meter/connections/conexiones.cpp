@@ -243,10 +243,10 @@ bool RegistroConexiones::CargaConexion(const QString &nombre, Conexion &registro
     return true;
 }
 
-bool RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, bool &saliendo)
+void RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, bool &saliendo)
 {
     if (m_tarifas.ExisteTarifa(registro.Tarifa))
-        return true;
+        return;
 
     QString primera = m_tarifas.PrimeraTarifa();
     if (!primera.isEmpty()) {
@@ -267,7 +267,7 @@ bool RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, 
             if (m_prompter.Pregunta(m) != Prompter::Ok) {
                 saliendo = true;
                 m_acciones.SalidaPrograma();
-                return false;
+                return;
             }
             m_tarifas.CreaTarifa(Tarifas::NombreTarifaEjemplo());
             primera = m_tarifas.PrimeraTarifa();
@@ -275,7 +275,6 @@ bool RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, 
     }
     registro.Tarifa = primera;
     reemplazada = true;
-    return true;
 }
 
 bool RegistroConexiones::GrabaConexion(Conexion &registro)

@@ -151,7 +151,9 @@ public:
 private:
     bool AbreConexiones(KeyValueStore::Key &clave);
     bool AbreRegistro(const QString &nombre, KeyValueStore::Key &clave);
-    bool ComprobarTarifa(Conexion &registro, bool &reemplazada, bool &saliendo);
+    /// The tariff check of a loaded record: sets \a reemplazada when the
+    /// tariff was replaced, \a saliendo when the user chose to end the program.
+    void ComprobarTarifa(Conexion &registro, bool &reemplazada, bool &saliendo);
 
     KeyValueStore &m_store;
     Configuracion &m_config;
