@@ -6,8 +6,12 @@ target_sources(telvora_core PRIVATE
 target_sources(telvora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/entornoconexiones.h
     ${CMAKE_CURRENT_LIST_DIR}/twips.h
+    ${CMAKE_CURRENT_LIST_DIR}/controlesconexion.cpp ${CMAKE_CURRENT_LIST_DIR}/controlesconexion.h
     ${CMAKE_CURRENT_LIST_DIR}/frmconexion.cpp ${CMAKE_CURRENT_LIST_DIR}/frmconexion.h
+    ${CMAKE_CURRENT_LIST_DIR}/frmasistente.cpp ${CMAKE_CURRENT_LIST_DIR}/frmasistente.h
 )
 
 add_qt_test(tst_frmconexion GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_frmconexion.cpp
+            LIBS telvora_ui telvora_testing)
+add_qt_test(tst_frmasistente GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_frmasistente.cpp
             LIBS telvora_ui telvora_testing)

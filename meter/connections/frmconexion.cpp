@@ -2,6 +2,7 @@
 
 #include "connections/camposconexion.h"
 #include "connections/conexiones.h"
+#include "connections/controlesconexion.h"
 #include "connections/twips.h"
 #include "logs/frmlog.h"
 #include "logs/visorlog.h"
@@ -74,17 +75,6 @@ bool EsTotales(int tipo)
     return tipo == TipoPeriodo || tipo == TipoHoy;
 }
 
-/// The number of periods runs from 999 at the scroll bar's top to 1 at its
-/// bottom, so its up arrow adds one: the bar holds the number negated.
-int NumeroDeBarra(int valor)
-{
-    return -valor;
-}
-int BarraDeNumero(int numero)
-{
-    return -qBound(1, numero, 999);
-}
-
 /// Marks a field check as running for as long as it lives.
 struct Comprobacion {
     explicit Comprobacion(bool &marca)
@@ -98,14 +88,6 @@ struct Comprobacion {
     bool &m_marca;
 };
 
-QLabel *Etiqueta(int texto, QWidget *control, QWidget *padre, const char *nombre)
-{
-    auto *etiqueta = new QLabel(TextoRecurso(texto), padre);
-    etiqueta->setObjectName(QLatin1String(nombre));
-    etiqueta->setBuddy(control);
-    return etiqueta;
-}
-
 void MismaRuta(const QString &a, const QString &b, bool &iguales)
 {
     iguales = !a.isEmpty() && !b.isEmpty()
@@ -114,14 +96,6 @@ void MismaRuta(const QString &a, const QString &b, bool &iguales)
 }
 
 } // namespace
-
-QPixmap ImagenTipoConexion(int tipo, int lado)
-{
-    static const char *const iconos[] = { "nc", "periodo", "hoy", "ras", "bbs", "voz", "fax" };
-    if (tipo < TipoNueva || tipo > TipoFax)
-        return QPixmap();
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(iconos[tipo - 1]))).pixmap(lado, lado);
-}
 
 frmConexion::frmConexion(EntornoConexiones &entorno, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -176,11 +150,7 @@ void frmConexion::CreaControles()
     nombra(txtNumeroPeriodos, "txtNumeroPeriodos");
     txtNumeroPeriodos->setReadOnly(true);
     txtNumeroPeriodos->setAlignment(Qt::AlignRight);
-    vsNumeroPeriodos = new QScrollBar(Qt::Vertical, fraLog);
-    nombra(vsNumeroPeriodos, "vsNumeroPeriodos");
-    vsNumeroPeriodos->setRange(-999, -1);
-    vsNumeroPeriodos->setSingleStep(1);
-    vsNumeroPeriodos->setPageStep(1);
+    vsNumeroPeriodos = CreaBarraPeriodos(fraLog);
     cboPeriodoDuracion = new QComboBox(fraLog);
     nombra(cboPeriodoDuracion, "cboPeriodoDuracion");
     for (int unidad = 0; unidad <= 4; ++unidad)
@@ -292,8 +262,8 @@ void frmConexion::Carga()
     txtNumeroTelefono->setText(m_editada.NumeroTelefono);
     txtPeriodoInicio->setText(FormatoFechaCorta(m_editada.PeriodoInicio.date()));
     const qint16 periodos = m_editada.NumeroPeriodos;
-    vsNumeroPeriodos->setValue(BarraDeNumero(periodos));
-    txtNumeroPeriodos->setText(QString::number(NumeroDeBarra(vsNumeroPeriodos->value())));
+    PonNumeroPeriodos(vsNumeroPeriodos, periodos);
+    txtNumeroPeriodos->setText(QString::number(NumeroPeriodosDeBarra(vsNumeroPeriodos)));
     m_editada.NumeroPeriodos = periodos;
     cboPeriodoDuracion->setCurrentIndex(m_editada.PeriodoDuracion <= 4 ? m_editada.PeriodoDuracion : -1);
 
@@ -462,11 +432,8 @@ bool frmConexion::eventFilter(QObject *objeto, QEvent *evento)
                 cmdAceptar->click();
             return true;
         }
-        if (objeto == txtNumeroPeriodos && (tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down)) {
-            // The bar holds the number negated: Up adds one.
-            vsNumeroPeriodos->setValue(vsNumeroPeriodos->value() + (tecla->key() == Qt::Key_Up ? -1 : 1));
+        if (objeto == txtNumeroPeriodos && FlechaNumeroPeriodos(vsNumeroPeriodos, tecla->key()))
             return true;
-        }
         if (objeto == txtGasto && !tecla->text().isEmpty() && !TeclaGastoValida(tecla->text().at(0))) {
             QApplication::beep();
             return true;
@@ -551,10 +518,11 @@ void frmConexion::EligeFechaInicio()
     txtPeriodoInicio->setText(FormatoFechaCorta(fecha));
 }
 
-void frmConexion::CambiaNumeroPeriodos(int valor)
+void frmConexion::CambiaNumeroPeriodos()
 {
-    txtNumeroPeriodos->setText(QString::number(NumeroDeBarra(valor)));
-    m_editada.NumeroPeriodos = qint16(NumeroDeBarra(valor));
+    const int numero = NumeroPeriodosDeBarra(vsNumeroPeriodos);
+    txtNumeroPeriodos->setText(QString::number(numero));
+    m_editada.NumeroPeriodos = qint16(numero);
 }
 
 void frmConexion::PropiedadesATR()

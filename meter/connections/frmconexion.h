@@ -4,7 +4,6 @@
 #include "connections/entornoconexiones.h"
 
 #include <QDialog>
-#include <QPixmap>
 
 class QComboBox;
 class QGroupBox;
@@ -63,7 +62,7 @@ private:
     void EligeFicheroLog();
     void VerLog();
     void EligeFechaInicio();
-    void CambiaNumeroPeriodos(int valor);
+    void CambiaNumeroPeriodos();
     void PropiedadesATR();
 
     EntornoConexiones &m_entorno;
@@ -103,6 +102,3 @@ private:
  * and its item of the selected connection is refreshed afterwards.
  */
 void PropiedadesConexion(QWidget *owner, Conexion &registro, EntornoConexiones &entorno);
-
-/// The 32-pixel picture of a connection kind.
-QPixmap ImagenTipoConexion(int tipo, int lado = 32);

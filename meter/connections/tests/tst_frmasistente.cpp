@@ -1,0 +1,241 @@
+#include "connections/frmasistente.h"
+#include "mundoconexiones.h"
+#include "shell/formato.h"
+#include "shell/textos.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <memory>
+
+class TestFrmAsistente : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MundoConexiones> m;
+    QStringList m_entradas;
+
+    template <typename T> static T *Control(QWidget *w, const QString &nombre)
+    {
+        T *c = w->findChild<T *>(nombre);
+        if (!c)
+            qFatal("no control %s", qPrintable(nombre));
+        return c;
+    }
+
+    std::unique_ptr<frmAsistente> Abre()
+    {
+        auto a = std::make_unique<frmAsistente>(m->entorno);
+        a->show();
+        return a;
+    }
+
+    /// Through the kind page with \a tipo chosen, to the name page.
+    void HastaElNombre(frmAsistente &a, int tipo)
+    {
+        a.Siguiente();
+        Control<QRadioButton>(&a, QStringLiteral("optTipoConexion(%1)").arg(tipo))->click();
+        a.Siguiente();
+        QCOMPARE(a.Pagina(), 2);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void init()
+    {
+        m = std::make_unique<MundoConexiones>();
+        m_entradas = QStringList { QStringLiteral("Proveedor"), QStringLiteral("Trabajo") };
+    }
+    void cleanup() { m.reset(); }
+
+    void paginas()
+    {
+        auto a = Abre();
+        auto *atras = Control<QPushButton>(a.get(), "cmdAtras");
+        auto *siguiente = Control<QPushButton>(a.get(), "cmdSiguiente");
+        auto *titulo = Control<QLabel>(a.get(), "lbl(0)");
+        auto *tipos = Control<QGroupBox>(a.get(), "fraTipoConexion");
+        QCOMPARE(titulo->text(), TextoRecurso(741));
+        QCOMPARE(Control<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(742));
+        QVERIFY(!atras->isEnabled());
+        QCOMPARE(siguiente->text(), TextoRecurso(722));
+        QVERIFY(siguiente->isDefault());
+        QVERIFY(!tipos->isVisible());
+        QVERIFY(Control<QLabel>(a.get(), "imgAsist")->isVisible());
+
+        a->Siguiente();
+        QCOMPARE(titulo->text(), TextoRecurso(743));
+        QVERIFY(tipos->isVisible());
+        QVERIFY(atras->isEnabled());
+        // No dial-up service: its option is off and a voice connection is proposed.
+        QVERIFY(!Control<QRadioButton>(a.get(), "optTipoConexion(4)")->isEnabled());
+        QVERIFY(Control<QRadioButton>(a.get(), "optTipoConexion(5)")->isEnabled());
+        QVERIFY(Control<QRadioButton>(a.get(), "optTipoConexion(6)")->isChecked());
+        QCOMPARE(Control<QLabel>(a.get(), "imgTipoConexion(6)")->frameShape(), QFrame::Box);
+        // A click on a picture chooses its kind.
+        QTest::mouseClick(Control<QLabel>(a.get(), "imgTipoConexion(7)"), Qt::LeftButton);
+        QCOMPARE(a->Tipo(), int(TipoFax));
+        QCOMPARE(Control<QLabel>(a.get(), "imgTipoConexion(6)")->frameShape(), QFrame::NoFrame);
+        QCOMPARE(Control<QLabel>(a.get(), "imgTipoConexion(7)")->frameShape(), QFrame::Box);
+
+        a->Siguiente();
+        QCOMPARE(titulo->text(), TextoRecurso(747));
+        QCOMPARE(Control<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(749));
+        QVERIFY(Control<QLineEdit>(a.get(), "txtNombre")->isVisible());
+        QVERIFY(!Control<QLineEdit>(a.get(), "txtNumeroTelefono")->isVisible());
+        QVERIFY(!Control<QComboBox>(a.get(), "cboConexionesRAS")->isVisible());
+        QCOMPARE(Control<QComboBox>(a.get(), "cboTarifa")->currentText(), QStringLiteral("Nocturna"));
+
+        Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Fax"));
+        a->Siguiente();
+        QCOMPARE(titulo->text(), TextoRecurso(745));
+        QCOMPARE(siguiente->text(), TextoRecurso(723));
+        QCOMPARE(
+            Control<QLineEdit>(a.get(), "txtPeriodoInicio")->text(), FormatoFechaCorta(QDate(2026, 12, 21)));
+        QCOMPARE(Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->text(), QStringLiteral("1"));
+        QCOMPARE(Control<QComboBox>(a.get(), "cboPeriodoDuracion")->currentText(), QStringLiteral("Mes"));
+
+        a->Atras();
+        a->Atras();
+        QCOMPARE(a->Pagina(), 1);
+        QCOMPARE(siguiente->text(), TextoRecurso(722));
+    }
+
+    void nombreRehusado_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("vacío") << "";
+        QTest::newRow("en blanco") << "   ";
+        QTest::newRow("el total del periodo") << "Telvora";
+        QTest::newRow("el de hoy en minúsculas") << "hoy";
+        QTest::newRow("uno que existe") << "CASA";
+        QTest::newRow("ruta de claves") << "Casa\\Hoy";
+        QTest::newRow("ruta de carpetas") << "../Casa";
+    }
+
+    void nombreRehusado()
+    {
+        QFETCH(QString, nombre);
+        m->crea(QStringLiteral("Casa"), TipoBBS);
+        auto a = Abre();
+        HastaElNombre(*a, TipoBBS);
+        Control<QLineEdit>(a.get(), "txtNombre")->setText(nombre);
+        a->Siguiente();
+        QCOMPARE(a->Pagina(), 2);
+        QCOMPARE(m->prompter.textos(), QStringList { TextoRecurso(782) });
+        QCOMPARE(m->prompter.preguntas.first().icono, Prompter::IconoExclamacion);
+        QCOMPARE(m->conexiones.CuentaConexiones(), 3);
+    }
+
+    void creaUnaConexionDeVoz()
+    {
+        auto a = Abre();
+        HastaElNombre(*a, TipoVoz);
+        QVERIFY(Control<QLineEdit>(a.get(), "txtNumeroTelefono")->isVisible());
+        Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral(" Casa "));
+        Control<QLineEdit>(a.get(), "txtNumeroTelefono")->setText(QStringLiteral(" 912345678 "));
+        auto *tarifa = Control<QComboBox>(a.get(), "cboTarifa");
+        tarifa->setCurrentIndex(tarifa->findText(QStringLiteral("Normal")));
+        a->Siguiente();
+        QCOMPARE(a->Pagina(), 3);
+        QCOMPARE(Control<QLineEdit>(a.get(), "txtFicheroLog")->text(),
+            m->config.LogsDir + QStringLiteral("Casa.LOG"));
+        QCOMPARE(a->windowTitle(), TextoRecurso(720, { "|1", "Casa" }));
+        QTest::keyClick(Control<QLineEdit>(a.get(), "txtNumeroPeriodos"), Qt::Key_Up);
+        Control<QComboBox>(a.get(), "cboPeriodoDuracion")->setCurrentIndex(PeriodoSemana);
+        m->clock.advance(60 * 1000);
+        a->Siguiente();
+
+        QVERIFY(a->Creada());
+        QVERIFY(!a->isVisible());
+        QVERIFY(m->prompter.preguntas.isEmpty());
+        const Conexion creada = m->carga(QStringLiteral("Casa"));
+        QCOMPARE(creada.TipoConexion, quint8(TipoVoz));
+        QCOMPARE(creada.Tarifa, QStringLiteral("Normal"));
+        QCOMPARE(creada.NumeroTelefono, QStringLiteral("912345678"));
+        QCOMPARE(creada.FicheroLog, m->config.LogsDir + QStringLiteral("Casa.LOG"));
+        QCOMPARE(creada.NumeroPeriodos, qint16(2));
+        QCOMPARE(creada.PeriodoDuracion, quint8(PeriodoSemana));
+        QCOMPARE(creada.PeriodoInicio, QDateTime(QDate(2026, 12, 21), QTime(0, 0)));
+        QCOMPARE(creada.UltimaConexion, QDateTime(QDate(2026, 12, 21), QTime(18, 31)));
+        QCOMPARE(creada.TiempoAcumulado, 0);
+        QCOMPARE(creada.NumeroLlamadas, qint16(0));
+        QCOMPARE(m->conexiones.ConexionActual.Nombre, QStringLiteral("Casa"));
+    }
+
+    void elNombreSeTomaAntesDeTerminar()
+    {
+        // Free when its page was left, taken before "Finalizar".
+        auto a = Abre();
+        HastaElNombre(*a, TipoBBS);
+        Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Casa"));
+        a->Siguiente();
+        QCOMPARE(a->Pagina(), 3);
+        m->crea(QStringLiteral("Casa"), TipoFax);
+        a->Siguiente();
+        QCOMPARE(m->prompter.textos(), QStringList { TextoRecurso(782) });
+        QCOMPARE(a->Pagina(), 3);
+        QVERIFY(a->isVisible());
+        QVERIFY(!a->Creada());
+        QCOMPARE(m->carga(QStringLiteral("Casa")).TipoConexion, quint8(TipoFax));
+    }
+
+    void entradasDeAccesoTelefonico()
+    {
+        m->entorno.RASDisponible = true;
+        m->entorno.ListaEntradas = [this] { return m_entradas; };
+        QWidget *dueno = nullptr;
+        m->entorno.NuevaEntrada = [this, &dueno](QWidget *w) {
+            dueno = w;
+            m_entradas << QStringLiteral("Nueva");
+        };
+        auto a = Abre();
+        QCOMPARE(a->Tipo(), int(TipoRAS));
+        a->Siguiente();
+        a->Siguiente();
+        auto *entradas = Control<QComboBox>(a.get(), "cboConexionesRAS");
+        QVERIFY(entradas->isVisible());
+        QVERIFY(!Control<QLineEdit>(a.get(), "txtNombre")->isVisible());
+        QCOMPARE(Control<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(748));
+        QCOMPARE(entradas->count(), 2);
+        Control<QPushButton>(a.get(), "cmdNuevaRAS")->click();
+        QCOMPARE(dueno, a.get());
+        QCOMPARE(entradas->currentText(), QStringLiteral("Nueva"));
+        a->Siguiente();
+        QCOMPARE(Control<QLineEdit>(a.get(), "txtFicheroLog")->text(),
+            m->config.LogsDir + QStringLiteral("Nueva.LOG"));
+        a->Siguiente();
+        QVERIFY(a->Creada());
+        QCOMPARE(m->carga(QStringLiteral("Nueva")).TipoConexion, quint8(TipoRAS));
+    }
+
+    void cancelarNoCrea()
+    {
+        bool rehecha = false;
+        m->entorno.RehaceLista = [&rehecha] { rehecha = true; };
+        QTimer::singleShot(0, [] {
+            auto *a = qobject_cast<frmAsistente *>(QApplication::activeModalWidget());
+            QVERIFY(a);
+            a->Siguiente();
+            a->Siguiente();
+            a->findChild<QLineEdit *>(QStringLiteral("txtNombre"))->setText(QStringLiteral("Casa"));
+            a->Siguiente();
+            QTest::keyClick(a, Qt::Key_Escape);
+        });
+        QVERIFY(!AbreAsistente(nullptr, m->entorno));
+        QVERIFY(rehecha);
+        QVERIFY(!m->prompter.ModalAbierto());
+        QCOMPARE(m->conexiones.CuentaConexiones(), 2);
+        QVERIFY(m->conexiones.ConexionActual.Nombre.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestFrmAsistente)
+#include "tst_frmasistente.moc"
