@@ -1,6 +1,8 @@
 #include "shell/aplicacion.h"
 
 #include "connections/conexiones.h"
+#include "connections/entornoconexiones.h"
+#include "connections/frmconexion.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
 #include "platform/clock.h"
@@ -146,6 +148,7 @@ void Aplicacion::Arranque()
         return DatosLlamada{m.InicioLlamada, m.FinLlamada, m.DuracionLlamada, m.PasosLlamada};
     };
     m_principal->AsignaMedidor(m_medidor.get());
+    InstalaVentanas();
 
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);
@@ -206,6 +209,37 @@ void Aplicacion::EstadoVentanaInicial()
 }
 
 // --- Commands of other windows ----------------------------------------------------------------
+
+void Aplicacion::InstalaVentanas()
+{
+    // The dial-up entries' own dialogs come with the dial-up service.
+    m_entornoConexiones.reset(new EntornoConexiones{.conexiones = *m_conexiones,
+        .tarifas = *m_tarifas,
+        .config = m_config,
+        .prompter = m_prompter,
+        .clock = m_clock,
+        .RASDisponible = Sistema.RASDisponible,
+        .LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible,
+        .ListaEntradas = [this] { return EntradasTelefonicas(); },
+        .NuevaEntrada = {},
+        .EditaEntrada = {},
+        .Principal = m_principal.get(),
+        .RehaceLista = [this] { m_principal->ActualizaListaConexiones(); },
+        .RefrescaElemento = [this] { m_principal->RefrescaFilaSeleccionada(); }});
+
+    // The connection dialog on the selected row: a stored connection, or
+    // one of the two totals records.
+    InstalaOrden(Orden::Propiedades, [this] {
+        const QString clave = m_principal->ClaveFilaSeleccionada();
+        if (clave.isEmpty() || clave == QLatin1String("NC"))
+            return false;
+        Conexion &registro = clave == NombreTotalPeriodo() ? m_conexiones->TotalPeriodo
+            : clave == NombreTotalHoy()                    ? m_conexiones->TotalHoy
+                                                           : m_conexiones->ConexionActual;
+        PropiedadesConexion(m_principal.get(), registro, *m_entornoConexiones);
+        return true;
+    });
+}
 
 void Aplicacion::InstalaOrden(Orden orden, std::function<bool()> accion)
 {

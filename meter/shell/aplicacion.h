@@ -15,6 +15,7 @@
 class CarrierProbe;
 class Clock;
 class DialUpService;
+struct EntornoConexiones;
 class KeyValueStore;
 class Logs;
 class Medidor;
@@ -170,6 +171,8 @@ private:
     void EstadoVentanaInicial();
     QSize PantallaTwips() const;
     void Termina(int codigo);
+    /// The commands whose windows are part of the program.
+    void InstalaVentanas();
 
     KeyValueStore &m_store;
     Clock &m_clock;
@@ -188,6 +191,7 @@ private:
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmPrincipal> m_principal;
     std::unique_ptr<Medidor> m_medidor;
+    std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::map<Orden, std::function<bool()>> m_ordenes;
     std::function<QStringList()> m_entradasTelefonicas;
     int m_intentosFinSesion = 0;

@@ -311,7 +311,31 @@ void ListaConexiones::Celda(int fila, int columna, const QString &texto)
     if (!i)
         return;
     i->setText(texto);
-    i->setData(texto.trimmed().toCaseFolded(), RolOrden);
+    i->setData(ClaveOrden(columna, texto), RolOrden);
+}
+
+QVariant ListaConexiones::ClaveOrden(int columna, const QString &texto)
+{
+    // Figures, times and dates sort by their value; an empty cell first.
+    const QString t = texto.trimmed();
+    constexpr double vacio = -1e300;
+    bool ok = false;
+    switch (columna) {
+    case ColGasto:
+    case ColLlamadas: {
+        const double v = QLocale().toDouble(t, &ok);
+        return ok ? v : vacio;
+    }
+    case ColTiempo: {
+        const qint64 s = LeeTiempo(t);
+        return s >= 0 ? double(s) : vacio;
+    }
+    case ColUltima: {
+        QDateTime momento;
+        return LeeFechaHora(t, momento) ? NumeroFechaHora(momento) : vacio;
+    }
+    default: return t.toCaseFolded();
+    }
 }
 
 QString ListaConexiones::TextoCelda(int fila, int columna) const
@@ -910,7 +934,8 @@ void frmPrincipal::AnadeFila(const QString &clave, const QString &texto, int tip
     celdas[0]->setToolTip(texto);
     livConexiones->Modelo()->appendRow(celdas);
     const int fila = livConexiones->Modelo()->rowCount() - 1;
-    livConexiones->Celda(fila, ListaConexiones::ColConexion, texto);
+    for (int c = 0; c < ListaConexiones::NumColumnas; ++c)
+        livConexiones->Celda(fila, c, c == ListaConexiones::ColConexion ? texto : QString());
     if (r)
         EscribeCeldas(fila, *r);
 }
@@ -968,6 +993,19 @@ void frmPrincipal::ActualizaListaConexiones()
         SeleccionaFila(recordada);
     }
     CursorEspera(false);
+}
+
+void frmPrincipal::RefrescaFilaSeleccionada()
+{
+    const int f = livConexiones->FilaActual();
+    const QString clave = livConexiones->ClaveDeFila(f);
+    const RegistroConexiones &reg = m_app.Conexiones();
+    if (clave == NombreTotalPeriodo())
+        EscribeCeldas(f, reg.TotalPeriodo);
+    else if (clave == NombreTotalHoy())
+        EscribeCeldas(f, reg.TotalHoy);
+    else if (EsConexionDeUsuario(clave) && clave == reg.ConexionActual.Nombre)
+        EscribeCeldas(f, reg.ConexionActual);
 }
 
 bool frmPrincipal::FilaGris(const QString &clave) const

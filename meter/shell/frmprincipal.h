@@ -103,6 +103,9 @@ public:
     Qt::SortOrder SentidoOrden() const { return m_sentido; }
     /// Forgets the user's sort order (the list starts unsorted).
     void OlvidaOrden();
+    /// What a cell sorts by: the value of a figure, time or date, else its
+    /// text without regard to case.
+    static QVariant ClaveOrden(int columna, const QString &texto);
 
 Q_SIGNALS:
     /// The user selected a row, with the mouse or the keyboard.
@@ -200,6 +203,8 @@ public:
     void Eliminar();
     /// "P&ropiedades".
     void Propiedades();
+    /// Writes the selected row's cells again from its record.
+    void RefrescaFilaSeleccionada();
     /// True when the row keyed \a clave is shown greyed.
     bool FilaGris(const QString &clave) const;
     ListaConexiones *Lista() const { return livConexiones; }

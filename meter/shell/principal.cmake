@@ -9,3 +9,8 @@ target_sources(telvora_ui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/frmprincipal.cpp ${CMAKE_CURRENT_LIST_DIR}/frmprincipal.h
     ${CMAKE_CURRENT_LIST_DIR}/aplicacion.cpp ${CMAKE_CURRENT_LIST_DIR}/aplicacion.h
 )
+
+add_qt_test(tst_frmprincipal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_frmprincipal.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/mundoprincipal.h
+            LIBS telvora_ui telvora_testing GUI)
+target_compile_definitions(tst_frmprincipal PRIVATE MUESTRA_REG="${CMAKE_CURRENT_LIST_DIR}/tests/data/muestra.reg")

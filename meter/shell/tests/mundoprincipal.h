@@ -1,0 +1,112 @@
+#pragma once
+
+// A whole meter on a temporary store: the sample connections of
+// data/muestra.reg, a manual clock, scripted message boxes and no modem.
+
+#include "connections/conexiones.h"
+#include "connections/twips.h"
+#include "metering/medidor.h"
+#include "platform/carrierprobe.h"
+#include "platform/regedit4.h"
+#include "platform/soundplayer.h"
+#include "platform/sqlitestore.h"
+#include "shell/aplicacion.h"
+#include "shell/frmprincipal.h"
+#include "testing/manualclock.h"
+#include "testing/scriptedprompter.h"
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+class SinSonido : public SoundPlayer
+{
+public:
+    void Reproduce(const QString &) override {}
+};
+
+class PortadoraFija : public CarrierProbe
+{
+public:
+    quint16 Inpw(quint16) override { return estado; }
+    quint16 estado = 0;
+};
+
+struct MundoPrincipal {
+    QTemporaryDir dir;
+    SqliteStore store;
+    // Monday 21 December 2026, noon.
+    ManualClock clock{QDateTime(QDate(2026, 12, 21), QTime(12, 0)), 100000};
+    ScriptedPrompter prompter;
+    SinSonido sonido;
+    PortadoraFija portadora;
+    InfoSistema sistema{PlataformaLinux, 6.1f, true, true};
+    std::unique_ptr<Aplicacion> app;
+    QList<int> terminado;
+
+    QString Logs() const { return dir.filePath(QStringLiteral("logs")); }
+
+    /// Opens the store and merges \a reg (the sample when empty) into it,
+    /// "@LOGS@" standing for the temporary log folder.
+    bool Siembra(const QString &reg = QStringLiteral(MUESTRA_REG))
+    {
+        if (!store.abre(dir.filePath(QStringLiteral("telvora.sqlite"))))
+            return false;
+        QFile f(reg);
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        QByteArray contenido = f.readAll();
+        contenido.replace("@LOGS@", Logs().toUtf8());
+        return Regedit4::Importa(store, contenido);
+    }
+
+    void Crea()
+    {
+        PlataformaAplicacion p{store, clock, prompter, sonido, portadora};
+        p.sondeo = [this] { return sistema; };
+        p.conSplash = false;
+        app = std::make_unique<Aplicacion>(p);
+        app->AlTerminar = [this](int codigo) { terminado << codigo; };
+    }
+
+    /// Seeds, builds and starts the meter; false when the start-up ended it.
+    bool Arranca()
+    {
+        if (!store.estaAbierto() && !Siembra())
+            return false;
+        if (!app)
+            Crea();
+        return app->Inicio();
+    }
+
+    frmPrincipal &W() { return *app->Principal(); }
+    Medidor &M() { return *app->Medicion(); }
+    RegistroConexiones &R() { return app->Conexiones(); }
+
+    /// The user picks the row keyed \a clave in the list, as a click does.
+    void EligeFila(const QString &clave)
+    {
+        ListaConexiones *l = W().Lista();
+        const int f = l->FilaDeClave(clave);
+        QVERIFY(f >= 0);
+        l->VistaActiva()->selectionModel()->setCurrentIndex(
+            l->Modelo()->index(f, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    /// A stored value as text; "" when missing.
+    QString Valor(const QString &clave, const QString &nombre)
+    {
+        KeyValueStore::Key k = 0;
+        QString texto;
+        if (!store.AbreClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QLatin1Char('\\') + clave, k))
+            return {};
+        store.LeeTexto(k, nombre, texto, QString());
+        store.CierraClave(k);
+        return texto;
+    }
+};

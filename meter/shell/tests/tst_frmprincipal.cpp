@@ -1,0 +1,364 @@
+// The main window on a temporary store: the list and its columns, greyed
+// rows, selection during a call, the context menu, sorting, the view
+// toggles and size limits, and the minimised caption.
+
+#include "mundoprincipal.h"
+
+#include <QComboBox>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QToolBar>
+
+class TestFrmPrincipal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void filasYColumnas();
+    void filaGris_data();
+    void filaGris();
+    void seleccionDuranteLlamada();
+    void menuContexto_data();
+    void menuContexto();
+    void ordenacion_data();
+    void ordenacion();
+    void limitesDeTamano();
+    void vistasCambianAlto_data();
+    void vistasCambianAlto();
+    void tituloMinimizado();
+};
+
+namespace {
+
+QStringList Claves(const ListaConexiones &l)
+{
+    QStringList claves;
+    for (int f = 0; f < l.Modelo()->rowCount(); ++f)
+        claves << l.ClaveDeFila(f);
+    return claves;
+}
+
+QStringList Fila(const ListaConexiones &l, const QString &clave)
+{
+    QStringList celdas;
+    const int f = l.FilaDeClave(clave);
+    for (int c = 0; c < ListaConexiones::NumColumnas; ++c)
+        celdas << l.TextoCelda(f, c);
+    return celdas;
+}
+
+} // namespace
+
+void TestFrmPrincipal::filasYColumnas()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    const ListaConexiones &l = *w.W().Lista();
+
+    // User connections in the store's order, then the two totals and the wizard's row.
+    QCOMPARE(Claves(l), (QStringList{QStringLiteral("Abuela"), QStringLiteral("BBS Club"), QStringLiteral("Fax Oficina"),
+                            QStringLiteral("Infovía"), QStringLiteral("Telvora"), QStringLiteral("Hoy"), QStringLiteral("NC")}));
+    QCOMPARE(Fila(l, QStringLiteral("BBS Club")),
+        (QStringList{QStringLiteral("BBS Club"), QStringLiteral("     13,22"), QStringLiteral("00:15:00"), QStringLiteral("2"),
+            QStringLiteral("18/12/2026"), QStringLiteral("Metropolitana"), w.Logs() + QStringLiteral("/bbs.LOG")}));
+    QCOMPARE(Fila(l, QStringLiteral("Telvora")),
+        (QStringList{QStringLiteral("Periodo Actual"), QStringLiteral("    123,45"), QStringLiteral("01:30:00"),
+            QStringLiteral("12"), QStringLiteral("20/12/2026"), QString(), w.Logs() + QStringLiteral("/periodo.LOG")}));
+    QCOMPARE(Fila(l, QStringLiteral("NC")).first(), QStringLiteral("Nueva Conexión"));
+    QCOMPARE(l.Modelo()->item(l.FilaDeClave(QStringLiteral("Hoy")), 0)->data(ListaConexiones::RolTipo).toInt(), int(TipoHoy));
+
+    auto *combo = w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"));
+    QStringList nombres;
+    for (int i = 0; i < combo->count(); ++i)
+        nombres << combo->itemText(i);
+    QCOMPARE(nombres, (QStringList{QStringLiteral("Abuela"), QStringLiteral("BBS Club"), QStringLiteral("Fax Oficina"),
+                          QStringLiteral("Infovía")}));
+
+    // The last connection used is current and selected, ready to start.
+    QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
+    QCOMPARE(combo->currentText(), QStringLiteral("Fax Oficina"));
+    auto *inicio = w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"));
+    QVERIFY(inicio->isEnabled());
+    QCOMPARE(inicio->text(), QStringLiteral("Iniciar"));
+    QCOMPARE(w.W().findChild<QLabel *>(QStringLiteral("pnlStatus4"))->text(), QStringLiteral("Metropolitana"));
+}
+
+void TestFrmPrincipal::filaGris_data()
+{
+    QTest::addColumn<bool>("ras");
+    QTest::addColumn<QStringList>("entradas");
+    QTest::addColumn<bool>("gris");
+    QTest::newRow("sin servicio de marcado") << false << QStringList{QStringLiteral("Infovía")} << true;
+    QTest::newRow("no está en la agenda") << true << QStringList{QStringLiteral("Otra")} << true;
+    QTest::newRow("en la agenda") << true << QStringList{QStringLiteral("Infovía")} << false;
+}
+
+void TestFrmPrincipal::filaGris()
+{
+    QFETCH(bool, ras);
+    QFETCH(QStringList, entradas);
+    QFETCH(bool, gris);
+    MundoPrincipal w;
+    w.sistema.RASDisponible = ras;
+    QVERIFY(w.Siembra());
+    w.Crea();
+    w.app->InstalaEntradasTelefonicas([entradas] { return entradas; });
+    // Dialing itself is there, so only the row's state decides.
+    w.app->InstalaOrden(Orden::MarcaRAS, [] { return true; });
+    QVERIFY(w.Arranca());
+
+    QCOMPARE(w.W().FilaGris(QStringLiteral("Infovía")), gris);
+    QVERIFY(!w.W().FilaGris(QStringLiteral("BBS Club")));
+    w.EligeFila(QStringLiteral("Infovía"));
+    QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("Infovía"));
+    auto *inicio = w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"));
+    QCOMPARE(inicio->isEnabled(), !gris);
+    QCOMPARE(w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"))->isEnabled(), !gris);
+    // A greyed row cannot be started from the list either.
+    w.W().Conectar();
+    QVERIFY(!w.M().RelojEnMarcha);
+}
+
+void TestFrmPrincipal::seleccionDuranteLlamada()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    auto *inicio = w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"));
+    QTest::mouseClick(inicio, Qt::LeftButton);
+    QVERIFY(w.M().RelojEnMarcha);
+    QCOMPARE(inicio->text(), QStringLiteral("Parar"));
+    QVERIFY(!w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"))->isEnabled());
+
+    w.EligeFila(QStringLiteral("BBS Club"));
+    QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
+    QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("Fax Oficina"));
+    // No context menu during a call.
+    w.W().Lista()->MenuContextoPedido(QStringLiteral("BBS Club"), QPoint());
+    QVERIFY(!w.W().findChild<QMenu *>(QStringLiteral("mnuContexto"))->isVisible());
+
+    QTest::mouseClick(inicio, Qt::LeftButton);
+    QVERIFY(!w.M().RelojEnMarcha);
+    w.EligeFila(QStringLiteral("BBS Club"));
+    QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("BBS Club"));
+    // In carrier mode the carrier starts calls, not the button.
+    QCOMPARE(w.M().Modo(), quint8(Medidor::ModoBBS));
+    QVERIFY(!inicio->isEnabled());
+}
+
+void TestFrmPrincipal::menuContexto_data()
+{
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<QString>("primera");
+    QTest::addColumn<QString>("habilitadas"); // Conectar, Eliminar, Propiedades: 1 or 0
+    QTest::addColumn<int>("porDefecto");
+    QTest::newRow("nueva conexión") << "NC" << "Crear" << "100" << 0;
+    QTest::newRow("periodo") << "Telvora" << "C&onectar" << "001" << 2;
+    QTest::newRow("hoy") << "Hoy" << "C&onectar" << "001" << 2;
+    QTest::newRow("fax") << "Fax Oficina" << "Iniciar" << "111" << 0;
+    QTest::newRow("gris") << "Infovía" << "Conectar" << "011" << 0;
+    QTest::newRow("voz sin marcador") << "Abuela" << "Marcar" << "011" << 0;
+}
+
+void TestFrmPrincipal::menuContexto()
+{
+    QFETCH(QString, clave);
+    QFETCH(QString, primera);
+    QFETCH(QString, habilitadas);
+    QFETCH(int, porDefecto);
+    MundoPrincipal w;
+    QVERIFY(w.Siembra());
+    w.Crea();
+    w.app->InstalaOrden(Orden::NuevaConexion, [] { return false; });
+    QVERIFY(w.Arranca());
+
+    w.EligeFila(clave);
+    QMenu *menu = w.W().PreparaMenuContexto(clave);
+    const QList<QAction *> entradas = menu->actions();
+    QCOMPARE(entradas.size(), 3);
+    QCOMPARE(entradas[0]->text(), primera);
+    QString estado;
+    for (QAction *a : entradas)
+        estado += a->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+    QCOMPARE(estado, habilitadas);
+    QCOMPARE(menu->defaultAction(), entradas[porDefecto]);
+}
+
+void TestFrmPrincipal::ordenacion_data()
+{
+    QTest::addColumn<int>("columna");
+    QTest::addColumn<QStringList>("ascendente");
+    QTest::newRow("por nombre") << int(ListaConexiones::ColConexion)
+                                << QStringList{"Abuela", "BBS Club", "Fax Oficina", "Hoy", "Infovía", "NC", "Telvora"};
+    // Figures sort by their value, not by their text: 12 calls after 9.
+    QTest::newRow("por llamadas") << int(ListaConexiones::ColLlamadas)
+                                  << QStringList{"NC", "Abuela", "Fax Oficina", "Hoy", "BBS Club", "Infovía", "Telvora"};
+    QTest::newRow("por gasto") << int(ListaConexiones::ColGasto)
+                               << QStringList{"NC", "Abuela", "Hoy", "Fax Oficina", "BBS Club", "Infovía", "Telvora"};
+    QTest::newRow("por fecha") << int(ListaConexiones::ColUltima)
+                               << QStringList{"NC", "Abuela", "BBS Club", "Infovía", "Fax Oficina", "Telvora", "Hoy"};
+}
+
+void TestFrmPrincipal::ordenacion()
+{
+    QFETCH(int, columna);
+    QFETCH(QStringList, ascendente);
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    ListaConexiones &l = *w.W().Lista();
+
+    l.OrdenaPorColumna(columna);
+    // Equal values keep no particular order: compare what can be told apart.
+    auto sinEmpates = [&](QStringList claves) {
+        if (columna == ListaConexiones::ColLlamadas)
+            for (QString &c : claves)
+                if (c == QLatin1String("Hoy"))
+                    c = QStringLiteral("Fax Oficina");
+        if (columna == ListaConexiones::ColUltima)
+            for (QString &c : claves)
+                if (c == QLatin1String("Hoy") || c == QLatin1String("Telvora"))
+                    c = QStringLiteral("Fax Oficina");
+        return claves;
+    };
+    QCOMPARE(sinEmpates(Claves(l)), sinEmpates(ascendente));
+
+    // The same column again reverses the order; another one starts ascending.
+    l.OrdenaPorColumna(columna);
+    QStringList descendente = ascendente;
+    std::reverse(descendente.begin(), descendente.end());
+    QCOMPARE(sinEmpates(Claves(l)), sinEmpates(descendente));
+
+    // A rebuild of the list keeps the order chosen.
+    w.W().ActualizaListaConexiones();
+    QCOMPARE(sinEmpates(Claves(l)), sinEmpates(descendente));
+    QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
+}
+
+void TestFrmPrincipal::limitesDeTamano()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    frmPrincipal &v = w.W();
+    const int ancho = TwipsX(&v, 4020);
+    const int alto = TwipsY(&v, 3300);
+    QVERIFY(v.ConexionesVisibles());
+    QCOMPARE(v.minimumSize(), QSize(ancho, alto));
+    QCOMPARE(v.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(v.width() > ancho);
+
+    // Without the list the window cannot be resized: narrowest width, its own height.
+    v.VerConexiones(false);
+    QCOMPARE(v.minimumSize(), QSize(ancho, v.AltoVentana()));
+    QCOMPARE(v.maximumSize(), v.minimumSize());
+    QCOMPARE(v.size(), v.minimumSize());
+    QVERIFY(!v.findChild<QToolBar *>(QStringLiteral("tbr"))->actions().isEmpty());
+    QVERIFY(!v.findChild<QAction *>(QStringLiteral("tbrDetalles"))->isEnabled());
+
+    v.VerConexiones(true);
+    QCOMPARE(v.minimumSize(), QSize(ancho, alto));
+    QCOMPARE(v.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    QVERIFY(v.findChild<QAction *>(QStringLiteral("tbrDetalles"))->isEnabled());
+    v.resize(ancho + 200, alto + 300);
+    QCOMPARE(v.size(), QSize(ancho + 200, alto + 300));
+}
+
+void TestFrmPrincipal::vistasCambianAlto_data()
+{
+    QTest::addColumn<QString>("elemento");
+    QTest::newRow("barra de herramientas") << "tbr";
+    QTest::newRow("barra de estado") << "estado";
+    QTest::newRow("lista") << "lista";
+}
+
+void TestFrmPrincipal::vistasCambianAlto()
+{
+    QFETCH(QString, elemento);
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    frmPrincipal &v = w.W();
+    // From a window with nothing but the clock and the menu.
+    v.VerBarraHerramientas(false);
+    v.VerBarraEstado(false);
+    v.VerConexiones(false);
+    const int base = v.height();
+    QCOMPARE(v.AltoVentana(), base);
+
+    int esperado = 0;
+    if (elemento == QLatin1String("tbr")) {
+        v.VerBarraHerramientas(true);
+        esperado = v.findChild<QToolBar *>(QStringLiteral("tbr"))->sizeHint().height() + TwipsY(&v, 60);
+    } else if (elemento == QLatin1String("estado")) {
+        v.VerBarraEstado(true);
+        esperado = v.findChild<QStatusBar *>(QStringLiteral("pnlStatus"))->height();
+    } else {
+        v.VerConexiones(true);
+        // The list in its frame, 1095 twips high, and the frame's margins.
+        esperado = v.height() - base;
+        QVERIFY(esperado >= TwipsY(&v, 1095 + 60));
+        QVERIFY(esperado <= TwipsY(&v, 1095 + 60) + 2 * TwipsX(&v, 90));
+    }
+    QCOMPARE(v.height(), base + esperado);
+    QCOMPARE(v.AltoVentana(), base + esperado);
+    QVERIFY(esperado > 0);
+    QCOMPARE(v.ConexionesVisibles() ? 0 : v.maximumHeight(), v.ConexionesVisibles() ? 0 : base + esperado);
+
+    // Hidden again: back to where it was.
+    if (elemento == QLatin1String("tbr"))
+        v.VerBarraHerramientas(false);
+    else if (elemento == QLatin1String("estado"))
+        v.VerBarraEstado(false);
+    else
+        v.VerConexiones(false);
+    QCOMPARE(v.height(), base);
+    QCOMPARE(v.AltoVentana(), base);
+    QVERIFY(!w.app->Config().VerBarraHerramientas && !w.app->Config().VerBarraEstado && !w.app->Config().VerConexiones);
+}
+
+void TestFrmPrincipal::tituloMinimizado()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    Configuracion &c = w.app->Config();
+    c.MuestraConexion = true;
+    c.MuestraCoste = true;
+
+    QTest::mouseClick(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio")), Qt::LeftButton);
+    QVERIFY(w.M().RelojEnMarcha);
+    // Two initial steps and one further step after three minutes: 3 x 5,7 x 1,16.
+    // The panels show a step on the tick after the one that charged it.
+    w.clock.advance(180000 + 500);
+    w.M().Tick();
+    w.clock.advance(500);
+    w.M().Tick();
+    QCOMPARE(w.M().PasosLlamada, 3);
+    QCOMPARE(w.W().findChild<QLabel *>(QStringLiteral("pnlStatus3"))->text(), QStringLiteral("     19,84"));
+
+    w.W().showMinimized();
+    QTRY_VERIFY(w.W().isMinimized());
+    QCOMPARE(w.M().TextoTitulo(), QStringLiteral("19,84 Fax Oficina"));
+    QCOMPARE(w.W().windowTitle(), QStringLiteral("19,84 Fax Oficina"));
+    // The caption follows the call while minimised.
+    w.clock.advance(180000);
+    w.M().Tick();
+    w.clock.advance(500);
+    w.M().Tick();
+    QCOMPARE(w.W().windowTitle(), QStringLiteral("26,45 Fax Oficina"));
+
+    w.W().showNormal();
+    QTRY_VERIFY(!w.W().isMinimized());
+    QCOMPARE(w.W().windowTitle(), QStringLiteral("Telvora "));
+
+    // With none of the figures chosen a minimised window keeps the program's name.
+    c.MuestraConexion = false;
+    c.MuestraCoste = false;
+    w.W().showMinimized();
+    QTRY_VERIFY(w.W().isMinimized());
+    QCOMPARE(w.W().windowTitle(), QStringLiteral("Telvora"));
+}
+
+QTEST_MAIN(TestFrmPrincipal)
+#include "tst_frmprincipal.moc"
