@@ -693,6 +693,8 @@ void frmPrincipal::CreaBarraEstado()
         m_paneles[i] = p;
     }
     m_paneles[4]->setFixedWidth(Tw(22 * 15, Qt::Horizontal));
+    // A long tariff name is cut, never widening the window.
+    m_paneles[3]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LuzEstado(0);
     m_altoEstado = pnlStatus->sizeHint().height();
     pnlStatus->setFixedHeight(m_altoEstado);

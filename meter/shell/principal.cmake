@@ -14,3 +14,8 @@ add_qt_test(tst_frmprincipal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_frmprin
             ${CMAKE_CURRENT_LIST_DIR}/tests/mundoprincipal.h
             LIBS telvora_ui telvora_testing GUI)
 target_compile_definitions(tst_frmprincipal PRIVATE MUESTRA_REG="${CMAKE_CURRENT_LIST_DIR}/tests/data/muestra.reg")
+
+add_qt_test(tst_arranque SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_arranque.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/mundoprincipal.h
+            LIBS telvora_ui telvora_testing GUI)
+target_compile_definitions(tst_arranque PRIVATE MUESTRA_REG="${CMAKE_CURRENT_LIST_DIR}/tests/data/muestra.reg")

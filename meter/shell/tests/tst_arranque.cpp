@@ -1,0 +1,320 @@
+// Start-up and exit of the meter on a temporary store, the single-instance
+// guard and the platform probes.
+
+#include "mundoprincipal.h"
+
+#include "logs/logs.h"
+#include "shell/instanciaunica.h"
+#include "shell/sistema.h"
+#include "shell/textos.h"
+
+#include <QFileInfo>
+#include <QHostInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+
+#include <stdexcept>
+
+class TestArranque : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void version_data();
+    void version();
+    void buscaPppd();
+    void instanciaUnica();
+    void bloqueoAbandonado();
+
+    void raizAusente();
+    void sinConexionDeUsuario_data();
+    void sinConexionDeUsuario();
+    void sinMarcadoTelefonico();
+    void errorDeArranque();
+    void posicionInicial_data();
+    void posicionInicial();
+    void cierreDuranteLlamada_data();
+    void cierreDuranteLlamada();
+    void guardarAlSalir_data();
+    void guardarAlSalir();
+};
+
+void TestArranque::version_data()
+{
+    QTest::addColumn<QString>("release");
+    QTest::addColumn<float>("version");
+    QTest::newRow("debian") << "6.1.0-18-amd64" << 6.1f;
+    QTest::newRow("menor de dos cifras") << "5.15.0-91-generic" << 5.15f;
+    QTest::newRow("menor cero") << "4.0" << 4.0f;
+    QTest::newRow("sin menor") << "6" << 0.0f;
+    QTest::newRow("vacío") << "" << 0.0f;
+}
+
+void TestArranque::version()
+{
+    QFETCH(QString, release);
+    QFETCH(float, version);
+    QCOMPARE(VersionDeTexto(release), version);
+}
+
+void TestArranque::buscaPppd()
+{
+    QTemporaryDir sin, con, noEjecutable;
+    QFile f(con.filePath(QStringLiteral("pppd")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile g(noEjecutable.filePath(QStringLiteral("pppd")));
+    QVERIFY(g.open(QIODevice::WriteOnly));
+    g.close();
+
+    QCOMPARE(BuscaPppd({sin.path(), noEjecutable.path()}), QString());
+    QCOMPARE(BuscaPppd({sin.path(), QString(), con.path()}), QFileInfo(f).absoluteFilePath());
+    // Distributions keep it in the system folders, often outside a user's PATH.
+    QVERIFY(RutasPppd().contains(QStringLiteral("/usr/sbin")));
+    QVERIFY(SondeaSistema().Plataforma != PlataformaSinPuerto);
+    QVERIFY(SondeaSistema().LecturaPuertoDisponible);
+}
+
+void TestArranque::instanciaUnica()
+{
+    QTemporaryDir dir;
+    auto primera = std::make_unique<InstanciaUnica>(dir.path());
+    QVERIFY(primera->Adquiere());
+    QSignalSpy llamadas(primera.get(), &InstanciaUnica::ActivacionPedida);
+
+    InstanciaUnica segunda(dir.path());
+    QVERIFY(!segunda.Adquiere());
+    QVERIFY(segunda.ActivaPrimera());
+    QTRY_COMPARE(llamadas.size(), 1);
+
+    // Once the first has ended the next start is the first again.
+    primera.reset();
+    InstanciaUnica tercera(dir.path());
+    QVERIFY(tercera.Adquiere());
+    QVERIFY(!InstanciaUnica(dir.path()).Adquiere());
+}
+
+void TestArranque::bloqueoAbandonado()
+{
+    // A lock left behind by a copy that was killed does not keep the meter out.
+    QProcess muerto;
+    muerto.start(QStringLiteral("true"));
+    QVERIFY(muerto.waitForFinished());
+    const qint64 pid = muerto.processId() ? muerto.processId() : 999999;
+    QTemporaryDir dir;
+    InstanciaUnica instancia(dir.path());
+    QFile f(instancia.RutaBloqueo());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray::number(pid) + "\ntelvora32\n" + QHostInfo::localHostName().toUtf8() + "\n");
+    f.close();
+    QVERIFY(instancia.Adquiere());
+}
+
+void TestArranque::raizAusente()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Siembra());
+    QVERIFY(w.store.BorraClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz()));
+    QVERIFY(!w.Arranca());
+    QCOMPARE(w.prompter.textos(), QStringList{TextoRecurso(5002)});
+    QCOMPARE(w.prompter.preguntas.first().icono, Prompter::IconoCritico);
+    QVERIFY(!w.app->Principal());
+    QVERIFY(QApplication::topLevelWidgets().isEmpty() || !QApplication::activeWindow());
+}
+
+void TestArranque::sinConexionDeUsuario_data()
+{
+    QTest::addColumn<int>("asistente"); // 0 none, 1 creates nothing, 2 creates a connection
+    QTest::addColumn<bool>("arranca");
+    QTest::newRow("sin asistente") << 0 << false;
+    QTest::newRow("asistente cancelado") << 1 << false;
+    QTest::newRow("asistente crea una") << 2 << true;
+}
+
+void TestArranque::sinConexionDeUsuario()
+{
+    QFETCH(int, asistente);
+    QFETCH(bool, arranca);
+    MundoPrincipal w;
+    QVERIFY(w.store.abre(w.dir.filePath(QStringLiteral("nuevo.sqlite"))));
+    w.Crea();
+    int abierto = 0;
+    if (asistente > 0)
+        w.app->InstalaOrden(Orden::NuevaConexion, [&] {
+            ++abierto;
+            return asistente == 2 && w.R().CreaConexion(QStringLiteral("Oficina"), TipoFax);
+        });
+    QCOMPARE(w.Arranca(), arranca);
+    QCOMPARE(abierto, asistente > 0 ? 1 : 0);
+    QCOMPARE(bool(w.app->Principal()), arranca);
+    // The two totals records exist from the first start on.
+    QVERIFY(w.R().ExisteConexion(QStringLiteral("Telvora")));
+    QVERIFY(w.R().ExisteConexion(QStringLiteral("Hoy")));
+    if (!arranca) {
+        QVERIFY(w.prompter.preguntas.isEmpty());
+        return;
+    }
+    // The new connection has no tariff yet: the sample one is offered and made.
+    QCOMPARE(w.prompter.textos(), QStringList{TextoRecurso(5016)});
+    QVERIFY(w.W().Lista()->FilaDeClave(QStringLiteral("Oficina")) >= 0);
+}
+
+void TestArranque::sinMarcadoTelefonico()
+{
+    MundoPrincipal w;
+    w.sistema.RASDisponible = false;
+    QVERIFY(w.Arranca());
+    QCOMPARE(w.prompter.textos(), QStringList{TextoRecurso(5017)});
+    QCOMPARE(w.prompter.preguntas.first().icono, Prompter::IconoExclamacion);
+    QVERIFY(!w.M().RASDisponible);
+}
+
+void TestArranque::errorDeArranque()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Siembra());
+    w.Crea();
+    PlataformaAplicacion p{w.store, w.clock, w.prompter, w.sonido, w.portadora};
+    p.sondeo = []() -> InfoSistema { throw std::runtime_error("sondeo roto"); };
+    p.conSplash = false;
+    Aplicacion app(p);
+    QVERIFY(!app.Inicio());
+    QCOMPARE(w.prompter.textos(), QStringList{QStringLiteral("Se ha producido el error 14\n(sondeo roto).")});
+    QCOMPARE(w.prompter.preguntas.first().icono, Prompter::IconoCritico);
+    QVERIFY(!app.Principal());
+}
+
+void TestArranque::posicionInicial_data()
+{
+    QTest::addColumn<QString>("posicion");
+    QTest::addColumn<bool>("centrada");
+    QTest::addColumn<QPoint>("twips");
+    QTest::newRow("0,0 centra") << "0,0,4020,3300" << true << QPoint();
+    QTest::newRow("guardada") << "1500,900,6600,5400" << false << QPoint(1500, 900);
+    QTest::newRow("fuera por la izquierda") << "-300,1200,2000,2000" << false << QPoint(0, 1200);
+}
+
+void TestArranque::posicionInicial()
+{
+    QFETCH(QString, posicion);
+    QFETCH(bool, centrada);
+    QFETCH(QPoint, twips);
+    MundoPrincipal w;
+    QVERIFY(w.Siembra());
+    KeyValueStore::Key k = 0;
+    QVERIFY(w.store.AbreClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QStringLiteral("\\Pantalla"), k));
+    QVERIFY(w.store.GrabaTexto(k, QStringLiteral("Posicion"), posicion));
+    w.store.CierraClave(k);
+    QVERIFY(w.Arranca());
+
+    frmPrincipal &v = w.W();
+    if (centrada) {
+        const QRect pantalla = v.screen()->availableGeometry();
+        // Centred before it was shown, when its frame was not known yet.
+        const QPoint desvio = v.frameGeometry().center() - pantalla.center();
+        QVERIFY2(qAbs(desvio.x()) <= 3 && qAbs(desvio.y()) <= 3, qPrintable(QStringLiteral("%1,%2").arg(desvio.x()).arg(desvio.y())));
+    } else {
+        QCOMPARE(v.pos(), QPoint(TwipsX(&v, twips.x()), TwipsY(&v, twips.y())));
+    }
+    QVERIFY(v.width() >= TwipsX(&v, 4020));
+}
+
+void TestArranque::cierreDuranteLlamada_data()
+{
+    QTest::addColumn<int>("origen");
+    QTest::addColumn<int>("respuesta");
+    QTest::addColumn<bool>("pregunta");
+    QTest::addColumn<bool>("cierra");
+    QTest::newRow("no") << int(OrigenCierre::Menu) << int(Prompter::No) << true << false;
+    QTest::newRow("cancelar") << int(OrigenCierre::CajaCierre) << int(Prompter::Cancel) << true << false;
+    QTest::newRow("sí") << int(OrigenCierre::Menu) << int(Prompter::Yes) << true << true;
+    QTest::newRow("fin de la sesión") << int(OrigenCierre::Sesion) << -1 << false << true;
+}
+
+void TestArranque::cierreDuranteLlamada()
+{
+    QFETCH(int, origen);
+    QFETCH(int, respuesta);
+    QFETCH(bool, pregunta);
+    QFETCH(bool, cierra);
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    QTest::mouseClick(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio")), Qt::LeftButton);
+    QVERIFY(w.M().RelojEnMarcha);
+    w.clock.advance(60000);
+    w.M().Tick();
+
+    if (respuesta >= 0)
+        w.prompter.respuestas << Prompter::Respuesta(respuesta);
+    if (OrigenCierre(origen) == OrigenCierre::Sesion)
+        w.app->FinSesion();
+    else
+        w.W().PideCierre(OrigenCierre(origen));
+
+    const QString texto1009 = TextoRecurso(1009, {QStringLiteral("|1"), QStringLiteral("Telvora")});
+    QCOMPARE(w.prompter.textos().contains(texto1009), pregunta);
+    if (pregunta) {
+        const Prompter::Mensaje &m = w.prompter.preguntas.last();
+        QCOMPARE(m.botones, Prompter::BotonesYesNoCancel);
+        QCOMPARE(m.botonPorDefecto, 1);
+        QCOMPARE(m.titulo, QStringLiteral("Telvora"));
+    }
+    QCOMPARE(w.M().RelojEnMarcha, !cierra);
+    QCOMPARE(w.app->Terminado(), cierra);
+    QCOMPARE(w.terminado, cierra ? QList<int>{0} : QList<int>{});
+    QCOMPARE(w.W().isVisible(), !cierra);
+    if (!cierra)
+        return;
+
+    // The call is counted and logged, with the settings of the run.
+    QCOMPARE(w.Valor(QStringLiteral("Conexiones\\Fax Oficina"), QStringLiteral("NumeroLlamadas")), QStringLiteral("2"));
+    QCOMPARE(w.Valor(QStringLiteral("Conexiones\\Telvora"), QStringLiteral("NumeroLlamadas")), QStringLiteral("13"));
+    QCOMPARE(w.Valor(QStringLiteral("Conexiones"), QStringLiteral("ConexionUltima")), QStringLiteral("Fax Oficina"));
+    QFile log(w.Logs() + QStringLiteral("/fax.LOG"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray contenido = log.readAll();
+    QCOMPARE(contenido.size(), 10 * 81);
+    QVERIFY(contenido.mid(9 * 81).contains("Metropol"));
+}
+
+void TestArranque::guardarAlSalir_data()
+{
+    QTest::addColumn<bool>("guardar");
+    QTest::newRow("guarda") << true;
+    QTest::newRow("no guarda") << false;
+}
+
+void TestArranque::guardarAlSalir()
+{
+    QFETCH(bool, guardar);
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    const QString antes = w.Valor(QStringLiteral("Pantalla"), QStringLiteral("Posicion"));
+    w.app->Config().GuardarConfiguracionAlSalir = guardar;
+    w.W().move(w.W().pos() + QPoint(45, 30));
+    w.W().VerBarraHerramientas(false);
+    // The close box ends the program when there is no tray icon to go to.
+    w.W().close();
+    QVERIFY(w.app->Terminado());
+
+    const QString despues = w.Valor(QStringLiteral("Pantalla"), QStringLiteral("Posicion"));
+    QCOMPARE(w.Valor(QStringLiteral("General"), QStringLiteral("GuardarConfiguracionAlSalir")),
+        guardar ? QStringLiteral("-1") : QStringLiteral("0"));
+    if (guardar) {
+        QCOMPARE(despues.section(QLatin1Char(','), 0, 1), QStringLiteral("2175,1950"));
+        QCOMPARE(w.Valor(QStringLiteral("Pantalla"), QStringLiteral("VerBarraHerramientas")), QStringLiteral("0"));
+        QCOMPARE(w.Valor(QStringLiteral("Pantalla"), QStringLiteral("ListView")), QStringLiteral("3"));
+    } else {
+        QCOMPARE(despues, antes);
+        QCOMPARE(w.Valor(QStringLiteral("Pantalla"), QStringLiteral("VerBarraHerramientas")), QStringLiteral("-1"));
+    }
+}
+
+QTEST_MAIN(TestArranque)
+#include "tst_arranque.moc"
