@@ -2,6 +2,7 @@
 
 #include "connections/conexiones.h"
 #include "connections/entornoconexiones.h"
+#include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
@@ -58,6 +59,7 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     m_conexiones = std::make_unique<RegistroConexiones>(
         m_store, m_config, *m_tarifas, *m_tramos, m_prompter, m_clock, *this);
     m_logs = std::make_unique<Logs>(*m_conexiones, m_config, m_prompter, m_clock);
+    InstalaVentanas();
 }
 
 Aplicacion::~Aplicacion()
@@ -126,6 +128,8 @@ void Aplicacion::Arranque()
         m_prompter.Pregunta(m);
     }
     Sistema.LecturaPuertoDisponible = Sistema.Plataforma != PlataformaSinPuerto;
+    m_entornoConexiones->RASDisponible = Sistema.RASDisponible;
+    m_entornoConexiones->LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible;
 
     PasosFinalesCarga resto;
     resto.TarifasYTotales = [this] {
@@ -148,7 +152,7 @@ void Aplicacion::Arranque()
         return DatosLlamada{m.InicioLlamada, m.FinLlamada, m.DuracionLlamada, m.PasosLlamada};
     };
     m_principal->AsignaMedidor(m_medidor.get());
-    InstalaVentanas();
+    m_entornoConexiones->Principal = m_principal.get();
 
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);
@@ -218,18 +222,31 @@ void Aplicacion::InstalaVentanas()
         .config = m_config,
         .prompter = m_prompter,
         .clock = m_clock,
-        .RASDisponible = Sistema.RASDisponible,
-        .LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible,
+        .RASDisponible = false,
+        .LecturaPuertoDisponible = true,
         .ListaEntradas = [this] { return EntradasTelefonicas(); },
         .NuevaEntrada = {},
         .EditaEntrada = {},
-        .Principal = m_principal.get(),
-        .RehaceLista = [this] { m_principal->ActualizaListaConexiones(); },
-        .RefrescaElemento = [this] { m_principal->RefrescaFilaSeleccionada(); }});
+        .Principal = nullptr,
+        .RehaceLista =
+            [this] {
+                if (m_principal && !m_terminado)
+                    m_principal->ActualizaListaConexiones();
+            },
+        .RefrescaElemento =
+            [this] {
+                if (m_principal)
+                    m_principal->RefrescaFilaSeleccionada();
+            }});
+
+    // The new-connection wizard; it has the list rebuilt itself.
+    InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
 
     // The connection dialog on the selected row: a stored connection, or
     // one of the two totals records.
     InstalaOrden(Orden::Propiedades, [this] {
+        if (!m_principal)
+            return false;
         const QString clave = m_principal->ClaveFilaSeleccionada();
         if (clave.isEmpty() || clave == QLatin1String("NC"))
             return false;
@@ -266,10 +283,7 @@ bool Aplicacion::Ejecuta(Orden orden)
 
 bool Aplicacion::AbreAsistente()
 {
-    const bool creada = Ejecuta(Orden::NuevaConexion);
-    if (m_principal && !m_terminado)
-        m_principal->ActualizaListaConexiones();
-    return creada;
+    return Ejecuta(Orden::NuevaConexion);
 }
 
 QStringList Aplicacion::EntradasTelefonicas() const

@@ -128,7 +128,7 @@ public:
     bool Disponible(Orden orden) const;
     /// Runs \a orden with the tick held back; false when it is not installed.
     bool Ejecuta(Orden orden);
-    /// The new-connection wizard; then the list is rebuilt. True when a
+    /// The new-connection wizard, which has the list rebuilt. True when a
     /// connection was created.
     bool AbreAsistente();
     /// The names of the dial-up phonebook entries; empty while there is no

@@ -145,7 +145,9 @@ void TestArranque::sinConexionDeUsuario()
     QVERIFY(w.store.abre(w.dir.filePath(QStringLiteral("nuevo.sqlite"))));
     w.Crea();
     int abierto = 0;
-    if (asistente > 0)
+    if (asistente == 0)
+        w.app->InstalaOrden(Orden::NuevaConexion, {});
+    else
         w.app->InstalaOrden(Orden::NuevaConexion, [&] {
             ++abierto;
             return asistente == 2 && w.R().CreaConexion(QStringLiteral("Oficina"), TipoFax);
