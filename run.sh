@@ -20,8 +20,15 @@ ovrelmon)
   exec "$BUILD/portmonitor/ovrelmon" "$@"
   ;;
 "")
-  echo "The meter (Telvora32) cannot be started yet; use ./run.sh ovrelmon for the port monitor." >&2
-  exit 1
+  # Telvora32, the call-cost meter, on the user's store: $TELVORA_STORE, else
+  # ~/.config/Arvenor/Telvora-2.0.sqlite (created on the first start).
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display (\$DISPLAY is not set): run it under a virtual one with: xvfb-run -a $0" >&2
+    exit 1
+  fi
+  ensure_packages
+  configure_and_build "$BUILD" telvora32 telvora-reg >/dev/null
+  exec "$BUILD/meter/telvora32"
   ;;
 *)
   echo "Usage: $0 [ovrelmon]" >&2
