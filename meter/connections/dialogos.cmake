@@ -15,3 +15,7 @@ add_qt_test(tst_frmconexion GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_frmc
             LIBS telvora_ui telvora_testing)
 add_qt_test(tst_frmasistente GUI SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/tst_frmasistente.cpp
             LIBS telvora_ui telvora_testing)
+
+# Only for tools/screenshots/conexiones.sh: one window of this piece on a fresh store.
+add_executable(telvora-conexiones-shot EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/tests/conexionesshot.cpp)
+target_link_libraries(telvora-conexiones-shot PRIVATE telvora_ui)

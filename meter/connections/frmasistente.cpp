@@ -32,7 +32,7 @@
 namespace {
 
 // The window's layout in twips.
-constexpr int Ancho = 7335;
+constexpr int Ancho = 8100;
 constexpr int Alto = 4875;
 constexpr int Separador = 4200;
 constexpr int Margen = 120;
@@ -44,7 +44,9 @@ constexpr int AltoBoton = 375;
 } // namespace
 
 frmAsistente::frmAsistente(EntornoConexiones &entorno, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , m_entorno(entorno)
 {
     setObjectName(QStringLiteral("frmAsistente"));
@@ -101,11 +103,12 @@ void frmAsistente::CreaControles()
     fraTipoConexion = new QGroupBox(TextoRecurso(727), this);
     nombra(fraTipoConexion, QStringLiteral("fraTipoConexion"));
     auto *capaTipos = new QGridLayout(fraTipoConexion);
+    capaTipos->setVerticalSpacing(2);
     for (int tipo = TipoRAS; tipo <= TipoFax; ++tipo) {
         auto *imagen = new QLabel(fraTipoConexion);
         nombra(imagen, QStringLiteral("imgTipoConexion(%1)").arg(tipo));
         imagen->setPixmap(ImagenTipoConexion(tipo));
-        imagen->setFixedSize(36, 36);
+        imagen->setFixedSize(34, 34);
         imagen->setAlignment(Qt::AlignCenter);
         imagen->installEventFilter(this);
         auto *opcion = new QRadioButton(TextoRecurso(731 + tipo - TipoRAS), fraTipoConexion);
@@ -171,6 +174,7 @@ void frmAsistente::CreaControles()
     txtNumeroPeriodos->setReadOnly(true);
     txtNumeroPeriodos->setAlignment(Qt::AlignRight);
     vsNumeroPeriodos = CreaBarraPeriodos(picLog);
+    vsNumeroPeriodos->setFixedHeight(txtNumeroPeriodos->sizeHint().height());
     cboPeriodoDuracion = new QComboBox(picLog);
     nombra(cboPeriodoDuracion, QStringLiteral("cboPeriodoDuracion"));
     txtFicheroLog = new QLineEdit(picLog);
@@ -239,11 +243,6 @@ void frmAsistente::Dispone()
     imgAsist->setGeometry(TwipsRect(this, Margen, Margen, AnchoImagen, Separador - 2 * Margen));
     imgAsist->setPixmap(QIcon(QStringLiteral(":/icons/asistente.svg")).pixmap(imgAsist->size()));
     lblTitulo->setGeometry(TwipsRect(this, Contenido, Margen, anchoContenido, 450));
-    lblTexto->setGeometry(TwipsRect(this, Contenido, 645, anchoContenido, 1035));
-    const QRect panel = TwipsRect(this, Contenido, 1740, anchoContenido, Separador - 1740 - Margen);
-    fraTipoConexion->setGeometry(panel);
-    picDatos->setGeometry(panel);
-    picLog->setGeometry(panel);
 
     const int arriba = Separador + 135;
     const int derecha = Ancho - Margen;
@@ -267,6 +266,15 @@ void frmAsistente::MuestraPagina(int pagina)
     else if (pagina == 3)
         texto = 746;
     lblTexto->setText(TextoRecurso(texto));
+    // The page's fields start below its text, however many lines it takes.
+    const QRect areaTexto = TwipsRect(this, Contenido, 645, Ancho - Contenido - Margen, 0);
+    const int altoTexto = lblTexto->heightForWidth(areaTexto.width());
+    lblTexto->setGeometry(areaTexto.x(), areaTexto.y(), areaTexto.width(), altoTexto);
+    const int arriba = areaTexto.y() + altoTexto + TwipsY(this, 150);
+    const QRect panel(areaTexto.x(), arriba, areaTexto.width(), TwipsY(this, Separador - Margen) - arriba);
+    fraTipoConexion->setGeometry(panel);
+    picDatos->setGeometry(panel);
+    picLog->setGeometry(panel);
 
     fraTipoConexion->setVisible(pagina == 1);
     picDatos->setVisible(pagina == 2);

@@ -98,7 +98,9 @@ void MismaRuta(const QString &a, const QString &b, bool &iguales)
 } // namespace
 
 frmConexion::frmConexion(EntornoConexiones &entorno, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , m_entorno(entorno)
     , m_editada(entorno.conexiones.ConexionEditada)
     , m_copia(entorno.conexiones.ConexionEditada)
@@ -151,6 +153,7 @@ void frmConexion::CreaControles()
     txtNumeroPeriodos->setReadOnly(true);
     txtNumeroPeriodos->setAlignment(Qt::AlignRight);
     vsNumeroPeriodos = CreaBarraPeriodos(fraLog);
+    vsNumeroPeriodos->setFixedHeight(txtNumeroPeriodos->sizeHint().height());
     cboPeriodoDuracion = new QComboBox(fraLog);
     nombra(cboPeriodoDuracion, "cboPeriodoDuracion");
     for (int unidad = 0; unidad <= 4; ++unidad)
@@ -287,7 +290,7 @@ void frmConexion::Dispone(int tipo)
 {
     const Disposicion d = DisposicionDe(tipo);
     const int ancho = AnchoVentana - 2 * Margen;
-    const int anchoEtiqueta = 1800;
+    const int anchoEtiqueta = 2160;
 
     imgTipoConexion->setGeometry(TwipsRect(this, Margen, 90, 480, 480));
     lblTipoConexion->setGeometry(TwipsRect(this, Margen + 600, 90, ancho - 600, 480));

@@ -48,7 +48,9 @@ QFont FuenteLog()
 } // namespace
 
 frmLog::frmLog(Prompter &prompter, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , m_prompter(prompter)
     , m_lista(new QListWidget(this))
     , m_salir(new QPushButton(this))
