@@ -1,0 +1,281 @@
+// The real telvora32 under Xvfb with openbox, on a temporary store seeded
+// with telvora-reg: the window and its rows, a second start, and a manual
+// call started and stopped from the keyboard, checked in the store and logs.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <functional>
+
+namespace {
+
+/// Key presses sent as the X server's test extension sends them, the way
+/// a user's keyboard would reach the program.
+class Teclado
+{
+public:
+    explicit Teclado(const QByteArray &display)
+    {
+        m_x11.setFileNameAndVersion(QStringLiteral("X11"), 6);
+        m_xtst.setFileNameAndVersion(QStringLiteral("Xtst"), 6);
+        if (!m_x11.load() || !m_xtst.load())
+            return;
+        m_abre = reinterpret_cast<Abre>(m_x11.resolve("XOpenDisplay"));
+        m_cierra = reinterpret_cast<Cierra>(m_x11.resolve("XCloseDisplay"));
+        m_codigo = reinterpret_cast<Codigo>(m_x11.resolve("XKeysymToKeycode"));
+        m_vacia = reinterpret_cast<Vacia>(m_x11.resolve("XFlush"));
+        m_tecla = reinterpret_cast<Tecla>(m_xtst.resolve("XTestFakeKeyEvent"));
+        if (m_abre && m_cierra && m_codigo && m_vacia && m_tecla)
+            m_display = m_abre(display.constData());
+    }
+    ~Teclado()
+    {
+        if (m_display)
+            m_cierra(m_display);
+    }
+    bool Listo() const { return m_display != nullptr; }
+    void Pulsa(unsigned long keysym)
+    {
+        const unsigned int codigo = m_codigo(m_display, keysym);
+        m_tecla(m_display, codigo, 1, 0);
+        m_tecla(m_display, codigo, 0, 0);
+        m_vacia(m_display);
+    }
+
+    static constexpr unsigned long Intro = 0xff0d;
+
+private:
+    using Abre = void *(*)(const char *);
+    using Cierra = int (*)(void *);
+    using Codigo = unsigned char (*)(void *, unsigned long);
+    using Vacia = int (*)(void *);
+    using Tecla = int (*)(void *, unsigned int, int, unsigned long);
+    QLibrary m_x11, m_xtst;
+    Abre m_abre = nullptr;
+    Cierra m_cierra = nullptr;
+    Codigo m_codigo = nullptr;
+    Vacia m_vacia = nullptr;
+    Tecla m_tecla = nullptr;
+    void *m_display = nullptr;
+};
+
+bool Espera(const std::function<bool()> &condicion, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicion()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestE2ETelvora : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void arranqueSegundaCopiaYLlamada();
+
+private:
+    QProcessEnvironment Entorno() const;
+    QString Exporta(const QString &clave = {});
+    /// Top-level windows of telvora32 with the given title.
+    int Ventanas(const QString &titulo);
+    QString Traza() const { return QString::fromUtf8(m_traza); }
+
+    QTemporaryDir m_dir;
+    QByteArray m_display;
+    QProcess m_xvfb, m_wm, m_meter;
+    QByteArray m_traza;
+};
+
+void TestE2ETelvora::initTestCase()
+{
+    for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
+        if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
+    int n = 120;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        ++n;
+    m_display = ":" + QByteArray::number(n);
+    m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QVERIFY(m_xvfb.waitForStarted());
+    QVERIFY(Espera([this] {
+        return QProcess::execute(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)}) == 0;
+    }));
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    m_wm.setProcessEnvironment(e);
+    m_wm.start(QStringLiteral("openbox"), {});
+    QVERIFY(m_wm.waitForStarted());
+    QTest::qWait(500);
+}
+
+void TestE2ETelvora::cleanupTestCase()
+{
+    for (QProcess *p : {&m_meter, &m_wm, &m_xvfb}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+}
+
+QProcessEnvironment TestE2ETelvora::Entorno() const
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    e.insert(QStringLiteral("TELVORA_STORE"), m_dir.filePath(QStringLiteral("telvora.sqlite")));
+    e.insert(QStringLiteral("HOME"), m_dir.path());
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+    e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
+    e.remove(QStringLiteral("LC_ALL"));
+    // A dial-up service that is installed (so nothing warns that it is not)
+    // but never dials.
+    e.insert(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + e.value(QStringLiteral("PATH")));
+    e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true"));
+    return e;
+}
+
+QString TestE2ETelvora::Exporta(const QString &clave)
+{
+    QProcess reg;
+    reg.setProcessEnvironment(Entorno());
+    reg.start(QStringLiteral(TELVORA_REG), clave.isEmpty() ? QStringList{QStringLiteral("export")}
+                                                            : QStringList{QStringLiteral("export"), clave});
+    if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reg.readAllStandardOutput());
+}
+
+int TestE2ETelvora::Ventanas(const QString &titulo)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display), QStringLiteral("-root"),
+                                            QStringLiteral("-tree")});
+    p.waitForFinished(5000);
+    const QString arbol = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression linea(QStringLiteral("\"%1\": \\(\"telvora32\" \"telvora32\"\\)").arg(QRegularExpression::escape(titulo)));
+    return int(arbol.count(linea));
+}
+
+void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
+{
+    Teclado teclado(m_display);
+    if (!teclado.Listo())
+        QSKIP("the X test extension (libXtst) is not available");
+
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("run"))));
+    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("bin"))));
+    QFile pppd(m_dir.filePath(QStringLiteral("bin/pppd")));
+    QVERIFY(pppd.open(QIODevice::WriteOnly));
+    pppd.write("#!/bin/sh\nexit 4\n");
+    pppd.close();
+    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // The sample connections, with billing periods long enough that none
+    // rolls over whatever day the test runs.
+    QFile muestra(QStringLiteral(MUESTRA_REG));
+    QVERIFY(muestra.open(QIODevice::ReadOnly));
+    QByteArray reg = muestra.readAll();
+    const QString logs = m_dir.filePath(QStringLiteral("logs"));
+    reg.replace("@LOGS@", logs.toUtf8());
+    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+    QFile semilla(m_dir.filePath(QStringLiteral("semilla.reg")));
+    QVERIFY(semilla.open(QIODevice::WriteOnly));
+    semilla.write(reg);
+    semilla.close();
+    QProcess importa;
+    importa.setProcessEnvironment(Entorno());
+    importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), semilla.fileName()});
+    QVERIFY(importa.waitForFinished(10000));
+    QCOMPARE(importa.exitCode(), 0);
+
+    // The window appears with its rows.
+    m_meter.setProcessEnvironment(Entorno());
+    m_meter.setProcessChannelMode(QProcess::SeparateChannels);
+    connect(&m_meter, &QProcess::readyReadStandardError, this, [this] { m_traza += m_meter.readAllStandardError(); });
+    m_meter.start(QStringLiteral(TELVORA32), {});
+    QVERIFY(m_meter.waitForStarted());
+    QVERIFY2(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }), qPrintable(Traza()));
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("fila NC Nueva Conexión")); }), qPrintable(Traza()));
+    for (const char *fila : {"fila Fax Oficina Fax Oficina|     12,21|00:05:00|1|20/12/2026|Metropolitana|",
+             "fila Telvora Periodo Actual|    123,45|01:30:00|12|20/12/2026||", "fila Hoy Hoy|"})
+        QVERIFY2(Traza().contains(QString::fromUtf8(fila)), fila);
+    QVERIFY(Traza().contains(QRegularExpression(QStringLiteral("fila Infovía Infovía\\|.*gris"))));
+    QTest::qWait(500);
+
+    // A second start says so, leaves the store alone and ends; the first stays.
+    const QString almacen = m_dir.filePath(QStringLiteral("telvora.sqlite"));
+    const QString antes = Exporta();
+    const QDateTime modificado = QFileInfo(almacen).lastModified();
+    QProcess segunda;
+    segunda.setProcessEnvironment(Entorno());
+    segunda.start(QStringLiteral(TELVORA32), {});
+    QVERIFY(segunda.waitForStarted());
+    // Its message box, captioned as the program.
+    QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 2; }));
+    QCOMPARE(segunda.state(), QProcess::Running);
+    QTest::qWait(300);
+    teclado.Pulsa(Teclado::Intro);
+    QVERIFY(segunda.waitForFinished(10000));
+    QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(segunda.exitCode(), 0);
+    QCOMPARE(m_meter.state(), QProcess::Running);
+    QCOMPARE(Ventanas(QStringLiteral("Telvora")), 1);
+    QCOMPARE(QFileInfo(almacen).lastModified(), modificado);
+    QCOMPARE(Exporta(), antes);
+
+    // A manual call: Enter presses the start button, and again stops it.
+    QTest::qWait(500);
+    teclado.Pulsa(Teclado::Intro);
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Parar")); }), qPrintable(Traza()));
+    QTest::qWait(2500);
+    const int parar = int(m_traza.lastIndexOf("cmdInicio Parar"));
+    teclado.Pulsa(Teclado::Intro);
+    QVERIFY2(Espera([&] { return Traza().indexOf(QStringLiteral("cmdInicio Iniciar"), parar) > 0; }), qPrintable(Traza()));
+
+    // Ending the desktop session ends the program the ordinary way.
+    m_meter.terminate();
+    QVERIFY(m_meter.waitForFinished(10000));
+    QCOMPARE(m_meter.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_meter.exitCode(), 0);
+
+    const QString fax = Exporta(QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Fax Oficina"));
+    QVERIFY2(fax.contains(QStringLiteral("\"NumeroLlamadas\"=\"2\"")), qPrintable(fax));
+    QVERIFY2(!fax.contains(QStringLiteral("\"Gasto\"=\"12,21\"")), qPrintable(fax));
+    const QString periodo = Exporta(QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Telvora"));
+    QVERIFY2(periodo.contains(QStringLiteral("\"NumeroLlamadas\"=\"13\"")), qPrintable(periodo));
+    // One call line after the nine header lines, in the connection's and the period's logs.
+    for (const char *nombre : {"fax.LOG", "periodo.LOG"}) {
+        QFile log(logs + QLatin1Char('/') + QLatin1String(nombre));
+        QVERIFY2(log.open(QIODevice::ReadOnly), nombre);
+        const QByteArray contenido = log.readAll();
+        QCOMPARE(contenido.size(), 10 * 81);
+        QVERIFY(contenido.mid(9 * 81).contains("Metropol"));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestE2ETelvora)
+#include "tst_e2e_telvora.moc"
