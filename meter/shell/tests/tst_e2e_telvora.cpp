@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -17,56 +16,6 @@
 #include <functional>
 
 namespace {
-
-/// Key presses sent as the X server's test extension sends them, the way
-/// a user's keyboard would reach the program.
-class Teclado
-{
-public:
-    explicit Teclado(const QByteArray &display)
-    {
-        m_x11.setFileNameAndVersion(QStringLiteral("X11"), 6);
-        m_xtst.setFileNameAndVersion(QStringLiteral("Xtst"), 6);
-        if (!m_x11.load() || !m_xtst.load())
-            return;
-        m_abre = reinterpret_cast<Abre>(m_x11.resolve("XOpenDisplay"));
-        m_cierra = reinterpret_cast<Cierra>(m_x11.resolve("XCloseDisplay"));
-        m_codigo = reinterpret_cast<Codigo>(m_x11.resolve("XKeysymToKeycode"));
-        m_vacia = reinterpret_cast<Vacia>(m_x11.resolve("XFlush"));
-        m_tecla = reinterpret_cast<Tecla>(m_xtst.resolve("XTestFakeKeyEvent"));
-        if (m_abre && m_cierra && m_codigo && m_vacia && m_tecla)
-            m_display = m_abre(display.constData());
-    }
-    ~Teclado()
-    {
-        if (m_display)
-            m_cierra(m_display);
-    }
-    bool Listo() const { return m_display != nullptr; }
-    void Pulsa(unsigned long keysym)
-    {
-        const unsigned int codigo = m_codigo(m_display, keysym);
-        m_tecla(m_display, codigo, 1, 0);
-        m_tecla(m_display, codigo, 0, 0);
-        m_vacia(m_display);
-    }
-
-    static constexpr unsigned long Intro = 0xff0d;
-
-private:
-    using Abre = void *(*)(const char *);
-    using Cierra = int (*)(void *);
-    using Codigo = unsigned char (*)(void *, unsigned long);
-    using Vacia = int (*)(void *);
-    using Tecla = int (*)(void *, unsigned int, int, unsigned long);
-    QLibrary m_x11, m_xtst;
-    Abre m_abre = nullptr;
-    Cierra m_cierra = nullptr;
-    Codigo m_codigo = nullptr;
-    Vacia m_vacia = nullptr;
-    Tecla m_tecla = nullptr;
-    void *m_display = nullptr;
-};
 
 bool Espera(const std::function<bool()> &condicion, int ms = 10000)
 {
@@ -97,6 +46,8 @@ private:
     /// Top-level windows of telvora32 with the given title.
     int Ventanas(const QString &titulo);
     QString Traza() const { return QString::fromUtf8(m_traza); }
+    /// A key pressed on the display, as the user's keyboard would.
+    int Pulsa(const QStringList &teclas);
 
     QTemporaryDir m_dir;
     QByteArray m_display;
@@ -168,6 +119,14 @@ QString TestE2ETelvora::Exporta(const QString &clave)
     return QString::fromUtf8(reg.readAllStandardOutput());
 }
 
+int TestE2ETelvora::Pulsa(const QStringList &teclas)
+{
+    QProcess p;
+    p.setProcessEnvironment(Entorno());
+    p.start(QStringLiteral(XPULSA), teclas);
+    return p.waitForFinished(5000) ? p.exitCode() : -1;
+}
+
 int TestE2ETelvora::Ventanas(const QString &titulo)
 {
     QProcess p;
@@ -181,8 +140,7 @@ int TestE2ETelvora::Ventanas(const QString &titulo)
 
 void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
 {
-    Teclado teclado(m_display);
-    if (!teclado.Listo())
+    if (Pulsa({}) != 0)
         QSKIP("the X test extension (libXtst) is not available");
 
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("run"))));
@@ -238,7 +196,7 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 2; }));
     QCOMPARE(segunda.state(), QProcess::Running);
     QTest::qWait(300);
-    teclado.Pulsa(Teclado::Intro);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY(segunda.waitForFinished(10000));
     QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
     QCOMPARE(segunda.exitCode(), 0);
@@ -249,11 +207,11 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
 
     // A manual call: Enter presses the start button, and again stops it.
     QTest::qWait(500);
-    teclado.Pulsa(Teclado::Intro);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Parar")); }), qPrintable(Traza()));
     QTest::qWait(2500);
     const int parar = int(m_traza.lastIndexOf("cmdInicio Parar"));
-    teclado.Pulsa(Teclado::Intro);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY2(Espera([&] { return Traza().indexOf(QStringLiteral("cmdInicio Iniciar"), parar) > 0; }), qPrintable(Traza()));
 
     // Ending the desktop session ends the program the ordinary way.

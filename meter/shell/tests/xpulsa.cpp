@@ -1,0 +1,58 @@
+// xpulsa KEY...: presses and releases each key (an X keysym name such as
+// Return, space or F10) on $DISPLAY through the X server's test extension,
+// as a user's keyboard would. For the end-to-end test and the screenshots.
+//
+// The X libraries are loaded at run time, so nothing but the libraries
+// themselves (installed with Xvfb's utilities) is needed to build it.
+#include <QCoreApplication>
+#include <QLibrary>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QLibrary x11, xtst;
+    x11.setFileNameAndVersion(QStringLiteral("X11"), 6);
+    xtst.setFileNameAndVersion(QStringLiteral("Xtst"), 6);
+    if (!x11.load() || !xtst.load()) {
+        std::fprintf(stderr, "xpulsa: libX11 or libXtst is missing\n");
+        return 2;
+    }
+    using Abre = void *(*)(const char *);
+    using Cierra = int (*)(void *);
+    using Simbolo = unsigned long (*)(const char *);
+    using Codigo = unsigned char (*)(void *, unsigned long);
+    using Vacia = int (*)(void *);
+    using Tecla = int (*)(void *, unsigned int, int, unsigned long);
+    const auto abre = reinterpret_cast<Abre>(x11.resolve("XOpenDisplay"));
+    const auto cierra = reinterpret_cast<Cierra>(x11.resolve("XCloseDisplay"));
+    const auto simbolo = reinterpret_cast<Simbolo>(x11.resolve("XStringToKeysym"));
+    const auto codigo = reinterpret_cast<Codigo>(x11.resolve("XKeysymToKeycode"));
+    const auto vacia = reinterpret_cast<Vacia>(x11.resolve("XFlush"));
+    const auto tecla = reinterpret_cast<Tecla>(xtst.resolve("XTestFakeKeyEvent"));
+    if (!abre || !cierra || !simbolo || !codigo || !vacia || !tecla) {
+        std::fprintf(stderr, "xpulsa: the X libraries lack a function\n");
+        return 2;
+    }
+    void *display = abre(std::getenv("DISPLAY"));
+    if (!display) {
+        std::fprintf(stderr, "xpulsa: cannot open the display\n");
+        return 2;
+    }
+    int resultado = 0;
+    for (int i = 1; i < argc; ++i) {
+        const unsigned char c = codigo(display, simbolo(argv[i]));
+        if (c == 0) {
+            std::fprintf(stderr, "xpulsa: unknown key %s\n", argv[i]);
+            resultado = 1;
+            continue;
+        }
+        tecla(display, c, 1, 0);
+        tecla(display, c, 0, 0);
+    }
+    vacia(display);
+    cierra(display);
+    return resultado;
+}
