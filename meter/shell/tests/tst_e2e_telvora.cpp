@@ -223,6 +223,10 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     const QString fax = Exporta(QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Fax Oficina"));
     QVERIFY2(fax.contains(QStringLiteral("\"NumeroLlamadas\"=\"2\"")), qPrintable(fax));
     QVERIFY2(!fax.contains(QStringLiteral("\"Gasto\"=\"12,21\"")), qPrintable(fax));
+    // The call lasted its seconds on the machine's clock: 300 s before, 302 or more now.
+    const QRegularExpression tiempo(QStringLiteral("\"TiempoAcumulado\"=\"(\\d+)\""));
+    const int segundos = tiempo.match(fax).captured(1).toInt();
+    QVERIFY2(segundos >= 302 && segundos < 330, qPrintable(fax));
     const QString periodo = Exporta(QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Telvora"));
     QVERIFY2(periodo.contains(QStringLiteral("\"NumeroLlamadas\"=\"13\"")), qPrintable(periodo));
     // One call line after the nine header lines, in the connection's and the period's logs.
