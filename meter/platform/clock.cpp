@@ -1,15 +1,15 @@
 #include "platform/clock.h"
 
-SystemClock::SystemClock()
-{
-    m_timer.start();
-}
+#include <ctime>
 
 quint32 SystemClock::tickCount() const
 {
-    // Start from the machine's boot-relative clock rather than 0 so that the
-    // wrap at 2^32 ms happens when it would on the machine, not 49 days in.
-    return static_cast<quint32>(m_timer.msecsSinceReference());
+    // Milliseconds of the monotonic clock since boot, cut to 32 bits: the
+    // count wraps at 2^32 ms when the machine's would, not 49 days after the
+    // program started, and never jumps when the date or time is changed.
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<quint32>(quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u);
 }
 
 QDateTime SystemClock::now() const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QtGlobal>
 
 /**
@@ -29,10 +28,6 @@ constexpr qint32 TicksEntre(quint32 desde, quint32 hasta)
 class SystemClock : public Clock
 {
 public:
-    SystemClock();
     quint32 tickCount() const override;
     QDateTime now() const override;
-
-private:
-    QElapsedTimer m_timer;
 };
