@@ -681,20 +681,24 @@ void frmPrincipal::CreaBarraEstado()
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
     pnlStatus->setSizeGripEnabled(false);
     // Panels: time to the next step, steps, cost, tariff, call-state light.
-    const int anchos[] = {38, 30, 64, 0, 22};
+    // Each keeps its width whatever it shows, wide enough for its usual
+    // figures; the figures are right-aligned, so a long one loses its
+    // padding first, and the tariff takes what is left.
+    const QString muestras[] = {QStringLiteral("00:00"), QStringLiteral("9999"), QStringLiteral("9.999,99")};
     for (int i = 0; i < 5; ++i) {
         auto *p = new QLabel(pnlStatus);
         p->setObjectName(QStringLiteral("pnlStatus%1").arg(i + 1));
         p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         p->setAlignment(i == 1 || i == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
-        if (anchos[i] > 0)
-            p->setMinimumWidth(Tw(anchos[i] * 15, Qt::Horizontal));
+        if (i < 3)
+            p->setFixedWidth(p->fontMetrics().horizontalAdvance(muestras[i]) + Tw(150, Qt::Horizontal));
+        else if (i == 3)
+            p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        else
+            p->setFixedWidth(Tw(22 * 15, Qt::Horizontal));
         pnlStatus->addPermanentWidget(p, i == 3 ? 1 : 0);
         m_paneles[i] = p;
     }
-    m_paneles[4]->setFixedWidth(Tw(22 * 15, Qt::Horizontal));
-    // A long tariff name is cut, never widening the window.
-    m_paneles[3]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     LuzEstado(0);
     m_altoEstado = pnlStatus->sizeHint().height();
     pnlStatus->setFixedHeight(m_altoEstado);
@@ -1100,7 +1104,7 @@ bool frmPrincipal::HazActual(const QString &nombre)
     if (M().Modo() != Medidor::ModoBBS)
         cmdInicio->setEnabled(Iniciable(nombre) && M().HabilitarControlLlamadas());
     const QString caption = M().TextoBotonInicio();
-    cmdInicio->setText(caption);
+    TextoControl(Control::cmdInicio, caption);
     mnuConectar->setText(caption.isEmpty() ? QStringLiteral("C&onectar") : caption);
     tbrPropiedades->setEnabled(m_verLista && Disponible(Orden::Propiedades));
     PanelEstado(4, reg.ConexionActual.Tarifa);
@@ -1392,7 +1396,8 @@ void frmPrincipal::MarcaControl(Control control, bool marcado)
 void frmPrincipal::TextoControl(Control control, const QString &texto)
 {
     if (control == Control::cmdInicio) {
-        cmdInicio->setText(texto);
+        // With no connection to start the button keeps its plain caption.
+        cmdInicio->setText(texto.isEmpty() ? TextoRecurso(1003) : texto);
         qCDebug(lcPrincipal).noquote() << "cmdInicio" << texto;
         return;
     }
