@@ -94,6 +94,8 @@ void frmLog::LlenaLista()
     const bool leido = LeeLineasLog(m_archivo, lineas, error);
     m_lista->addItems(lineas);
     m_lista->show();
+    // The lines' own height is known only now.
+    AjustaAlto();
     if (!leido) {
         Prompter::Mensaje m;
         m.texto = error;
@@ -239,6 +241,11 @@ int frmLog::AltoFila() const
 void frmLog::resizeEvent(QResizeEvent *evento)
 {
     QDialog::resizeEvent(evento);
+    AjustaAlto();
+}
+
+void frmLog::AjustaAlto()
+{
     if (m_ajustando)
         return;
     m_ajustando = true;

@@ -57,6 +57,7 @@ private:
     void Actualiza(bool soloRecalcular);
     bool Guarda();
     int AltoFila() const;
+    void AjustaAlto();
 
     Prompter &m_prompter;
     QListWidget *m_lista;

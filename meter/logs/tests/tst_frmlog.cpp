@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 /// A fixture of this folder's tests/data (the test is listed from the folder above).
@@ -251,6 +253,29 @@ private Q_SLOTS:
         QString error;
         QCOMPARE(GrabaLineasLog(m_dir.filePath("falta.LOG"), { "x" }, error), ResultadoGrabacion::NoValido);
         QVERIFY(!QFile::exists(m_dir.filePath("falta.LOG")));
+    }
+
+    void unFalloAlGrabarNoPierdeNada()
+    {
+        // A folder the user cannot write to: the log stays whole, the user is
+        // told, and the window stays open with the edits.
+        if (geteuid() == 0)
+            QSKIP("root may write into any folder");
+        ScriptedPrompter prompter;
+        prompter.respuestas << Prompter::Yes;
+        frmLog ventana(prompter);
+        ventana.setArchivoLog(m_log);
+        ventana.show();
+        ventana.lstLog()->item(9)->setSelected(true);
+        ventana.BorraSeleccion();
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        ventana.reject();
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(prompter.preguntas.size(), 2);
+        QVERIFY(prompter.preguntas.at(1).texto.contains(m_log));
+        QVERIFY(ventana.isVisible());
+        QCOMPARE(ventana.lstLog()->count(), 18);
+        QCOMPARE(Bytes(m_log), m_original);
     }
 
     void teclasSinLineas()
