@@ -36,6 +36,8 @@ private Q_SLOTS:
     void sinConexionDeUsuario();
     void sinMarcadoTelefonico();
     void errorDeArranque();
+    void estadoInicial_data();
+    void estadoInicial();
     void posicionInicial_data();
     void posicionInicial();
     void cierreDuranteLlamada_data();
@@ -190,6 +192,37 @@ void TestArranque::errorDeArranque()
     QCOMPARE(w.prompter.textos(), QStringList{QStringLiteral("Se ha producido el error 14\n(sondeo roto).")});
     QCOMPARE(w.prompter.preguntas.first().icono, Prompter::IconoCritico);
     QVERIFY(!app.Principal());
+}
+
+void TestArranque::estadoInicial_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<bool>("minimizada");
+    QTest::addColumn<int>("despues");
+    QTest::newRow("normal") << "0" << false << 0;
+    QTest::newRow("minimizada") << "1" << true << 1;
+    // No tray icon to go to: the window opens, and opens so next time.
+    QTest::newRow("bandeja sin bandeja") << "3" << false << 0;
+}
+
+void TestArranque::estadoInicial()
+{
+    QFETCH(QString, estado);
+    QFETCH(bool, minimizada);
+    QFETCH(int, despues);
+    MundoPrincipal w;
+    QVERIFY(w.Siembra());
+    KeyValueStore::Key k = 0;
+    QVERIFY(w.store.AbreClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QStringLiteral("\\Inicio"), k));
+    QVERIFY(w.store.GrabaTexto(k, QStringLiteral("WinEstadoInicial"), estado));
+    w.store.CierraClave(k);
+    QVERIFY(w.Arranca());
+    QVERIFY(w.W().isVisible());
+    QTRY_COMPARE(w.W().isMinimized(), minimizada);
+    QCOMPARE(int(w.app->Config().WinEstadoInicial), despues);
+    // The last connection is current whatever the window's state.
+    QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
+    QVERIFY(w.M().HabilitarControlLlamadas());
 }
 
 void TestArranque::posicionInicial_data()

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void vistasCambianAlto_data();
     void vistasCambianAlto();
     void tituloMinimizado();
+    void temporizadorSigueLaMedicion();
 };
 
 namespace {
@@ -358,6 +359,30 @@ void TestFrmPrincipal::tituloMinimizado()
     w.W().showMinimized();
     QTRY_VERIFY(w.W().isMinimized());
     QCOMPARE(w.W().windowTitle(), QStringLiteral("Telvora"));
+}
+
+void TestFrmPrincipal::temporizadorSigueLaMedicion()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    frmPrincipal &v = w.W();
+    QTimer &tick = v.TemporizadorTick();
+    QVERIFY(tick.isActive());
+    QCOMPARE(tick.interval(), 500);
+    QCOMPARE(tick.timerType(), Qt::PreciseTimer);
+
+    auto *deshabilitar = v.findChild<QAction *>(QStringLiteral("mnuDeshabilitar"));
+    QVERIFY(deshabilitar->isVisible());
+    QCOMPARE(deshabilitar->text(), QStringLiteral("Deshabilitar"));
+    deshabilitar->trigger();
+    QVERIFY(!tick.isActive());
+    QCOMPARE(deshabilitar->text(), QStringLiteral("Habilitar"));
+    QVERIFY(!v.findChild<QPushButton *>(QStringLiteral("cmdInicio"))->isEnabled());
+
+    deshabilitar->trigger();
+    QVERIFY(tick.isActive());
+    QCOMPARE(deshabilitar->text(), QStringLiteral("Deshabilitar"));
+    QVERIFY(v.findChild<QPushButton *>(QStringLiteral("cmdInicio"))->isEnabled());
 }
 
 QTEST_MAIN(TestFrmPrincipal)
