@@ -764,35 +764,32 @@ void frmPrincipal::AplicaLimites()
 void frmPrincipal::CambiaAlto(int delta)
 {
     m_altoVentana = height() + delta;
+    AplicaLimites();
     if (m_verLista) {
-        AplicaLimites();
         resize(width(), std::max(m_altoVentana, minimumHeight()));
         m_altoVentana = height();
-    } else {
-        AplicaLimites();
     }
+}
+
+void frmPrincipal::MuestraBarra(bool ver, bool &ajuste, bool &visible, QAction *marca, QWidget *barra, int alto)
+{
+    ajuste = ver;
+    marca->setChecked(ver);
+    if (ver == visible)
+        return;
+    visible = ver;
+    barra->setVisible(ver);
+    CambiaAlto(ver ? alto : -alto);
 }
 
 void frmPrincipal::VerBarraHerramientas(bool ver)
 {
-    m_config.VerBarraHerramientas = ver;
-    mnuBarraHerramientas->setChecked(ver);
-    if (ver == m_verTbr)
-        return;
-    m_verTbr = ver;
-    m_marcoTbr->setVisible(ver);
-    CambiaAlto(ver ? m_altoTbr : -m_altoTbr);
+    MuestraBarra(ver, m_config.VerBarraHerramientas, m_verTbr, mnuBarraHerramientas, m_marcoTbr, m_altoTbr);
 }
 
 void frmPrincipal::VerBarraEstado(bool ver)
 {
-    m_config.VerBarraEstado = ver;
-    mnuBarraEstado->setChecked(ver);
-    if (ver == m_verEstado)
-        return;
-    m_verEstado = ver;
-    pnlStatus->setVisible(ver);
-    CambiaAlto(ver ? m_altoEstado : -m_altoEstado);
+    MuestraBarra(ver, m_config.VerBarraEstado, m_verEstado, mnuBarraEstado, pnlStatus, m_altoEstado);
 }
 
 void frmPrincipal::VerConexiones(bool ver)

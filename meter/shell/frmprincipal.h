@@ -266,6 +266,9 @@ private:
     void EscribeCeldas(int fila, const Conexion &r);
     void AnadeFila(const QString &clave, const QString &texto, int tipo, bool gris, const Conexion *r);
     void CambiaAlto(int delta);
+    /// Shows or hides a bar above or below the clock, recording it in the
+    /// setting \a ajuste and the menu's check, and grows or shrinks the window.
+    void MuestraBarra(bool ver, bool &ajuste, bool &visible, QAction *marca, QWidget *barra, int alto);
     /// The window's height with the list hidden: menu, toolbar, clock, status bar.
     int AltoSinLista() const;
     void AplicaLimites();

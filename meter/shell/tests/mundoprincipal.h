@@ -98,6 +98,17 @@ struct MundoPrincipal {
             l->Modelo()->index(f, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    /// Writes a stored value below the root.
+    bool Graba(const QString &clave, const QString &nombre, const QString &texto)
+    {
+        KeyValueStore::Key k = 0;
+        if (!store.AbreClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QLatin1Char('\\') + clave, k))
+            return false;
+        const bool ok = store.GrabaTexto(k, nombre, texto);
+        store.CierraClave(k);
+        return ok;
+    }
+
     /// A stored value as text; "" when missing.
     QString Valor(const QString &clave, const QString &nombre)
     {

@@ -212,10 +212,7 @@ void TestArranque::estadoInicial()
     QFETCH(int, despues);
     MundoPrincipal w;
     QVERIFY(w.Siembra());
-    KeyValueStore::Key k = 0;
-    QVERIFY(w.store.AbreClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QStringLiteral("\\Inicio"), k));
-    QVERIFY(w.store.GrabaTexto(k, QStringLiteral("WinEstadoInicial"), estado));
-    w.store.CierraClave(k);
+    QVERIFY(w.Graba(QStringLiteral("Inicio"), QStringLiteral("WinEstadoInicial"), estado));
     QVERIFY(w.Arranca());
     QVERIFY(w.W().isVisible());
     QTRY_COMPARE(w.W().isMinimized(), minimizada);
@@ -242,10 +239,7 @@ void TestArranque::posicionInicial()
     QFETCH(QPoint, twips);
     MundoPrincipal w;
     QVERIFY(w.Siembra());
-    KeyValueStore::Key k = 0;
-    QVERIFY(w.store.AbreClave(KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QStringLiteral("\\Pantalla"), k));
-    QVERIFY(w.store.GrabaTexto(k, QStringLiteral("Posicion"), posicion));
-    w.store.CierraClave(k);
+    QVERIFY(w.Graba(QStringLiteral("Pantalla"), QStringLiteral("Posicion"), posicion));
     QVERIFY(w.Arranca());
 
     frmPrincipal &v = w.W();
