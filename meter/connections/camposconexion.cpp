@@ -35,12 +35,21 @@ bool LeeTiempoAcumulado(const QString &texto, qint32 &segundos)
     return true;
 }
 
+namespace {
+
+/// A quantity a box holds: empty reads as zero, negative is refused.
+bool LeeCantidad(const QString &texto, double &n)
+{
+    n = 0;
+    return (texto.trimmed().isEmpty() || LeeNumeroLocal(texto, n)) && n >= 0;
+}
+
+} // namespace
+
 bool LeeNumeroLlamadas(const QString &texto, qint16 &llamadas)
 {
     double n = 0;
-    if (!texto.trimmed().isEmpty() && !LeeNumeroLocal(texto, n))
-        return false;
-    if (n < 0 || n > std::numeric_limits<qint16>::max() || n != std::floor(n))
+    if (!LeeCantidad(texto, n) || n > std::numeric_limits<qint16>::max() || n != std::floor(n))
         return false;
     llamadas = qint16(n);
     return true;
@@ -49,9 +58,7 @@ bool LeeNumeroLlamadas(const QString &texto, qint16 &llamadas)
 bool LeeGasto(const QString &texto, float &gasto)
 {
     double n = 0;
-    if (!texto.trimmed().isEmpty() && !LeeNumeroLocal(texto, n))
-        return false;
-    if (n < 0 || n > double(std::numeric_limits<float>::max()))
+    if (!LeeCantidad(texto, n) || n > double(std::numeric_limits<float>::max()))
         return false;
     gasto = float(std::round(n * 100.0) / 100.0);
     return true;

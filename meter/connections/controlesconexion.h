@@ -2,8 +2,13 @@
 
 #include <QPixmap>
 
+class QComboBox;
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QScrollBar;
+class QToolButton;
 class QWidget;
 
 /**
@@ -27,3 +32,19 @@ int NumeroPeriodosDeBarra(const QScrollBar *barra);
 void PonNumeroPeriodos(QScrollBar *barra, int numero);
 /// The Up and Down keys of the number box: one more, one less. False for other keys.
 bool FlechaNumeroPeriodos(QScrollBar *barra, int tecla);
+
+/// The billing period and log controls both windows show, named as the
+/// windows name them, with the rows that keep each box beside its button.
+struct ControlesPeriodo {
+    QLineEdit *txtPeriodoInicio; ///< read-only, set from the calendar
+    QToolButton *imgCalendario;
+    QLineEdit *txtNumeroPeriodos; ///< read-only, set from the scroll bar
+    QScrollBar *vsNumeroPeriodos;
+    QComboBox *cboPeriodoDuracion; ///< the five units
+    QLineEdit *txtFicheroLog;
+    QPushButton *cmdFicheroLog; ///< "..."
+    QHBoxLayout *filaInicio; ///< start box and calendar
+    QHBoxLayout *filaNumero; ///< number box and its scroll bar
+    QHBoxLayout *filaLog; ///< log box and "..."
+};
+ControlesPeriodo CreaControlesPeriodo(QWidget *padre);

@@ -70,8 +70,6 @@ frmAsistente::frmAsistente(EntornoConexiones &entorno, QWidget *parent)
         EligeTipo(TipoVoz);
     }
 
-    for (int unidad = 0; unidad <= 4; ++unidad)
-        cboPeriodoDuracion->addItem(TextoRecurso(DesplazamientoUnidadPeriodo + unidad));
     cboPeriodoDuracion->setCurrentIndex(PeriodoMes);
     txtPeriodoInicio->setText(FormatoFechaCorta(m_entorno.clock.now().date()));
     PonNumeroPeriodos(vsNumeroPeriodos, 1);
@@ -160,49 +158,24 @@ void frmAsistente::CreaControles()
     // Page 3: billing period and log file.
     picLog = new QWidget(this);
     nombra(picLog, QStringLiteral("picLog"));
-    txtPeriodoInicio = new QLineEdit(picLog);
-    nombra(txtPeriodoInicio, QStringLiteral("txtPeriodoInicio"));
-    txtPeriodoInicio->setReadOnly(true);
-    txtPeriodoInicio->setAlignment(Qt::AlignCenter);
-    imgCalendario = new QToolButton(picLog);
-    nombra(imgCalendario, QStringLiteral("imgCalendario"));
-    imgCalendario->setIcon(QIcon(QStringLiteral(":/icons/calendario.svg")));
-    imgCalendario->setAutoRaise(true);
-    imgCalendario->setFocusPolicy(Qt::NoFocus);
-    txtNumeroPeriodos = new QLineEdit(picLog);
-    nombra(txtNumeroPeriodos, QStringLiteral("txtNumeroPeriodos"));
-    txtNumeroPeriodos->setReadOnly(true);
-    txtNumeroPeriodos->setAlignment(Qt::AlignRight);
-    vsNumeroPeriodos = CreaBarraPeriodos(picLog);
-    vsNumeroPeriodos->setFixedHeight(txtNumeroPeriodos->sizeHint().height());
-    cboPeriodoDuracion = new QComboBox(picLog);
-    nombra(cboPeriodoDuracion, QStringLiteral("cboPeriodoDuracion"));
-    txtFicheroLog = new QLineEdit(picLog);
-    nombra(txtFicheroLog, QStringLiteral("txtFicheroLog"));
-    cmdFicheroLog = new QPushButton(QStringLiteral("..."), picLog);
-    nombra(cmdFicheroLog, QStringLiteral("cmdFicheroLog"));
-    cmdFicheroLog->setAutoDefault(false);
-    cmdFicheroLog->setFixedWidth(TwipsX(this, 375));
+    const ControlesPeriodo periodo = CreaControlesPeriodo(picLog);
+    txtPeriodoInicio = periodo.txtPeriodoInicio;
+    imgCalendario = periodo.imgCalendario;
+    txtNumeroPeriodos = periodo.txtNumeroPeriodos;
+    vsNumeroPeriodos = periodo.vsNumeroPeriodos;
+    cboPeriodoDuracion = periodo.cboPeriodoDuracion;
+    txtFicheroLog = periodo.txtFicheroLog;
+    cmdFicheroLog = periodo.cmdFicheroLog;
     auto *capaLog = new QGridLayout(picLog);
     capaLog->setContentsMargins(0, 0, 0, 0);
     capaLog->addWidget(Etiqueta(1109, txtPeriodoInicio, picLog, "lblPeriodoInicio"), 0, 0);
-    auto *filaInicio = new QHBoxLayout;
-    filaInicio->addWidget(txtPeriodoInicio, 1);
-    filaInicio->addWidget(imgCalendario);
-    capaLog->addLayout(filaInicio, 0, 1);
+    capaLog->addLayout(periodo.filaInicio, 0, 1);
     capaLog->addWidget(Etiqueta(1110, txtNumeroPeriodos, picLog, "lblNumeroPeriodos"), 1, 0);
-    auto *filaNumero = new QHBoxLayout;
-    filaNumero->setSpacing(0);
-    filaNumero->addWidget(txtNumeroPeriodos, 1);
-    filaNumero->addWidget(vsNumeroPeriodos);
-    capaLog->addLayout(filaNumero, 1, 1);
+    capaLog->addLayout(periodo.filaNumero, 1, 1);
     capaLog->addWidget(Etiqueta(1111, cboPeriodoDuracion, picLog, "lblPeriodoDuracion"), 2, 0);
     capaLog->addWidget(cboPeriodoDuracion, 2, 1);
     capaLog->addWidget(Etiqueta(726, txtFicheroLog, picLog, "lblFicheroLog"), 3, 0, 1, 2);
-    auto *filaLog = new QHBoxLayout;
-    filaLog->addWidget(txtFicheroLog, 1);
-    filaLog->addWidget(cmdFicheroLog);
-    capaLog->addLayout(filaLog, 4, 0, 1, 2);
+    capaLog->addLayout(periodo.filaLog, 4, 0, 1, 2);
     capaLog->setColumnStretch(1, 1);
     capaLog->setRowStretch(5, 1);
 

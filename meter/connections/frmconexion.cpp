@@ -132,52 +132,25 @@ void frmConexion::CreaControles()
     // The log and its billing period.
     fraLog = new QGroupBox(this);
     nombra(fraLog, "fraLog");
-    txtFicheroLog = new QLineEdit(fraLog);
-    nombra(txtFicheroLog, "txtFicheroLog");
+    const ControlesPeriodo periodo = CreaControlesPeriodo(fraLog);
+    txtPeriodoInicio = periodo.txtPeriodoInicio;
+    imgCalendario = periodo.imgCalendario;
+    txtNumeroPeriodos = periodo.txtNumeroPeriodos;
+    vsNumeroPeriodos = periodo.vsNumeroPeriodos;
+    cboPeriodoDuracion = periodo.cboPeriodoDuracion;
+    txtFicheroLog = periodo.txtFicheroLog;
+    cmdFicheroLog = periodo.cmdFicheroLog;
     txtFicheroLog->setToolTip(QStringLiteral("Doble clic: ver el archivo log"));
-    cmdFicheroLog = new QPushButton(QStringLiteral("..."), fraLog);
-    nombra(cmdFicheroLog, "cmdFicheroLog");
-    cmdFicheroLog->setAutoDefault(false);
-    cmdFicheroLog->setFixedWidth(TwipsX(this, 375));
-    txtPeriodoInicio = new QLineEdit(fraLog);
-    nombra(txtPeriodoInicio, "txtPeriodoInicio");
-    txtPeriodoInicio->setReadOnly(true);
-    txtPeriodoInicio->setAlignment(Qt::AlignCenter);
-    imgCalendario = new QToolButton(fraLog);
-    nombra(imgCalendario, "imgCalendario");
-    imgCalendario->setIcon(QIcon(QStringLiteral(":/icons/calendario.svg")));
-    imgCalendario->setAutoRaise(true);
-    imgCalendario->setFocusPolicy(Qt::NoFocus);
-    txtNumeroPeriodos = new QLineEdit(fraLog);
-    nombra(txtNumeroPeriodos, "txtNumeroPeriodos");
-    txtNumeroPeriodos->setReadOnly(true);
-    txtNumeroPeriodos->setAlignment(Qt::AlignRight);
-    vsNumeroPeriodos = CreaBarraPeriodos(fraLog);
-    vsNumeroPeriodos->setFixedHeight(txtNumeroPeriodos->sizeHint().height());
-    cboPeriodoDuracion = new QComboBox(fraLog);
-    nombra(cboPeriodoDuracion, "cboPeriodoDuracion");
-    for (int unidad = 0; unidad <= 4; ++unidad)
-        cboPeriodoDuracion->addItem(TextoRecurso(DesplazamientoUnidadPeriodo + unidad));
 
     auto *capaLog = new QGridLayout(fraLog);
     capaLog->setContentsMargins(TwipsX(this, 90), TwipsY(this, 75), TwipsX(this, 90), TwipsY(this, 75));
     capaLog->setVerticalSpacing(TwipsY(this, 60));
     capaLog->addWidget(Etiqueta(1102, txtFicheroLog, fraLog, "lblFicheroLog"), 0, 0);
-    auto *filaLog = new QHBoxLayout;
-    filaLog->addWidget(txtFicheroLog, 1);
-    filaLog->addWidget(cmdFicheroLog);
-    capaLog->addLayout(filaLog, 0, 1, 1, 3);
+    capaLog->addLayout(periodo.filaLog, 0, 1, 1, 3);
     capaLog->addWidget(Etiqueta(1109, txtPeriodoInicio, fraLog, "lblPeriodoInicio"), 1, 0);
-    auto *filaInicio = new QHBoxLayout;
-    filaInicio->addWidget(txtPeriodoInicio, 1);
-    filaInicio->addWidget(imgCalendario);
-    capaLog->addLayout(filaInicio, 1, 1);
+    capaLog->addLayout(periodo.filaInicio, 1, 1);
     capaLog->addWidget(Etiqueta(1110, txtNumeroPeriodos, fraLog, "lblNumeroPeriodos"), 2, 0);
-    auto *filaNumero = new QHBoxLayout;
-    filaNumero->setSpacing(0);
-    filaNumero->addWidget(txtNumeroPeriodos, 1);
-    filaNumero->addWidget(vsNumeroPeriodos);
-    capaLog->addLayout(filaNumero, 2, 1);
+    capaLog->addLayout(periodo.filaNumero, 2, 1);
     capaLog->addWidget(Etiqueta(1111, cboPeriodoDuracion, fraLog, "lblPeriodoDuracion"), 2, 2);
     capaLog->addWidget(cboPeriodoDuracion, 2, 3);
     capaLog->setColumnStretch(1, 1);
@@ -272,6 +245,19 @@ void frmConexion::Carga()
 
     cmdPorpiedadesATR->setEnabled(m_entorno.RASDisponible && bool(m_entorno.EditaEntrada));
     Dispone(tipo);
+
+    // Tab goes down the window as it reads; the first field shown has the focus.
+    const QList<QWidget *> orden = { cboTarifa, txtNumeroTelefono, txtFicheroLog, cmdFicheroLog,
+        txtPeriodoInicio, txtNumeroPeriodos, cboPeriodoDuracion, txtUltimaConexion, txtTiempoAcumulado,
+        txtNumeroLlamadas, txtGasto, cmdPorpiedadesATR, cmdAceptar, cmdCancelar };
+    for (qsizetype i = 1; i < orden.size(); ++i)
+        setTabOrder(orden.at(i - 1), orden.at(i));
+    if (!EsTotales(tipo))
+        cboTarifa->setFocus();
+    else if (tipo == TipoPeriodo)
+        txtFicheroLog->setFocus();
+    else
+        txtUltimaConexion->setFocus();
 }
 
 void frmConexion::MuestraTotales()
@@ -347,13 +333,26 @@ bool frmConexion::CompruebaCampo(QLineEdit *campo)
     m_rehusado = false;
     if (campo == txtUltimaConexion)
         return SaleUltimaConexion();
-    if (campo == txtTiempoAcumulado)
-        return SaleTiempoAcumulado();
-    if (campo == txtNumeroLlamadas)
-        return SaleNumeroLlamadas();
-    if (campo == txtGasto)
-        return SaleGasto();
-    return true;
+
+    // The numeric boxes: what was typed is read into the record or refused,
+    // and the box shows the record's value in its display form either way.
+    Comprobacion enCurso(m_comprobando);
+    bool valido = true;
+    int aviso = 5007;
+    if (campo == txtTiempoAcumulado) {
+        valido = LeeTiempoAcumulado(campo->text(), m_editada.TiempoAcumulado);
+        campo->setText(FormatoTiempo(m_editada.TiempoAcumulado));
+        aviso = 5008;
+    } else if (campo == txtNumeroLlamadas) {
+        valido = LeeNumeroLlamadas(campo->text(), m_editada.NumeroLlamadas);
+        campo->setText(TextoLlamadas(m_editada.NumeroLlamadas));
+    } else if (campo == txtGasto) {
+        valido = LeeGasto(campo->text(), m_editada.Gasto);
+        campo->setText(TextoGasto(m_editada.Gasto));
+    }
+    if (!valido)
+        Rehusa(campo, TextoRecurso(aviso));
+    return valido;
 }
 
 bool frmConexion::SaleUltimaConexion()
@@ -371,36 +370,6 @@ bool frmConexion::SaleUltimaConexion()
     txtUltimaConexion->setText(TextoFechaGeneral(m_editada.UltimaConexion));
     Rehusa(txtUltimaConexion, TextoRecurso(5006) + QStringLiteral(": ") + texto.trimmed());
     return false;
-}
-
-bool frmConexion::SaleTiempoAcumulado()
-{
-    Comprobacion enCurso(m_comprobando);
-    const bool valido = LeeTiempoAcumulado(txtTiempoAcumulado->text(), m_editada.TiempoAcumulado);
-    txtTiempoAcumulado->setText(FormatoTiempo(m_editada.TiempoAcumulado));
-    if (!valido)
-        Rehusa(txtTiempoAcumulado, TextoRecurso(5008));
-    return valido;
-}
-
-bool frmConexion::SaleNumeroLlamadas()
-{
-    Comprobacion enCurso(m_comprobando);
-    const bool valido = LeeNumeroLlamadas(txtNumeroLlamadas->text(), m_editada.NumeroLlamadas);
-    txtNumeroLlamadas->setText(TextoLlamadas(m_editada.NumeroLlamadas));
-    if (!valido)
-        Rehusa(txtNumeroLlamadas, TextoRecurso(5007));
-    return valido;
-}
-
-bool frmConexion::SaleGasto()
-{
-    Comprobacion enCurso(m_comprobando);
-    const bool valido = LeeGasto(txtGasto->text(), m_editada.Gasto);
-    txtGasto->setText(TextoGasto(m_editada.Gasto));
-    if (!valido)
-        Rehusa(txtGasto, TextoRecurso(5007));
-    return valido;
 }
 
 bool frmConexion::eventFilter(QObject *objeto, QEvent *evento)

@@ -54,9 +54,6 @@ private:
     /// The check of a text box that is being left; false when it refused.
     bool CompruebaCampo(QLineEdit *campo);
     bool SaleUltimaConexion();
-    bool SaleTiempoAcumulado();
-    bool SaleNumeroLlamadas();
-    bool SaleGasto();
     void Rehusa(QLineEdit *campo, const QString &texto);
 
     void EligeFicheroLog();
