@@ -868,8 +868,6 @@ void frmPrincipal::AbreMenuVer()
     mnuBarraEstado->setChecked(m_config.VerBarraEstado);
     mnuMinimizado->setChecked(m_config.WinEstadoInicial == 1);
     mnuMiniIcono->setChecked(m_config.WinEstadoInicial == 3);
-    mnuBarraFlotante->setEnabled(Disponible(Orden::BarraFlotante));
-    mnuMiniIcono->setEnabled(Disponible(Orden::Bandeja));
 }
 
 void frmPrincipal::AbreMenuOpciones()
