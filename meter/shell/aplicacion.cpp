@@ -15,6 +15,7 @@
 #include "tariffs/tarifas.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QTimer>
 
@@ -31,14 +32,43 @@ struct FalloArranque {
     QString descripcion;
 };
 
-/// The hourglass pointer for as long as it lives.
-class PunteroEspera
+/// The hourglass pointer for as long as it lives, but over a message box or
+/// dialog that asks the user something meanwhile.
+class PunteroEspera : public QObject
 {
 public:
-    PunteroEspera() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~PunteroEspera() { QGuiApplication::restoreOverrideCursor(); }
+    PunteroEspera()
+    {
+        Pon(true);
+        qApp->installEventFilter(this);
+    }
+    ~PunteroEspera() override { Pon(false); }
     PunteroEspera(const PunteroEspera &) = delete;
     PunteroEspera &operator=(const PunteroEspera &) = delete;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if ((e->type() == QEvent::Show || e->type() == QEvent::Hide) && qobject_cast<QDialog *>(o)) {
+            // Back to the hourglass once no other dialog is left open.
+            const QWidget *modal = QApplication::activeModalWidget();
+            Pon(e->type() == QEvent::Hide && (!modal || modal == o));
+        }
+        return false;
+    }
+
+private:
+    void Pon(bool espera)
+    {
+        if (espera == m_puesto)
+            return;
+        m_puesto = espera;
+        if (espera)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    }
+    bool m_puesto = false;
 };
 
 } // namespace
