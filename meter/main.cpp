@@ -17,7 +17,6 @@
 #include <QSocketNotifier>
 
 #include <csignal>
-#include <ctime>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -51,20 +50,6 @@ void CapturaSenales(QObject *contexto, const std::function<void()> &alRecibir)
     for (int s : {SIGTERM, SIGINT, SIGHUP})
         sigaction(s, &sa, nullptr);
 }
-
-/// The machine's clock with a tick count that moves: milliseconds of the
-/// monotonic clock since boot, wrapping at 2^32 as the meter expects.
-/// (SystemClock's count stays at the moment it was made.)
-class RelojMonotono : public SystemClock
-{
-public:
-    quint32 tickCount() const override
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_MONOTONIC, &ts);
-        return static_cast<quint32>(quint64(ts.tv_sec) * 1000u + quint64(ts.tv_nsec) / 1000000u);
-    }
-};
 
 } // namespace
 
@@ -103,7 +88,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    RelojMonotono reloj;
+    SystemClock reloj;
     QtSoundPlayer sonido;
     LinuxCarrierProbe portadora;
     Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora});
