@@ -187,6 +187,22 @@ private Q_SLOTS:
         QCOMPARE(m->carga(QStringLiteral("Casa")).TipoConexion, quint8(TipoFax));
     }
 
+    void noSePuedeCrear()
+    {
+        // The register's key is gone (a store damaged behind the program's back).
+        auto a = Abre();
+        HastaElNombre(*a, TipoFax);
+        Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Fax"));
+        a->Siguiente();
+        QVERIFY(m->store.BorraClave(m->config.ClaveRaiz, QStringLiteral("Conexiones")));
+        a->Siguiente();
+        QCOMPARE(
+            m->prompter.textos(), QStringList { QStringLiteral("No se ha podido crear la nueva conexión") });
+        QVERIFY(!a->Creada());
+        QVERIFY(!a->isVisible());
+        QVERIFY(m->conexiones.ConexionActual.Nombre.isEmpty());
+    }
+
     void entradasDeAccesoTelefonico()
     {
         m->entorno.RASDisponible = true;

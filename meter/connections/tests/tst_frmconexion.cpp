@@ -315,6 +315,53 @@ private Q_SLOTS:
         QCOMPARE(m->carga(QStringLiteral("Casa")), esperado);
     }
 
+    void laPrincipalNoQuedaEncima()
+    {
+        // The main window gives up staying on top while the dialog is open,
+        // and has its row refreshed afterwards.
+        QWidget principal(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);
+        principal.show();
+        m->entorno.Principal = &principal;
+        int refrescos = 0;
+        m->entorno.RefrescaElemento = [&refrescos] { ++refrescos; };
+        bool encimaDurante = true;
+        EnLaModal([&](QWidget *d) {
+            encimaDurante = principal.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            Control<QPushButton>(d, "cmdCancelar")->click();
+        });
+        Conexion registro = m->conexiones.TotalHoy;
+        PropiedadesConexion(&principal, registro, m->entorno);
+        QVERIFY(!encimaDurante);
+        QVERIFY(principal.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(refrescos, 1);
+    }
+
+    void elMismoLogSeAbreConElEditor()
+    {
+        // Choosing the log the box already names opens it in the editor.
+        Conexion registro = m->crea(QStringLiteral("Casa"), TipoBBS);
+        QFile log(registro.FicheroLog);
+        QVERIFY(log.open(QIODevice::WriteOnly));
+        log.close();
+        const QString salida = m->dir.filePath(QStringLiteral("editado.txt"));
+        const QString editor = m->dir.filePath(QStringLiteral("editor"));
+        QFile script(editor);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(salida).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m->config.Editor = editor;
+        auto d = Abre(registro);
+        EnLaModal([](QWidget *selector) { QMetaObject::invokeMethod(selector, "accept"); });
+        Control<QPushButton>(d.get(), "cmdFicheroLog")->click();
+        const auto leido = [&salida] {
+            QFile f(salida);
+            return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        };
+        QTRY_COMPARE(leido(), registro.FicheroLog);
+        QVERIFY(m->prompter.preguntas.isEmpty());
+    }
+
     void verElLogTomaSusTotales_data()
     {
         QTest::addColumn<int>("respuesta");
