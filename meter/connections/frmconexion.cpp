@@ -394,7 +394,9 @@ bool frmConexion::eventFilter(QObject *objeto, QEvent *evento)
         break;
     case QEvent::KeyPress: {
         auto *tecla = static_cast<QKeyEvent *>(evento);
-        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+        // A list dropped down from a box takes its own Enter.
+        const bool enVentana = objeto->isWidgetType() && static_cast<QWidget *>(objeto)->window() == this;
+        if (enVentana && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
             // The box being left is checked first; a refused text keeps the
             // focus there and "Aceptar" is not pressed.
             if (auto *campo = qobject_cast<QLineEdit *>(objeto); campo && !CompruebaCampo(campo))
