@@ -130,9 +130,13 @@ int TestE2ETelvora::Pulsa(const QStringList &teclas)
 int TestE2ETelvora::Ventanas(const QString &titulo)
 {
     QProcess p;
-    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display), QStringLiteral("-root"),
-                                            QStringLiteral("-tree")});
-    p.waitForFinished(5000);
+    // The walk fails when a window goes away under it: read the tree again.
+    for (int intento = 0; intento < 5; ++intento) {
+        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
+                                                QStringLiteral("-root"), QStringLiteral("-tree")});
+        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            break;
+    }
     const QString arbol = QString::fromUtf8(p.readAllStandardOutput());
     const QRegularExpression linea(QStringLiteral("\"%1\": \\(\"telvora32\" \"telvora32\"\\)").arg(QRegularExpression::escape(titulo)));
     return int(arbol.count(linea));
@@ -201,7 +205,7 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
     QCOMPARE(segunda.exitCode(), 0);
     QCOMPARE(m_meter.state(), QProcess::Running);
-    QCOMPARE(Ventanas(QStringLiteral("Telvora")), 1);
+    QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }));
     QCOMPARE(QFileInfo(almacen).lastModified(), modificado);
     QCOMPARE(Exporta(), antes);
 
