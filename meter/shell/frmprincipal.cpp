@@ -481,9 +481,6 @@ void frmPrincipal::CreaMenus()
     connect(mnuOpciones, &QMenu::aboutToShow, this, &frmPrincipal::AbreMenuOpciones);
     connect(mnuConfiguracion, &QAction::triggered, this, [this] { m_app.Ejecuta(Orden::Opciones); });
     connect(mnuTarifas, &QAction::triggered, this, [this] { m_app.Ejecuta(Orden::Tarifas); });
-    connect(mnuModoATR, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoATR); });
-    connect(mnuModoBBS, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoBBS); });
-    connect(mnuModoManual, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoManual); });
     connect(mnuDeshabilitar, &QAction::triggered, this, [this] { M().ConmutaControlLlamadas(); });
     connect(mnuGuardarConfiguracion, &QAction::triggered, this,
         [this](bool marcado) { m_config.GuardarConfiguracionAlSalir = marcado; });
@@ -521,9 +518,6 @@ void frmPrincipal::CreaMenus()
     mnuMiniIconoModoManual = conmutable(mnuMiniIconoModo, QStringLiteral("Manual"), "mnuMiniIconoModoManual");
     mnuMiniIconoDeshabilitar = new QAction(TextoRecurso(1008), this);
     mnuMiniIconoDeshabilitar->setObjectName(QStringLiteral("mnuMiniIconoDeshabilitar"));
-    connect(mnuMiniIconoModoATR, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoATR); });
-    connect(mnuMiniIconoModoBBS, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoBBS); });
-    connect(mnuMiniIconoModoManual, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoManual); });
     connect(mnuMiniIconoDeshabilitar, &QAction::triggered, this, [this] { M().ConmutaControlLlamadas(); });
 }
 
@@ -567,11 +561,15 @@ void frmPrincipal::CreaBarraHerramientas()
     tbrPropiedades->setEnabled(false);
     connect(tbrOpciones, &QAction::triggered, this, [this] { m_app.Ejecuta(Orden::Opciones); });
     connect(tbrSiempreVisible, &QAction::triggered, this, [this](bool m) { SiempreVisible(m); });
-    // A mode button stays pressed: pressing it again keeps the mode.
-    connect(tbrModoATR, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoATR); });
-    connect(tbrModoBBS, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoBBS); });
-    connect(tbrModoManual, &QAction::triggered, this, [this] { M().Modo(Medidor::ModoManual); });
     connect(tbrPropiedades, &QAction::triggered, this, &frmPrincipal::Propiedades);
+    // The mode entries of both menus and the mode buttons; a pressed mode
+    // button stays pressed when pressed again.
+    const std::pair<QAction *, quint8> modos[] = {{mnuModoATR, Medidor::ModoATR}, {mnuModoBBS, Medidor::ModoBBS},
+        {mnuModoManual, Medidor::ModoManual}, {mnuMiniIconoModoATR, Medidor::ModoATR},
+        {mnuMiniIconoModoBBS, Medidor::ModoBBS}, {mnuMiniIconoModoManual, Medidor::ModoManual},
+        {tbrModoATR, Medidor::ModoATR}, {tbrModoBBS, Medidor::ModoBBS}, {tbrModoManual, Medidor::ModoManual}};
+    for (const auto &[accion, modo] : modos)
+        connect(accion, &QAction::triggered, this, [this, modo = modo] { M().Modo(modo); });
     connect(tbrIconosGrandes, &QAction::triggered, this, [this] { VistaLista(0); });
     connect(tbrDetalles, &QAction::triggered, this, [this] { VistaLista(3); });
     connect(tbrAyuda, &QAction::triggered, this, [this] { m_app.Ejecuta(Orden::AyudaTemas); });

@@ -32,6 +32,7 @@ private Q_SLOTS:
     void vistasCambianAlto();
     void tituloMinimizado();
     void temporizadorSigueLaMedicion();
+    void ordenesDeModo();
 };
 
 namespace {
@@ -383,6 +384,34 @@ void TestFrmPrincipal::temporizadorSigueLaMedicion()
     QVERIFY(tick.isActive());
     QCOMPARE(deshabilitar->text(), QStringLiteral("Deshabilitar"));
     QVERIFY(v.findChild<QPushButton *>(QStringLiteral("cmdInicio"))->isEnabled());
+}
+
+void TestFrmPrincipal::ordenesDeModo()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    frmPrincipal &v = w.W();
+    auto accion = [&](const char *nombre) { return v.findChild<QAction *>(QLatin1String(nombre)); };
+    auto *inicio = v.findChild<QPushButton *>(QStringLiteral("cmdInicio"));
+    // A fax connection is metered by hand only.
+    QCOMPARE(w.M().Modo(), quint8(Medidor::ModoManual));
+    QVERIFY(accion("tbrModoManual")->isChecked());
+    QVERIFY(!accion("tbrModoBBS")->isEnabled() && !accion("tbrModoATR")->isEnabled());
+
+    // A BBS connection by its carrier, or by hand.
+    w.EligeFila(QStringLiteral("BBS Club"));
+    QCOMPARE(w.M().Modo(), quint8(Medidor::ModoBBS));
+    QVERIFY(accion("tbrModoBBS")->isEnabled());
+    QVERIFY(accion("mnuModoBBS")->isChecked() && accion("mnuMiniIconoModoBBS")->isChecked());
+    QVERIFY(!inicio->isEnabled());
+    accion("mnuMiniIconoModoManual")->trigger();
+    QCOMPARE(w.M().Modo(), quint8(Medidor::ModoManual));
+    QVERIFY(accion("tbrModoManual")->isChecked() && accion("mnuModoManual")->isChecked());
+    QVERIFY(!accion("tbrModoBBS")->isChecked());
+    QVERIFY(inicio->isEnabled());
+    accion("tbrModoBBS")->trigger();
+    QCOMPARE(w.M().Modo(), quint8(Medidor::ModoBBS));
+    QVERIFY(!inicio->isEnabled());
 }
 
 QTEST_MAIN(TestFrmPrincipal)
