@@ -9,6 +9,21 @@ BUILD=${BUILD_DIR:-$ROOT/build}
 ensure_packages openbox imagemagick x11-utils
 configure_and_build "$BUILD"
 mkdir -p "$OUT"
+
+# One X server with a window manager for every picture, on a display
+# number nobody uses.
+D=90
+while [ -e "/tmp/.X11-unix/X$D" ] || [ -e "/tmp/.X$D-lock" ]; do D=$((D + 1)); done
+Xvfb ":$D" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+XVFB=$!
+WM=""
+trap 'kill $WM $XVFB 2>/dev/null || true' EXIT
+for _ in $(seq 50); do xdpyinfo -display ":$D" >/dev/null 2>&1 && break; sleep 0.1; done
+export DISPLAY=":$D"
+openbox >/dev/null 2>&1 &
+WM=$!
+sleep 1
+
 for s in "$ROOT"/tools/screenshots/*.sh; do
   [ -e "$s" ] || continue
   echo "== $(basename "$s")"

@@ -17,16 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses.
-D=80
-while [ -e "/tmp/.X11-unix/X$D" ] || [ -e "/tmp/.X$D-lock" ]; do D=$((D + 1)); done
-Xvfb ":$D" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-PIDS+=($!)
-for _ in $(seq 50); do xdpyinfo -display ":$D" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=":$D" QT_QPA_PLATFORM=xcb
-openbox >/dev/null 2>&1 &
-PIDS+=($!)
-sleep 1
+: "${DISPLAY:?run it through tools/screenshots.sh, which starts the X server}"
+export QT_QPA_PLATFORM=xcb
 
 # A pseudo-terminal stands for COM2; holding its other side open for a while
 # is a call. The helper prints the device, then holds it while $WORK/hold exists.

@@ -21,18 +21,9 @@ sed "s#@LOGS@#$TMP/logs#g" "$ROOT/meter/shell/tests/data/muestra.reg" >"$TMP/see
 export TELVORA_STORE="$TMP/telvora.sqlite" HOME="$TMP" XDG_RUNTIME_DIR="$TMP/run"
 "$REG" import "$TMP/seed.reg"
 
-# A display number nobody uses.
-D=90
-while [ -e "/tmp/.X11-unix/X$D" ] || [ -e "/tmp/.X$D-lock" ]; do D=$((D + 1)); done
-Xvfb ":$D" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-XVFB=$!
-PIDS="$XVFB"
+: "${DISPLAY:?run it through tools/screenshots.sh, which starts the X server}"
+PIDS=""
 trap 'kill $PIDS 2>/dev/null || true; rm -rf "$TMP"' EXIT
-for _ in $(seq 50); do xdpyinfo -display ":$D" >/dev/null 2>&1 && break; sleep 0.1; done
-export DISPLAY=":$D"
-openbox >/dev/null 2>&1 &
-PIDS="$! $PIDS"
-sleep 1
 
 # Spanish figures and dates, as the meter's users see them.
 env -u LC_ALL LANG=es_ES.UTF-8 PATH="$TMP/bin:$PATH" QT_QPA_PLATFORM=xcb "$METER" >/dev/null 2>&1 &
