@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Pictures of the connection dialog (by kind of record), the new-connection
-# wizard (each page) and the log viewer. Arguments: BUILD_DIR OUT_DIR.
+# wizard (each page), the log viewer and the date picker. Arguments: BUILD_DIR OUT_DIR.
 set -euo pipefail
 BUILD=$1
 OUT=$2
@@ -23,6 +23,6 @@ shoot() {
 }
 
 for w in conexion-voz conexion-ras conexion-bbs conexion-periodo conexion-hoy \
-         asistente-0 asistente-1 asistente-2 asistente-ras asistente-3 log; do
+         asistente-0 asistente-1 asistente-2 asistente-ras asistente-3 log calendario; do
   shoot "$w" "telvora-$w.png"
 done

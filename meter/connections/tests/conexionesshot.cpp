@@ -13,6 +13,7 @@
 #include "platform/sqlitestore.h"
 #include "shell/configuracion.h"
 #include "shell/ventanas.h"
+#include "tariffs/frmcal.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 
@@ -112,6 +113,12 @@ int main(int argc, char *argv[])
             asistente->Siguiente();
         }
         mostrada = std::move(asistente);
+    } else if (ventana == QLatin1String("calendario")) {
+        // The date picker as the dialog's calendar button opens it.
+        auto cal = std::make_unique<frmCal>();
+        cal->setFecha(QDate(2026, 12, 1));
+        cal->adjustSize();
+        mostrada = std::move(cal);
     } else {
         auto visor = std::make_unique<frmLog>(prompter);
         visor->setArchivoLog(log);
