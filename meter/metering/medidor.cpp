@@ -648,7 +648,10 @@ void Medidor::ClickInicio()
         case TipoRAS: {
             // The tick sees the connection gone and ends the call.
             m_vista.CursorEspera(true);
-            const DialUpService::Handle h = HandleMarcado != 0 ? HandleMarcado : ConexionATRActiva();
+            // Without dial-up networking there is no connection to ask about.
+            DialUpService::Handle h = HandleMarcado;
+            if (h == 0 && RASDisponible)
+                h = ConexionATRActiva();
             if (h != 0 && m_ras)
                 m_ras->HangUp(h);
             m_vista.CursorEspera(false);

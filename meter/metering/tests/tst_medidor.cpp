@@ -66,6 +66,8 @@ private Q_SLOTS:
     void primeraConexionATR_data();
     void primeraConexionATR();
     void pararBBSConPortadora();
+    void desconectarATR_data();
+    void desconectarATR();
     void cambiaModo_data();
     void cambiaModo();
     void deshabilitado();
@@ -685,6 +687,47 @@ void TstMedidor::pararBBSConPortadora()
     QCOMPARE(m.vista.habilitado.value(Control::BotonOpciones), true);
     QCOMPARE(m.vista.habilitado.value(Control::BotonModoBBS), true);
     QCOMPARE(m.vista.habilitado.value(Control::BotonModoATR), false);
+}
+
+void TstMedidor::desconectarATR_data()
+{
+    QTest::addColumn<bool>("ras");
+    QTest::addColumn<int>("marcado"); // HandleMarcado
+    QTest::addColumn<QList<DialUpService::Handle>>("colgadas");
+    QTest::addColumn<int>("enumeraciones"); // by the button
+    QTest::newRow("marcada por otro programa") << true << 0 << QList<DialUpService::Handle> { 7 } << 1;
+    QTest::newRow("marcada por el medidor") << true << 9 << QList<DialUpService::Handle> { 9 } << 0;
+    // A dial-up connection metered by the carrier where dial-up networking
+    // is not installed: nothing is asked of the dial-up service.
+    QTest::newRow("sin acceso telefonico") << false << 0 << QList<DialUpService::Handle> {} << 0;
+}
+
+void TstMedidor::desconectarATR()
+{
+    QFETCH(bool, ras);
+    QFETCH(int, marcado);
+    QFETCH(QList<DialUpService::Handle>, colgadas);
+    QFETCH(int, enumeraciones);
+    Mundo m;
+    m.medidor.RASDisponible = ras;
+    m.ras.activas = { { 7, QStringLiteral("Casa"), DialUpService::EstadoConectado },
+        { 9, QStringLiteral("Casa"), DialUpService::EstadoConectado } };
+    if (ras) {
+        m.selecciona(QStringLiteral("Casa"));
+        m.avanza(500);
+    } else {
+        m.iniciaPortadora(QStringLiteral("Casa"));
+    }
+    QVERIFY(m.medidor.RelojEnMarcha);
+    m.medidor.HandleMarcado = DialUpService::Handle(marcado);
+    m.vista.habilitado[Control::cmdInicio] = false;
+    const int antes = m.ras.enumeraciones;
+    m.medidor.ClickInicio();
+    QCOMPARE(m.ras.colgadas, colgadas);
+    QCOMPARE(m.ras.enumeraciones - antes, enumeraciones);
+    QCOMPARE(m.vista.habilitado.value(Control::cmdInicio), true);
+    // The button only hangs up: the call ends when the tick sees it gone.
+    QVERIFY(m.medidor.RelojEnMarcha);
 }
 
 void TstMedidor::cambiaModo_data()
