@@ -148,7 +148,13 @@ void TConfiguration::FormActivate()
 
 void TConfiguration::ChangePort(int index)
 {
-    m_monitor.ChangePort(QChar(u'1' + index));
+    const QChar port(u'1' + index);
+    // The port already watched only has its counters rewritten; the boxes
+    // the user ticked stay as they are.
+    const bool otherPort = port != m_monitor.Port;
+    m_monitor.ChangePort(port);
+    if (!otherPort)
+        return;
     CheckBox5->setChecked(m_monitor.Counters.StartMinimised == 1);
     untickResetBoxes();
 }

@@ -231,6 +231,23 @@ private Q_SLOTS:
         QCOMPARE(read(QStringLiteral("Monitor.txt")), QByteArray("2\r\noperator\r\n"));
     }
 
+    // The button of the port already watched rewrites its counters file and
+    // leaves the dialog's boxes as the user ticked them.
+    void setUpSamePortKeepsTheBoxes()
+    {
+        TConfiguration *c = w->Configuration();
+        c->show();
+        c->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(c));
+        auto *today = child<QCheckBox>(c, "CheckBox2");
+        today->click();
+        QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("Tiempo2.txt"))));
+        child<QRadioButton>(c, "RadioButton2")->click();
+        QVERIFY(today->isChecked());
+        QCOMPARE(m->Port, u'2');
+        QVERIFY(read(QStringLiteral("Tiempo2.txt")).startsWith("1000\r\n600\r\n"));
+    }
+
     void setUpPortAndOwner()
     {
         write(QStringLiteral("Tiempo3.txt"), "50\r\n5\r\n1\r\n46377\r\n3\r\n0\r\n200\r\n100\r\n9\r\n1\r\n");
