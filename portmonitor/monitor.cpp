@@ -29,7 +29,8 @@ bool readLines(const QString &path, QStringList *lines)
     const QString text = Cp1252::decode(f.readAll());
     if (f.error() != QFile::NoError)
         return false;
-    *lines = text.split(u'\n');
+    // An empty file has no lines at all, not one blank line.
+    *lines = text.isEmpty() ? QStringList() : text.split(u'\n');
     if (text.endsWith(u'\n'))
         lines->removeLast();
     for (QString &l : *lines) {

@@ -107,6 +107,8 @@ private Q_SLOTS:
         QTest::newRow("ten lines") << "tiempo-full.txt" << QList<int> { 3725, 600, 108, 46377, 0, 3, 120, 240, 17, 0 };
         QTest::newRow("four lines: the rest 0")
             << "tiempo-four-lines.txt" << QList<int> { 100, 50, 7, 46377, 0, 0, 0, 0, 0, 0 };
+        QTest::newRow("empty file: every field 0")
+            << "tiempo-empty.txt" << QList<int> { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 };
         QTest::newRow("x on line five: every default")
             << "tiempo-x-line5.txt" << QList<int> { 0, 0, 0, 0, 1, 2, 10, 10, 0, 1 };
         QTest::newRow("views 7 and -2 shown as 3 and 0")
