@@ -247,6 +247,11 @@ void RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, 
 {
     if (m_tarifas.ExisteTarifa(registro.Tarifa))
         return;
+    // The user already chose to end the program: ask nothing more.
+    if (m_salidaPedida) {
+        saliendo = true;
+        return;
+    }
 
     QString primera = m_tarifas.PrimeraTarifa();
     if (!primera.isEmpty()) {
@@ -266,6 +271,7 @@ void RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, 
             m.icono = Prompter::IconoExclamacion;
             if (m_prompter.Pregunta(m) != Prompter::Ok) {
                 saliendo = true;
+                m_salidaPedida = true;
                 m_acciones.SalidaPrograma();
                 return;
             }
@@ -388,8 +394,12 @@ QList<Conexion> RegistroConexiones::ListaConexiones()
     lista.reserve(nombres.size());
     for (const QString &nombre : std::as_const(nombres)) {
         Conexion registro;
-        if (!CargaConexion(nombre, registro))
+        if (!CargaConexion(nombre, registro)) {
+            // The program is ending: the rest would only ask again.
+            if (m_salidaPedida)
+                break;
             registro.Nombre = nombre;
+        }
         lista << registro;
     }
     return lista;

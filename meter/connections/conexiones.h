@@ -107,7 +107,8 @@ public:
      * Every record, in the store's enumeration order, each loaded with
      * CargaConexion() (so each passes the tariff check). A record that does
      * not load is listed as a fresh record carrying only its name, so that
-     * it can still be seen and deleted.
+     * it can still be seen and deleted. When the user ends the program at
+     * the tariff check the list stops there.
      */
     QList<Conexion> ListaConexiones();
 
@@ -162,4 +163,6 @@ private:
     Prompter &m_prompter;
     const Clock &m_clock;
     AccionesAplicacion &m_acciones;
+    /// Set once the user refused the sample tariff and the program is ending.
+    bool m_salidaPedida = false;
 };

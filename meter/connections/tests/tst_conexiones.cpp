@@ -55,6 +55,7 @@ private Q_SLOTS:
     void tarifaBorrada();
     void ningunaTarifa_data();
     void ningunaTarifa();
+    void salidaAlListar();
     void grabaConexion();
     void grabaSinSubclave();
     void idaYVuelta_data();
@@ -235,6 +236,27 @@ void TestConexiones::ningunaTarifa()
         QCOMPARE(r, antes);
         QVERIFY(m.tarifas.PrimeraTarifa().isEmpty());
     }
+}
+
+void TestConexiones::salidaAlListar()
+{
+    // Cancel on "no tariff" ends the program: the rest of the list is not
+    // loaded, so no further box asks again and no sample tariff appears.
+    MundoRegistro m;
+    for (const char *nombre : { "Alfa", "Beta", "Gamma" })
+        QVERIFY(m.registro.CreaConexion(QString::fromUtf8(nombre), TipoBBS));
+    m.prompter.respuestas = { Prompter::Cancel };
+
+    m.registro.ListaConexiones();
+    QCOMPARE(m.prompter.preguntas.size(), 1);
+    QCOMPARE(m.acciones.pedidas, QStringList { QStringLiteral("SalidaPrograma") });
+    QVERIFY(m.tarifas.PrimeraTarifa().isEmpty());
+
+    // Nor does a record loaded while the program is ending.
+    Conexion r;
+    QVERIFY(!m.registro.CargaConexion(QStringLiteral("Beta"), r));
+    QCOMPARE(m.prompter.preguntas.size(), 1);
+    QVERIFY(m.tarifas.PrimeraTarifa().isEmpty());
 }
 
 void TestConexiones::grabaConexion()
