@@ -443,7 +443,7 @@ void frmAsistente::paintEvent(QPaintEvent *evento)
     const int y = TwipsY(this, Separador);
     const int desde = TwipsX(this, 150);
     const int hasta = width() - TwipsX(this, 150);
-    pintor.setPen(palette().color(QPalette::Mid));
+    pintor.setPen(palette().color(QPalette::Dark));
     pintor.drawLine(desde, y, hasta, y);
     pintor.setPen(palette().color(QPalette::Light));
     pintor.drawLine(desde, y + 1, hasta, y + 1);

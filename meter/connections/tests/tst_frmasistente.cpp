@@ -1,4 +1,5 @@
 #include "connections/frmasistente.h"
+#include "connections/twips.h"
 #include "mundoconexiones.h"
 #include "shell/formato.h"
 #include "shell/textos.h"
@@ -6,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,6 +232,21 @@ private Q_SLOTS:
         a->Siguiente();
         QVERIFY(a->Creada());
         QCOMPARE(m->carga(QStringLiteral("Nueva")).TipoConexion, quint8(TipoRAS));
+    }
+
+    void lineaSobreLosBotones()
+    {
+        // The sunken line above the buttons: the button shadow, then the
+        // 3-D highlight one pixel lower, 150 twips in from each side.
+        auto a = Abre();
+        const QImage imagen = a->grab().toImage();
+        const int y = TwipsY(a.get(), 4200);
+        const int margen = TwipsX(a.get(), 150);
+        for (int x : { margen + 1, a->width() / 2, a->width() - margen - 1 }) {
+            QCOMPARE(imagen.pixel(x, y), a->palette().color(QPalette::Dark).rgb());
+            QCOMPARE(imagen.pixel(x, y + 1), a->palette().color(QPalette::Light).rgb());
+        }
+        QCOMPARE(imagen.pixel(margen - 2, y), a->palette().color(QPalette::Window).rgb());
     }
 
     void cancelarNoCrea()
