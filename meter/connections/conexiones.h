@@ -69,13 +69,14 @@ public:
 
     /**
      * Fills \a registro from `Conexiones\<nombre>`. Missing values take
-     * their defaults (`TipoConexion` 1, dates now, period one month); the
-     * telephone number is read for voice connections only, the tariff for
-     * types above 3 only and then checked: a tariff that no longer exists
-     * is replaced by the first one (text 5015), or, when there is none, by
-     * the sample tariff after text 5016 (Cancel there ends the program
-     * through AccionesAplicacion::SalidaPrograma()); a replaced tariff is
-     * written back. False with \a registro untouched when the subkey does
+     * their defaults (`TipoConexion` 1, dates now, a period of one
+     * quarter: unit 1, one unit); the telephone number is read for voice
+     * connections only, the tariff for types above 3 only and then
+     * checked: a tariff that no longer exists is replaced by the first one
+     * (text 5015), or, when there is none, by the sample tariff after text
+     * 5016 (Cancel there ends the program through
+     * AccionesAplicacion::SalidaPrograma()); a replaced tariff is written
+     * back. False with \a registro untouched when the subkey does
      * not open; false with \a registro restored when a value does not
      * convert or the program is ending.
      */
