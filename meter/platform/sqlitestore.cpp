@@ -144,6 +144,18 @@ QStringList SqliteStore::ClavesDeInstalacion()
         QStringLiteral("Tarifas"), QStringLiteral("Conexiones"), QStringLiteral("Programas") };
 }
 
+void SqliteStore::GrabaValoresDeInstalacion()
+{
+    // The logon dialog's password choice starts unticked. The meter reads it
+    // and never writes it, and without it the connection used last is not
+    // selected again at start-up.
+    Key k = 0;
+    if (AbreClave(ClaveUsuarioActual, RutaRaiz() + QStringLiteral("\\Conexiones"), k)) {
+        GrabaTexto(k, QStringLiteral("GuardarContraseñas"), QStringLiteral("0"));
+        CierraClave(k);
+    }
+}
+
 QString SqliteStore::Plegado(const QString &name)
 {
     // Per code point, as the registry compares: simple case folding (so that
@@ -181,6 +193,8 @@ bool SqliteStore::abre(const QString &ruta, QString *error)
         falla(QStringLiteral("No se ha indicado el fichero de opciones."));
     } else if (!info.exists() && !info.isSymLink()) {
         ok = creaArchivo(ruta) && compruebaArchivo(ruta) && conecta(ruta);
+        if (ok)
+            GrabaValoresDeInstalacion();
     } else {
         ok = compruebaArchivo(ruta) && conecta(ruta);
     }

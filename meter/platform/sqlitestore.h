@@ -65,6 +65,8 @@ public:
     static QString RutaRaiz() { return QStringLiteral("Software\\Arvenor\\Telvora\\2.0"); }
     /// The six keys a new store gets below the root.
     static QStringList ClavesDeInstalacion();
+    /// Writes the values a new store starts with: Conexiones\GuardarContraseñas = "0".
+    void GrabaValoresDeInstalacion();
 
     /// Opens \a ruta, creating it with the installation defaults when it does
     /// not exist. False, with a text naming the file in \a error and in

@@ -81,4 +81,12 @@ struct MundoRegistro {
         QVERIFY(store.GrabaTexto(k, valor, texto));
         store.CierraClave(k);
     }
+
+    void BorraDeConexiones(const QString &valor)
+    {
+        KeyValueStore::Key k = 0;
+        QVERIFY(store.AbreClave(config.ClaveRaiz, QStringLiteral("Conexiones"), k));
+        QVERIFY(store.BorraValor(k, valor));
+        store.CierraClave(k);
+    }
 };

@@ -490,7 +490,11 @@ void TestConexiones::conexionUltima()
     QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
     if (!ultima.isNull())
         m.EscribeEnConexiones(QStringLiteral("ConexionUltima"), ultima);
-    if (!guardar.isNull())
+    // A new store comes with GuardarContraseñas = "0"; the rows without it
+    // stand for a store made before that.
+    if (guardar.isNull())
+        m.BorraDeConexiones(QStringLiteral("GuardarContraseñas"));
+    else
         m.EscribeEnConexiones(QStringLiteral("GuardarContraseñas"), guardar);
 
     QCOMPARE(m.registro.LeeConexionUltima(), nombre);

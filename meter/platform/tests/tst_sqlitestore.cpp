@@ -130,9 +130,15 @@ private Q_SLOTS:
             QVERIFY(s.AbreClave(raiz, n, k));
             QVERIFY(s.InfoClave(k, nk, nv));
             QCOMPARE(nk, 0);
-            QCOMPARE(nv, 0);
+            // Only the logon dialog's password choice comes with the installation.
+            QCOMPARE(nv, n == QLatin1String("Conexiones") ? 1 : 0);
             QVERIFY(s.CierraClave(k));
         }
+        Key conexiones;
+        QString guardar;
+        QVERIFY(s.AbreClave(raiz, QStringLiteral("Conexiones"), conexiones));
+        QVERIFY(s.LeeTexto(conexiones, QStringLiteral("GUARDARCONTRASEÑAS"), guardar, QString()));
+        QCOMPARE(guardar, QStringLiteral("0"));
         QCOMPARE(sql(ruta, "PRAGMA journal_mode"), QStringLiteral("wal"));
         // Nothing left beside it of its making.
         const QStringList junto = QDir(QFileInfo(ruta).path()).entryList(QDir::Files);
@@ -662,13 +668,14 @@ private Q_SLOTS:
         const QString claves = sql(ruta, "SELECT count(*) FROM claves");
         QVERIFY(s.BorraClave(conexiones, QStringLiteral("UNO")));
         QCOMPARE(sql(ruta, "SELECT count(*) FROM claves").toInt(), claves.toInt() - 4);
-        QCOMPARE(sql(ruta, "SELECT count(*) FROM valores"), QStringLiteral("1"));
+        // ConexionUltima and the installation's GuardarContraseñas stay.
+        QCOMPARE(sql(ruta, "SELECT count(*) FROM valores"), QStringLiteral("2"));
         Key k;
         QVERIFY(!s.AbreClave(raiz, QStringLiteral("Conexiones\\Uno"), k));
         QVERIFY(!s.AbreClave(raiz, QStringLiteral("Conexiones\\Uno\\Dos\\Tres"), k));
         QVERIFY(!s.BorraClave(conexiones, QStringLiteral("Uno")));
         QCOMPARE(subclaves(s, conexiones), QStringList());
-        QCOMPARE(valores(s, conexiones), QStringList { "ConexionUltima" });
+        QCOMPARE(valores(s, conexiones), (QStringList { "GuardarContraseñas", "ConexionUltima" }));
 
         // Handles left open on the deleted keys fail cleanly, even after a
         // key of the same name comes back.
@@ -690,7 +697,7 @@ private Q_SLOTS:
             QVERIFY(!s.BorraValor(viejo, QStringLiteral("Gasto")));
             QVERIFY(s.CierraClave(viejo));
         }
-        QCOMPARE(sql(ruta, "SELECT count(*) FROM valores"), QStringLiteral("1"));
+        QCOMPARE(sql(ruta, "SELECT count(*) FROM valores"), QStringLiteral("2"));
         QCOMPARE(sql(ruta, "PRAGMA foreign_key_check"), QString());
     }
 
