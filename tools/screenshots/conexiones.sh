@@ -9,17 +9,10 @@ SHOT="$BUILD/meter/connections/telvora-conexiones-shot"
 cmake --build "$BUILD" --target telvora-conexiones-shot >/dev/null
 LOG="$ROOT/meter/logs/tests/data/visor_diez.log"
 
-: "${DISPLAY:?run it through tools/screenshots.sh, which starts the X server}"
+. "$(dirname "$0")/comun.bash"
 
-shoot() {
-  local which=$1 file=$2
-  QT_QPA_PLATFORM=xcb "$SHOT" "$which" "$LOG" >/dev/null 2>&1 &
-  local pid=$!
-  sleep 1.5
-  import -window root "$OUT/$file"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo "$OUT/$file"
+shoot() { # which file
+  foto_pantalla "$SHOT" 1.5 "$OUT/$2" "$1" "$LOG"
 }
 
 for w in conexion-voz conexion-ras conexion-bbs conexion-periodo conexion-hoy \

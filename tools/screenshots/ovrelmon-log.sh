@@ -9,17 +9,10 @@ SHOT="$BUILD/portmonitor/ovrelmon-logshot"
 [ -x "$SHOT" ] || cmake --build "$BUILD" --target ovrelmon-logshot >/dev/null
 LOG="$ROOT/portmonitor/tests/data/log_49_calls.txt"
 
-: "${DISPLAY:?run it through tools/screenshots.sh, which starts the X server}"
+. "$(dirname "$0")/comun.bash"
 
-shoot() {
-  local which=$1 file=$2
-  QT_QPA_PLATFORM=xcb "$SHOT" "$which" "$LOG" >/dev/null 2>&1 &
-  local pid=$!
-  sleep 2
-  import -window root "$OUT/$file"
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-  echo "$OUT/$file"
+shoot() { # which file
+  foto_pantalla "$SHOT" 2 "$OUT/$2" "$1" "$LOG"
 }
 
 shoot log ovrelmon-log.png

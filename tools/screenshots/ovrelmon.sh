@@ -17,7 +17,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-: "${DISPLAY:?run it through tools/screenshots.sh, which starts the X server}"
+. "$(dirname "$0")/comun.bash"
 export QT_QPA_PLATFORM=xcb
 
 # A pseudo-terminal stands for COM2; holding its other side open for a while

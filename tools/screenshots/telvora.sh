@@ -21,7 +21,7 @@ sed "s#@LOGS@#$TMP/logs#g" "$ROOT/meter/shell/tests/data/muestra.reg" >"$TMP/see
 export TELVORA_STORE="$TMP/telvora.sqlite" HOME="$TMP" XDG_RUNTIME_DIR="$TMP/run"
 "$REG" import "$TMP/seed.reg"
 
-: "${DISPLAY:?run it through tools/screenshots.sh, which starts the X server}"
+. "$(dirname "$0")/comun.bash"
 PIDS=""
 trap 'kill $PIDS 2>/dev/null || true; rm -rf "$TMP"' EXIT
 
