@@ -10,7 +10,7 @@
 #include "shell/aplicacion.h"
 #include "shell/frmprincipal.h"
 #include "shell/instanciaunica.h"
-#include "shell/textos.h"
+#include "base/textos.h"
 
 #include <QApplication>
 #include <QSessionManager>

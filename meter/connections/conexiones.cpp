@@ -1,11 +1,11 @@
 #include "connections/conexiones.h"
 
-#include "connections/accionesaplicacion.h"
+#include "base/accionesaplicacion.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "shell/configuracion.h"
-#include "shell/formato.h"
-#include "shell/textos.h"
+#include "base/configuracion.h"
+#include "base/formato.h"
+#include "base/textos.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 

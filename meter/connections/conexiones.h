@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connections/conexion.h"
+#include "base/conexion.h"
 #include "platform/keyvaluestore.h"
 
 #include <QList>

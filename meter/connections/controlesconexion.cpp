@@ -1,7 +1,7 @@
 #include "connections/controlesconexion.h"
 
-#include "connections/conexion.h"
-#include "shell/textos.h"
+#include "base/conexion.h"
+#include "base/textos.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "logs/frmlog.h"
 
-#include "connections/twips.h"
+#include "ui/twips.h"
 #include "platform/prompter.h"
-#include "shell/textos.h"
+#include "base/textos.h"
 
 #include <QApplication>
 #include <QFontDatabase>

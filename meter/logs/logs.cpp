@@ -1,13 +1,12 @@
 #include "logs/logs.h"
 
-#include "connections/conexiones.h"
-#include "connections/periodos.h"
+#include "base/periodos.h"
 #include "logs/cp1252.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "shell/configuracion.h"
-#include "shell/formato.h"
-#include "shell/textos.h"
+#include "base/configuracion.h"
+#include "base/formato.h"
+#include "base/textos.h"
 
 #include <algorithm>
 #include <limits>
@@ -154,12 +153,6 @@ Logs::Logs(const Conexion &totalPeriodo, const Conexion &conexionActual, const C
     , m_config(config)
     , m_prompter(prompter)
     , m_clock(clock)
-{
-}
-
-Logs::Logs(
-    const RegistroConexiones &conexiones, const Configuracion &config, Prompter &prompter, const Clock &clock)
-    : Logs(conexiones.TotalPeriodo, conexiones.ConexionActual, config, prompter, clock)
 {
 }
 

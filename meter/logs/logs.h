@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connections/conexion.h"
+#include "base/conexion.h"
 #include "logs/archivolog.h"
 
 #include <QDateTime>
@@ -12,7 +12,6 @@
 
 class Clock;
 class Prompter;
-class RegistroConexiones;
 struct Configuracion;
 
 /// What a call line says about the call, as the metering engine knows it.
@@ -70,8 +69,6 @@ class Logs
 public:
     Logs(const Conexion &totalPeriodo, const Conexion &conexionActual, const Configuracion &config,
         Prompter &prompter, const Clock &clock);
-    Logs(const RegistroConexiones &conexiones, const Configuracion &config, Prompter &prompter,
-        const Clock &clock);
     ~Logs();
     Logs(const Logs &) = delete;
     Logs &operator=(const Logs &) = delete;

@@ -1,13 +1,13 @@
 #include "logs/visorlog.h"
 
-#include "connections/camposconexion.h"
+#include "base/camposconexion.h"
 
 #include "logs/archivolog.h"
 #include "logs/cp1252.h"
 #include "logs/logs.h"
 #include "platform/prompter.h"
-#include "shell/formato.h"
-#include "shell/textos.h"
+#include "base/formato.h"
+#include "base/textos.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "metering/medidor.h"
 
 #include "connections/conexiones.h"
-#include "connections/periodos.h"
+#include "base/periodos.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/soundplayer.h"
-#include "shell/configuracion.h"
-#include "shell/formato.h"
-#include "shell/textos.h"
+#include "base/configuracion.h"
+#include "base/formato.h"
+#include "base/textos.h"
 #include "tariffs/seleccion.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "metering/reloj.h"
 
 #include "platform/clock.h"
-#include "shell/formato.h"
+#include "base/formato.h"
 
 #include <QStringList>
 

@@ -10,7 +10,7 @@
 #include "platform/prompter.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
-#include "shell/textos.h"
+#include "base/textos.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 
@@ -88,7 +88,7 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     m_tramos = std::make_unique<SeleccionTramo>(*m_tarifas, m_clock, m_prompter);
     m_conexiones = std::make_unique<RegistroConexiones>(
         m_store, m_config, *m_tarifas, *m_tramos, m_prompter, m_clock, *this);
-    m_logs = std::make_unique<Logs>(*m_conexiones, m_config, m_prompter, m_clock);
+    m_logs = std::make_unique<Logs>(m_conexiones->TotalPeriodo, m_conexiones->ConexionActual, m_config, m_prompter, m_clock);
     InstalaVentanas();
 }
 

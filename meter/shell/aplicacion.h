@@ -1,8 +1,8 @@
 #pragma once
 
-#include "connections/accionesaplicacion.h"
-#include "shell/configuracion.h"
-#include "shell/sistema.h"
+#include "base/accionesaplicacion.h"
+#include "base/configuracion.h"
+#include "base/sistema.h"
 
 #include <QObject>
 #include <QSize>

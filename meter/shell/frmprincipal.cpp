@@ -1,13 +1,13 @@
 #include "shell/frmprincipal.h"
 
 #include "connections/conexiones.h"
-#include "connections/twips.h"
+#include "ui/twips.h"
 #include "metering/medidor.h"
 #include "platform/prompter.h"
-#include "shell/configuracion.h"
-#include "shell/formato.h"
-#include "shell/textos.h"
-#include "shell/ventanas.h"
+#include "base/configuracion.h"
+#include "base/formato.h"
+#include "base/textos.h"
+#include "ui/ventanas.h"
 
 #include <QActionGroup>
 #include <QApplication>

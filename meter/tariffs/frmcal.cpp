@@ -1,8 +1,8 @@
 #include "tariffs/frmcal.h"
 
 #include "platform/prompter.h"
-#include "shell/textos.h"
-#include "shell/ventanas.h"
+#include "base/textos.h"
+#include "ui/ventanas.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

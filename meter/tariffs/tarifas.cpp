@@ -2,9 +2,9 @@
 
 #include "platform/clock.h"
 #include "platform/prompter.h"
-#include "shell/configuracion.h"
-#include "shell/formato.h"
-#include "shell/textos.h"
+#include "base/configuracion.h"
+#include "base/formato.h"
+#include "base/textos.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -137,16 +137,6 @@ QString CodigoDeEtiqueta(const QString &etiqueta)
         if (etiqueta == QStringView(d.etiqueta))
             return QString::fromUtf16(d.codigo);
     return QString();
-}
-
-qint32 NumeroDia(const QDate &fecha)
-{
-    return qint32(DiaCero().daysTo(fecha));
-}
-
-QDate FechaDeNumero(qint32 numero)
-{
-    return DiaCero().addDays(numero);
 }
 
 Tarifas::Tarifas(KeyValueStore &store, Configuracion &config, Clock &clock, Prompter &prompter)

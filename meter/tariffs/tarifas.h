@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/conexion.h"
 #include "platform/keyvaluestore.h"
 #include "tariffs/tramo.h"
 
@@ -26,10 +27,6 @@ QString EtiquetaDia(const QString &codigo);
 /// The day code of a label shown in the tariff editor; "" for any other text.
 QString CodigoDeEtiqueta(const QString &etiqueta);
 
-/// Days counted from 30 December 1899 (day 0); 1 January 1997 is 35431.
-qint32 NumeroDia(const QDate &fecha);
-/// The date of a day number.
-QDate FechaDeNumero(qint32 numero);
 
 /**
  * \brief The tariffs: their storage below the key `Tarifas`, their bands per

@@ -1,12 +1,12 @@
 // Writing the three totals records after a charged step, on a store file
 // on disk: the median of many runs against the step's 2 ms budget.
 
-#include "connections/accionesaplicacion.h"
+#include "base/accionesaplicacion.h"
 #include "connections/conexiones.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/sqlitestore.h"
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 

@@ -2,7 +2,7 @@
 // store in a temporary folder. Arguments: the window (conexion-hoy,
 // conexion-periodo, conexion-voz, conexion-ras, conexion-bbs, asistente-0
 // to asistente-3, asistente-ras, log) and the log file the log viewer shows.
-#include "connections/accionesaplicacion.h"
+#include "base/accionesaplicacion.h"
 #include "connections/conexiones.h"
 #include "connections/entornoconexiones.h"
 #include "connections/frmasistente.h"
@@ -11,8 +11,8 @@
 #include "platform/clock.h"
 #include "platform/qtprompter.h"
 #include "platform/sqlitestore.h"
-#include "shell/configuracion.h"
-#include "shell/ventanas.h"
+#include "base/configuracion.h"
+#include "ui/ventanas.h"
 #include "tariffs/frmcal.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "connections/accionesaplicacion.h"
+#include "base/accionesaplicacion.h"
 #include "connections/conexiones.h"
 #include "connections/entornoconexiones.h"
 #include "platform/sqlitestore.h"
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 #include "testing/manualclock.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "connections/accionesaplicacion.h"
+#include "base/accionesaplicacion.h"
 #include "connections/conexiones.h"
 #include "platform/sqlitestore.h"
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 #include "testing/manualclock.h"

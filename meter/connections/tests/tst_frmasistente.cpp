@@ -1,8 +1,8 @@
 #include "connections/frmasistente.h"
-#include "connections/twips.h"
+#include "ui/twips.h"
 #include "mundoconexiones.h"
-#include "shell/formato.h"
-#include "shell/textos.h"
+#include "base/formato.h"
+#include "base/textos.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "connections/frmconexion.h"
 #include "logs/frmlog.h"
 #include "mundoconexiones.h"
-#include "shell/formato.h"
-#include "shell/textos.h"
+#include "base/formato.h"
+#include "base/textos.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -9,10 +9,10 @@
 #include "platform/soundplayer.h"
 #include "platform/sqlitestore.h"
 #include "shell/aplicacion.h"
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 #include "shell/frmprincipal.h"
-#include "shell/sistema.h"
-#include "shell/textos.h"
+#include "base/sistema.h"
+#include "base/textos.h"
 #include "testing/scriptedprompter.h"
 
 #include <QApplication>

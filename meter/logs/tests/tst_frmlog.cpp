@@ -1,6 +1,6 @@
 #include "logs/frmlog.h"
 #include "logs/visorlog.h"
-#include "shell/textos.h"
+#include "base/textos.h"
 #include "testing/scriptedprompter.h"
 
 #include <QDir>

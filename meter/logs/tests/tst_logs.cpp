@@ -1,6 +1,6 @@
 #include "logs/cp1252.h"
 #include "logs/logs.h"
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 #include "testing/manualclock.h"
 #include "testing/scriptedprompter.h"
 

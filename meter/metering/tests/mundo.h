@@ -1,11 +1,11 @@
 #pragma once
 
-#include "connections/accionesaplicacion.h"
+#include "base/accionesaplicacion.h"
 #include "connections/conexiones.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
 #include "platform/sqlitestore.h"
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 #include "testing/manualclock.h"
@@ -53,7 +53,7 @@ struct Mundo {
     SeleccionTramo tramos { tarifas, clock, prompter };
     AccionesGrabadas acciones;
     RegistroConexiones conexiones { store, config, tarifas, tramos, prompter, clock, acciones };
-    Logs logs { conexiones, config, prompter, clock };
+    Logs logs { conexiones.TotalPeriodo, conexiones.ConexionActual, config, prompter, clock };
     SonidoGrabado sonido;
     PortadoraFija portadora;
     RasFalso ras;

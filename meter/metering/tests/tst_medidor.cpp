@@ -1,6 +1,6 @@
 #include "mundo.h"
 
-#include "shell/textos.h"
+#include "base/textos.h"
 
 #include <QFile>
 #include <QLocale>

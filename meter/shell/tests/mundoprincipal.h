@@ -4,7 +4,7 @@
 // data/muestra.reg, a manual clock, scripted message boxes and no modem.
 
 #include "connections/conexiones.h"
-#include "connections/twips.h"
+#include "ui/twips.h"
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/regedit4.h"

@@ -5,8 +5,8 @@
 
 #include "logs/logs.h"
 #include "shell/instanciaunica.h"
-#include "shell/sistema.h"
-#include "shell/textos.h"
+#include "base/sistema.h"
+#include "base/textos.h"
 
 #include <QFileInfo>
 #include <QHostInfo>

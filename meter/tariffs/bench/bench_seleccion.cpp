@@ -2,7 +2,7 @@
 // current tariff with the memo warm, and the length of the next step, against
 // a real store that is not to be touched on this path.
 #include "platform/sqlitestore.h"
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 #include "testing/manualclock.h"

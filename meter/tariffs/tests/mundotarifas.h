@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/sqlitestore.h"
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 #include "tariffs/tarifas.h"
 #include "testing/manualclock.h"
 #include "testing/scriptedprompter.h"

@@ -1,6 +1,6 @@
 #include "mundotarifas.h"
 
-#include "shell/textos.h"
+#include "base/textos.h"
 #include "tariffs/tarifas.h"
 #include "tariffs/tramo.h"
 

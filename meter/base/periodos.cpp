@@ -1,4 +1,4 @@
-#include "connections/periodos.h"
+#include "base/periodos.h"
 
 #include "platform/clock.h"
 

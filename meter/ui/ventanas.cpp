@@ -1,4 +1,4 @@
-#include "shell/ventanas.h"
+#include "ui/ventanas.h"
 
 #include "platform/clock.h"
 

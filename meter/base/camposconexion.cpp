@@ -1,7 +1,7 @@
-#include "connections/camposconexion.h"
+#include "base/camposconexion.h"
 
-#include "connections/conexion.h"
-#include "shell/formato.h"
+#include "base/conexion.h"
+#include "base/formato.h"
 
 #include <QLocale>
 

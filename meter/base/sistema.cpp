@@ -1,4 +1,4 @@
-#include "shell/sistema.h"
+#include "base/sistema.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/textos.h"
+#include "base/textos.h"
 
 #include <QLocale>
 #include <QTest>

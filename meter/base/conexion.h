@@ -72,6 +72,11 @@ QString ClaveTipoConexion(int tipo);
 
 // --- Dates as day numbers and as stored texts ------------------------------
 
+/// Days counted from 30 December 1899 (day 0); 1 January 1997 is 35431.
+qint32 NumeroDia(const QDate &fecha);
+/// The date of a day number.
+QDate FechaDeNumero(qint32 numero);
+
 /// Days since 30 December 1899, the time of day as the fraction (before
 /// that day the fraction still counts from midnight: -1.5 is 29 December
 /// 1899 at noon).

@@ -1,6 +1,6 @@
 #include "platform/sqlitestore.h"
-#include "shell/configuracion.h"
-#include "shell/textos.h"
+#include "base/configuracion.h"
+#include "base/textos.h"
 #include "testing/scriptedprompter.h"
 
 #include <QLocale>

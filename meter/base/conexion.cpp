@@ -1,7 +1,6 @@
-#include "connections/conexion.h"
+#include "base/conexion.h"
 
-#include "shell/formato.h"
-#include "tariffs/tarifas.h"
+#include "base/formato.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -97,6 +96,16 @@ QDate LeeSoloFecha(const QString &texto)
 }
 
 } // namespace
+
+qint32 NumeroDia(const QDate &fecha)
+{
+    return qint32(Conexion::FechaCero().date().daysTo(fecha));
+}
+
+QDate FechaDeNumero(qint32 numero)
+{
+    return Conexion::FechaCero().date().addDays(numero);
+}
 
 QString ClaveTipoConexion(int tipo)
 {

@@ -1,7 +1,7 @@
-#include "shell/configuracion.h"
+#include "base/configuracion.h"
 
 #include "platform/prompter.h"
-#include "shell/textos.h"
+#include "base/textos.h"
 
 #include <QDir>
 #include <QLocale>

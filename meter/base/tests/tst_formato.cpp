@@ -1,4 +1,4 @@
-#include "shell/formato.h"
+#include "base/formato.h"
 
 #include <QCoreApplication>
 #include <QLocale>

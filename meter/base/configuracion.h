@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/keyvaluestore.h"
-#include "shell/formato.h"
+#include "base/formato.h"
 
 #include <QSize>
 #include <QString>
