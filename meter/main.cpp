@@ -80,7 +80,7 @@ int main(int argc, char *argv[])
 
     SqliteStore store;
     QString error;
-    if (!store.abre(SqliteStore::RutaPorDefecto(), &error)) {
+    if (!store.Abre(SqliteStore::RutaPorDefecto(), &error)) {
         Prompter::Mensaje m;
         m.texto = TextoRecurso(5011, {QStringLiteral("|1"), 1, QStringLiteral("|2"), error});
         m.icono = Prompter::IconoCritico;

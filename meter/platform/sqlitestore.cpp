@@ -124,7 +124,7 @@ SqliteStore::SqliteStore() = default;
 
 SqliteStore::~SqliteStore()
 {
-    cierra();
+    Cierra();
 }
 
 QString SqliteStore::RutaPorDefecto()
@@ -183,9 +183,9 @@ bool SqliteStore::fallaSql(const char *donde)
     return false;
 }
 
-bool SqliteStore::abre(const QString &ruta, QString *error)
+bool SqliteStore::Abre(const QString &ruta, QString *error)
 {
-    cierra();
+    Cierra();
     m_error.clear();
     bool ok = false;
     const QFileInfo info(ruta);
@@ -199,7 +199,7 @@ bool SqliteStore::abre(const QString &ruta, QString *error)
         ok = compruebaArchivo(ruta) && conecta(ruta);
     }
     if (!ok) {
-        cierra();
+        Cierra();
         if (error)
             *error = m_error;
         return false;
@@ -413,7 +413,7 @@ bool SqliteStore::conecta(const QString &ruta)
     return true;
 }
 
-void SqliteStore::cierra()
+void SqliteStore::Cierra()
 {
     for (auto &[sql, s] : m_sentencias)
         sqlite3_finalize(s);

@@ -19,7 +19,7 @@ struct sqlite3_stmt;
  * `HKEY_CURRENT_USER\Software\Arvenor\Telvora\2.0` is an ordinary path in it
  * and the predefined handle ClaveUsuarioActual is the top of the tree.
  *
- * Opening (abre):
+ * Opening (Abre):
  * - a missing file is created, folders included, with the installation
  *   defaults: the root and its keys General, Inicio, Pantalla, Tarifas,
  *   Conexiones and Programas, without values. The new file is built beside
@@ -27,7 +27,7 @@ struct sqlite3_stmt;
  * - an existing file that is a store but lacks the root is opened as it is
  *   (the start-up's "options not found" case);
  * - a file that is not a store (other bytes, truncated or damaged, an SQLite
- *   file of another program) is refused and never written: abre() returns
+ *   file of another program) is refused and never written: Abre() returns
  *   false with a text naming the file, and every operation returns false.
  *
  * Names: key and value names compare without regard to case for every
@@ -71,9 +71,9 @@ public:
     /// Opens \a ruta, creating it with the installation defaults when it does
     /// not exist. False, with a text naming the file in \a error and in
     /// ultimoError(), when it cannot be opened or is not a store.
-    bool abre(const QString &ruta, QString *error = nullptr);
+    bool Abre(const QString &ruta, QString *error = nullptr);
     /// Closes the file; every handle becomes invalid.
-    void cierra();
+    void Cierra();
     bool estaAbierto() const { return m_db != nullptr; }
     QString ruta() const { return m_ruta; }
     /// What went wrong last (opening, or the last failed operation), in Spanish.

@@ -25,7 +25,7 @@ int falla(const QString &texto, int codigo = 1)
 bool abreAlmacen(SqliteStore &store, const QString &ruta)
 {
     QString error;
-    if (store.abre(ruta, &error))
+    if (store.Abre(ruta, &error))
         return true;
     falla(error);
     return false;

@@ -172,7 +172,7 @@ void TestConfiguracion::init()
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     m_store = new SqliteStore;
-    QVERIFY(m_store->abre(m_dir->filePath("telvora.sqlite")));
+    QVERIFY(m_store->Abre(m_dir->filePath("telvora.sqlite")));
     m_prompter = ScriptedPrompter();
 }
 

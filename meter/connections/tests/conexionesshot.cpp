@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     SqliteStore store;
-    if (!store.abre(dir.filePath(QStringLiteral("store.sqlite"))))
+    if (!store.Abre(dir.filePath(QStringLiteral("store.sqlite"))))
         return 1;
     Configuracion config;
     store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);

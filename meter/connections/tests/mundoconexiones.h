@@ -41,7 +41,7 @@ struct MundoConexiones {
 
     MundoConexiones()
     {
-        if (!store.abre(dir.filePath(QStringLiteral("store.sqlite"))))
+        if (!store.Abre(dir.filePath(QStringLiteral("store.sqlite"))))
             qFatal("cannot open the test store");
         if (!store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz))
             qFatal("the test store has no root");

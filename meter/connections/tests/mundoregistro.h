@@ -39,7 +39,7 @@ struct MundoRegistro {
     MundoRegistro()
     {
         QVERIFY(dir.isValid());
-        QVERIFY(store.abre(dir.filePath(QStringLiteral("store.sqlite"))));
+        QVERIFY(store.Abre(dir.filePath(QStringLiteral("store.sqlite"))));
         QVERIFY(store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz));
     }
 

@@ -100,7 +100,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         SqliteStore store;
-        QVERIFY(store.abre(dir.filePath(QStringLiteral("nuevo.sqlite"))));
+        QVERIFY(store.Abre(dir.filePath(QStringLiteral("nuevo.sqlite"))));
         SystemClock reloj;
         ScriptedPrompter prompter;
         SinSonido sonido;

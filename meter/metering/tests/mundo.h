@@ -63,7 +63,7 @@ struct Mundo {
     explicit Mundo(quint32 tickInicial = 1000)
     {
         clock.setTick(tickInicial);
-        if (!sqlite.abre(dir.filePath(QStringLiteral("telvora.sqlite"))))
+        if (!sqlite.Abre(dir.filePath(QStringLiteral("telvora.sqlite"))))
             qFatal("store");
         store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
         tarifas.CreaTarifa(QStringLiteral("Normal"));

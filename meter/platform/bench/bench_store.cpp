@@ -55,7 +55,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir(base + QStringLiteral("/bench_store-XXXXXX"));
     SqliteStore s;
     QString error;
-    if (!dir.isValid() || !s.abre(dir.filePath(QStringLiteral("Telvora-2.0.sqlite")), &error)) {
+    if (!dir.isValid() || !s.Abre(dir.filePath(QStringLiteral("Telvora-2.0.sqlite")), &error)) {
         std::fprintf(stderr, "bench_store: %s\n", qPrintable(error));
         return 1;
     }

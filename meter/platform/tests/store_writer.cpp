@@ -16,7 +16,7 @@ int main(int argc, char **argv)
     }
     SqliteStore store;
     QString error;
-    if (!store.abre(QString::fromLocal8Bit(argv[1]), &error)) {
+    if (!store.Abre(QString::fromLocal8Bit(argv[1]), &error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }

@@ -63,7 +63,7 @@ class TstRegedit4 : public QObject
     void abre(SqliteStore &s)
     {
         QString error;
-        QVERIFY2(s.abre(m_dir.filePath(QStringLiteral("s%1.sqlite").arg(++m_n)), &error), qPrintable(error));
+        QVERIFY2(s.Abre(m_dir.filePath(QStringLiteral("s%1.sqlite").arg(++m_n)), &error), qPrintable(error));
     }
 
 private Q_SLOTS:

@@ -86,7 +86,7 @@ private:
     void abreRaiz(SqliteStore &s, Key &raiz, const QString &ruta = {})
     {
         QString error;
-        QVERIFY2(s.abre(ruta.isEmpty() ? nuevaRuta() : ruta, &error), qPrintable(error));
+        QVERIFY2(s.Abre(ruta.isEmpty() ? nuevaRuta() : ruta, &error), qPrintable(error));
         QVERIFY(s.AbreClave(HKCU, SqliteStore::RutaRaiz(), raiz));
     }
 
@@ -152,11 +152,11 @@ private Q_SLOTS:
         const QString ruta = nuevaRuta();
         {
             SqliteStore s;
-            QVERIFY(s.abre(ruta));
+            QVERIFY(s.Abre(ruta));
             QVERIFY(s.BorraClave(HKCU, SqliteStore::RutaRaiz()));
         }
         SqliteStore s;
-        QVERIFY(s.abre(ruta));
+        QVERIFY(s.Abre(ruta));
         Key k;
         QVERIFY(!s.AbreClave(HKCU, SqliteStore::RutaRaiz(), k));
         QVERIFY(s.AbreClave(HKCU, QStringLiteral("Software\\Arvenor\\Telvora"), k));
@@ -187,7 +187,7 @@ private Q_SLOTS:
         auto almacenValido = [&] {
             SqliteStore s;
             Key raiz, k;
-            QVERIFY(s.abre(ruta));
+            QVERIFY(s.Abre(ruta));
             QVERIFY(s.AbreClave(HKCU, SqliteStore::RutaRaiz(), raiz));
             QVERIFY(s.CreaClave(raiz, QStringLiteral("Conexiones\\Mucho"), k));
             QVERIFY(s.Lote([&] {
@@ -235,7 +235,7 @@ private Q_SLOTS:
 
         SqliteStore s;
         QString error;
-        QVERIFY(!s.abre(ruta, &error));
+        QVERIFY(!s.Abre(ruta, &error));
         QVERIFY2(error.contains(ruta), qPrintable(error));
         QCOMPARE(s.ultimoError(), error);
         QVERIFY(!s.estaAbierto());
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QDir().mkpath(ruta);
         SqliteStore s;
         QString error;
-        QVERIFY(!s.abre(ruta, &error));
+        QVERIFY(!s.Abre(ruta, &error));
         QVERIFY(error.contains(ruta));
     }
 
@@ -647,7 +647,7 @@ private Q_SLOTS:
         QVERIFY(!s.InfoClave(k, a, b));
         QVERIFY(!s.EnumeraClave(0, 0, t));
         // Closing the store invalidates every handle.
-        s.cierra();
+        s.Cierra();
         QVERIFY(!s.InfoClave(raiz, a, b));
     }
 
@@ -731,7 +731,7 @@ private Q_SLOTS:
         // Seen by another connection, so committed.
         SqliteStore otro;
         Key k2;
-        QVERIFY(otro.abre(ruta));
+        QVERIFY(otro.Abre(ruta));
         QVERIFY(otro.AbreClave(HKCU, SqliteStore::RutaRaiz() + QStringLiteral("\\General"), k2));
         QCOMPARE(valores(otro, k2), (QStringList { "a", "c" }));
     }
@@ -741,8 +741,8 @@ private Q_SLOTS:
         const QString ruta = nuevaRuta();
         SqliteStore a, b;
         Key ka, kb;
-        QVERIFY(a.abre(ruta));
-        QVERIFY(b.abre(ruta));
+        QVERIFY(a.Abre(ruta));
+        QVERIFY(b.Abre(ruta));
         QVERIFY(a.AbreClave(HKCU, SqliteStore::RutaRaiz() + QStringLiteral("\\General"), ka));
         QVERIFY(b.AbreClave(HKCU, SqliteStore::RutaRaiz() + QStringLiteral("\\General"), kb));
         QVERIFY(a.GrabaTexto(ka, QStringLiteral("Dir"), QStringLiteral("/opt")));
@@ -778,7 +778,7 @@ private Q_SLOTS:
         QVERIFY(nombres.size() >= 300);
         SqliteStore s;
         QString error;
-        QVERIFY2(s.abre(ruta, &error), qPrintable(error));
+        QVERIFY2(s.Abre(ruta, &error), qPrintable(error));
         Key k;
         QVERIFY(s.AbreClave(HKCU, SqliteStore::RutaRaiz() + QStringLiteral("\\Escritor"), k));
         for (const QByteArray &n : nombres) {

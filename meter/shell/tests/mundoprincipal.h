@@ -55,7 +55,7 @@ struct MundoPrincipal {
     /// "@LOGS@" standing for the temporary log folder.
     bool Siembra(const QString &reg = QStringLiteral(MUESTRA_REG))
     {
-        if (!store.abre(dir.filePath(QStringLiteral("telvora.sqlite"))))
+        if (!store.Abre(dir.filePath(QStringLiteral("telvora.sqlite"))))
             return false;
         QFile f(reg);
         if (!f.open(QIODevice::ReadOnly))

@@ -144,7 +144,7 @@ void TestArranque::sinConexionDeUsuario()
     QFETCH(int, asistente);
     QFETCH(bool, arranca);
     MundoPrincipal w;
-    QVERIFY(w.store.abre(w.dir.filePath(QStringLiteral("nuevo.sqlite"))));
+    QVERIFY(w.store.Abre(w.dir.filePath(QStringLiteral("nuevo.sqlite"))));
     w.Crea();
     int abierto = 0;
     if (asistente == 0)

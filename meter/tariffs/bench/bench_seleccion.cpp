@@ -22,7 +22,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     SqliteStore store;
     QString error;
-    if (!dir.isValid() || !store.abre(dir.filePath(QStringLiteral("Telvora-2.0.sqlite")), &error)) {
+    if (!dir.isValid() || !store.Abre(dir.filePath(QStringLiteral("Telvora-2.0.sqlite")), &error)) {
         std::fprintf(stderr, "bench_seleccion: %s\n", qPrintable(error));
         return 1;
     }

@@ -30,7 +30,7 @@ struct MundoTarifas {
 
     MundoTarifas()
     {
-        if (!sqlite.abre(dir.filePath(QStringLiteral("store.sqlite"))))
+        if (!sqlite.Abre(dir.filePath(QStringLiteral("store.sqlite"))))
             qFatal("cannot open the test store");
         KeyValueStore::Key raiz = 0;
         if (!sqlite.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), raiz))
