@@ -1,6 +1,18 @@
 # Sourced by test.sh, run.sh and bench.sh: installs the Debian packages the
 # build and the tests need, when any is missing.
-PACKAGES="cmake ninja-build g++ qt6-base-dev qt6-multimedia-dev qt6-svg-dev libsqlite3-dev xvfb xauth"
+# One package per line, so each subsystem's additions stay readable.
+PACKAGES="
+  cmake ninja-build g++
+  qt6-base-dev qt6-multimedia-dev qt6-svg-dev
+  qt6-serialport-dev
+  qt6-tools-dev qt6-tools-dev-tools
+  qt6-charts-dev
+  qt6-translations-l10n
+  qtkeychain-qt6-dev
+  libxcb1-dev libxcb-res0-dev
+  libsqlite3-dev
+  xvfb xauth
+"
 
 ensure_packages() {
   local missing=()
