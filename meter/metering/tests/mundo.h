@@ -78,7 +78,7 @@ struct Mundo {
         creaConexion(QStringLiteral("Fax"), TipoFax);
 
         acciones.medidor = &medidor;
-        vista.conexiones = &conexiones;
+        vista.Conecta(medidor, config);
         medidor.Reloj.Canvas(&vista);
         medidor.FijaPuerto(config.PuertoCOM);
         medidor.HabilitarControlLlamadas(true);
