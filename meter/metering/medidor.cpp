@@ -52,6 +52,7 @@ Medidor::Medidor(const Entorno &e)
     , m_sonido(e.sonido)
     , m_portadora(e.portadora)
     , m_ras(e.ras)
+    , m_sistema(e.sistema)
     , m_vista(e.vista)
 {
 }
@@ -76,10 +77,7 @@ void Medidor::Tick()
 
     if (m_config.ColoresRelojSegunTarifa && RelojVisible) {
         m_tramos.RefrescaTramoActual();
-        const Tramo &tramo = m_tramos.TramoActual();
-        Reloj.BackColor(static_cast<quint32>(tramo.ColorFondo));
-        Reloj.ForeColor(static_cast<quint32>(tramo.ColorDigitos));
-        Reloj.Refresh();
+        AplicaColoresReloj();
     }
 
     AvisoDuracion();
@@ -127,7 +125,7 @@ void Medidor::Deteccion()
 {
     switch (m_config.Modo) {
     case ModoATR: {
-        if (!RASDisponible)
+        if (!m_sistema.RASDisponible)
             return;
         const bool conectada = ConexionATRActiva() != 0;
         if (RelojEnMarcha && !conectada)
@@ -322,7 +320,7 @@ void Medidor::IniciaControlLlamada()
     Conexion &actual = m_conexiones.ConexionActual;
 
     if (m_config.Modo == ModoATR) {
-        if (!RASDisponible || ConexionATRActiva() == 0)
+        if (!m_sistema.RASDisponible || ConexionATRActiva() == 0)
             return;
         const QString nombre = NombreConexionATR();
         if (!m_conexiones.ExisteConexion(nombre)) {
@@ -542,7 +540,7 @@ void Medidor::HabilitaComandos(bool h)
         m_vista.HabilitaControl(c, h);
     // The mode buttons come back as the current connection allows them.
     m_vista.HabilitaControl(Control::BotonModoATR, h && m_permiteATR);
-    if (LecturaPuertoDisponible)
+    if (m_sistema.LecturaPuertoDisponible)
         m_vista.HabilitaControl(Control::BotonModoBBS, h && m_permiteBBS);
 }
 
@@ -593,7 +591,7 @@ void Medidor::Modo(quint8 modo)
     m_vista.MarcaControl(Control::BotonModoManual, modo == ModoManual);
     m_vista.MarcaControl(Control::mnuMiniIconoModoATR, modo == ModoATR);
     m_vista.MarcaControl(Control::mnuModoATR, modo == ModoATR);
-    if (LecturaPuertoDisponible) {
+    if (m_sistema.LecturaPuertoDisponible) {
         m_vista.MarcaControl(Control::mnuMiniIconoModoBBS, modo == ModoBBS);
         m_vista.MarcaControl(Control::mnuModoBBS, modo == ModoBBS);
     }
@@ -614,7 +612,7 @@ void Medidor::CambiaModo()
         Modo(tipo == TipoBBS ? ModoBBS : ModoManual);
         m_permiteATR = false;
         m_permiteBBS = tipo == TipoBBS;
-    } else if (RASDisponible) {
+    } else if (m_sistema.RASDisponible) {
         Modo(ModoATR);
         m_permiteATR = true;
         m_permiteBBS = true;
@@ -629,7 +627,7 @@ void Medidor::HabilitaBotonesModo()
     m_vista.HabilitaControl(Control::BotonModoATR, m_permiteATR);
     m_vista.HabilitaControl(Control::mnuModoATR, m_permiteATR);
     m_vista.HabilitaControl(Control::mnuMiniIconoModoATR, m_permiteATR);
-    if (!LecturaPuertoDisponible)
+    if (!m_sistema.LecturaPuertoDisponible)
         return;
     m_vista.HabilitaControl(Control::BotonModoBBS, m_permiteBBS);
     m_vista.HabilitaControl(Control::mnuModoBBS, m_permiteBBS);
@@ -650,7 +648,7 @@ void Medidor::ClickInicio()
             m_vista.CursorEspera(true);
             // Without dial-up networking there is no connection to ask about.
             DialUpService::Handle h = HandleMarcado;
-            if (h == 0 && RASDisponible)
+            if (h == 0 && m_sistema.RASDisponible)
                 h = ConexionATRActiva();
             if (h != 0 && m_ras)
                 m_ras->HangUp(h);
@@ -708,6 +706,19 @@ void Medidor::ConmutaControlLlamadas()
     m_vista.HabilitaControl(Control::cmdInicio, m_habilitado);
 }
 
+void Medidor::AplicaColoresReloj()
+{
+    if (m_config.ColoresRelojSegunTarifa) {
+        const Tramo &tramo = m_tramos.TramoActual();
+        Reloj.BackColor(static_cast<quint32>(tramo.ColorFondo));
+        Reloj.ForeColor(static_cast<quint32>(tramo.ColorDigitos));
+    } else {
+        Reloj.BackColor(m_config.BackColorReloj);
+        Reloj.ForeColor(m_config.ForeColorReloj);
+    }
+    Reloj.Refresh();
+}
+
 void Medidor::FijaPuerto(int puerto)
 {
     static constexpr quint16 direcciones[] = { 0x3F8, 0x2F8, 0x3E8, 0x2E8 };
@@ -721,7 +732,7 @@ void Medidor::FijaPuerto(int puerto)
 
 bool Medidor::HayPortadora()
 {
-    if (!LecturaPuertoDisponible)
+    if (!m_sistema.LecturaPuertoDisponible)
         return false;
     return (m_portadora.Inpw(RegistroEstadoModem) & CarrierProbe::BitPortadora) != 0;
 }

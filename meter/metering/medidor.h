@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/conexion.h"
+#include "base/sistema.h"
 #include "logs/logs.h"
 #include "metering/reloj.h"
 #include "metering/vistamedidor.h"
@@ -37,7 +38,7 @@ struct Configuracion;
  *   // The view's TemporizadorMedicion(bool) starts and stops m_timer; the
  *   // engine calls it from HabilitarControlLlamadas().
  *   m_medidor.Reloj.Canvas(&m_superficieLblReloj); // the floating bar attaches its own
- *   m_medidor.RASDisponible = ...; m_medidor.FijaPuerto(config.PuertoCOM);
+ *   m_medidor.FijaPuerto(config.PuertoCOM);
  *   m_medidor.HabilitarControlLlamadas(true);       // start-up: metering on
  *   m_medidor.Modo(config.Modo);                    // then the stored mode
  * \endcode
@@ -78,19 +79,16 @@ public:
         SoundPlayer &sonido;
         CarrierProbe &portadora;
         DialUpService *ras;
+        /// The facts probed at start-up: without dial-up networking the
+        /// dial-up probes are never called and CambiaModo() never chooses
+        /// ModoATR; without the modem lines the carrier mode is left out.
+        const InfoSistema &sistema;
         VistaMedidor &vista;
     };
 
     explicit Medidor(const Entorno &entorno);
     Medidor(const Medidor &) = delete;
     Medidor &operator=(const Medidor &) = delete;
-
-    // --- Facts probed at start-up -------------------------------------------
-    /// Dial-up networking is installed; without it the dial-up probes are
-    /// never called and CambiaModo() never chooses ModoATR.
-    bool RASDisponible = false;
-    /// The modem lines of the serial port can be read.
-    bool LecturaPuertoDisponible = true;
 
     // --- The tick -----------------------------------------------------------
     /// One metering tick; the main window calls it every 500 ms while
@@ -140,6 +138,9 @@ public:
     void HabilitarControlLlamadas(bool habilitar);
     /// The "Deshabilitar" menu entries: toggles metering; the start button follows.
     void ConmutaControlLlamadas();
+    /// Gives the call clock its colours: the band in force's when the
+    /// settings say so, else the settings' own.
+    void AplicaColoresReloj();
     /// The serial port of the carrier detection, 1 to 4; anything else is 1.
     void FijaPuerto(int puerto);
     /// The modem of the port holds a carrier.
@@ -214,6 +215,7 @@ private:
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
     DialUpService *m_ras;
+    const InfoSistema &m_sistema;
     VistaMedidor &m_vista;
 
     bool m_habilitado = false;

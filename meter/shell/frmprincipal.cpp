@@ -947,7 +947,7 @@ void frmPrincipal::ActualizaListaConexiones()
     const QString recordada = seleccionada >= 0 ? livConexiones->TextoCelda(seleccionada, 0) : reg.ConexionActual.Nombre;
 
     const QList<Conexion> registros = reg.ListaConexiones();
-    m_entradasRAS = m_app.Sistema.RASDisponible ? m_app.EntradasTelefonicas() : QStringList();
+    m_entradasRAS = m_app.Sistema().RASDisponible ? m_app.EntradasTelefonicas() : QStringList();
 
     livConexiones->Modelo()->removeRows(0, livConexiones->Modelo()->rowCount());
     cboConexiones->clear();
@@ -955,7 +955,7 @@ void frmPrincipal::ActualizaListaConexiones()
         if (r.TipoConexion < TipoRAS || r.TipoConexion > TipoFax || r.Nombre.isEmpty())
             continue;
         const bool gris = r.TipoConexion == TipoRAS
-            && (!m_app.Sistema.RASDisponible || !m_entradasRAS.contains(r.Nombre));
+            && (!m_app.Sistema().RASDisponible || !m_entradasRAS.contains(r.Nombre));
         AnadeFila(r.Nombre, r.Nombre, r.TipoConexion, gris, &r);
         cboConexiones->addItem(r.Nombre);
     }

@@ -709,7 +709,7 @@ void TstMedidor::desconectarATR()
     QFETCH(QList<DialUpService::Handle>, colgadas);
     QFETCH(int, enumeraciones);
     Mundo m;
-    m.medidor.RASDisponible = ras;
+    m.sistema.RASDisponible = ras;
     m.ras.activas = { { 7, QStringLiteral("Casa"), DialUpService::EstadoConectado },
         { 9, QStringLiteral("Casa"), DialUpService::EstadoConectado } };
     if (ras) {
@@ -756,7 +756,7 @@ void TstMedidor::cambiaModo()
     QFETCH(bool, botonBBS);
     QFETCH(QString, boton);
     Mundo m;
-    m.medidor.RASDisponible = ras;
+    m.sistema.RASDisponible = ras;
     const Conexion antes = m.guardada(NombreTotalPeriodo());
     m.selecciona(conexion);
     QCOMPARE(int(m.medidor.Modo()), modo);
@@ -856,7 +856,7 @@ void TstMedidor::portadora()
     QFETCH(bool, lecturaDisponible);
     QFETCH(bool, hay);
     Mundo m;
-    m.medidor.LecturaPuertoDisponible = lecturaDisponible;
+    m.sistema.LecturaPuertoDisponible = lecturaDisponible;
     m.portadora.valor = quint16(valor);
     QCOMPARE(m.medidor.HayPortadora(), hay);
     m.selecciona(Modem);
