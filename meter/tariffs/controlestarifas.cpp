@@ -10,9 +10,10 @@ namespace {
 class FiltroNumeros : public QObject
 {
 public:
-    explicit FiltroNumeros(QLineEdit *control)
+    FiltroNumeros(QLineEdit *control, int maximo)
         : QObject(control)
         , m_control(control)
+        , m_maximo(maximo)
     {
     }
 
@@ -26,6 +27,10 @@ protected:
         if (texto.isEmpty() || texto.at(0).category() == QChar::Other_Control)
             return false;
         const QString separador = QLocale().decimalPoint();
+        if (m_maximo > 0 && m_control->text().size() - m_control->selectedText().size() >= m_maximo) {
+            QApplication::beep();
+            return true;
+        }
         if (texto.size() == 1 && texto.at(0) >= u'0' && texto.at(0) <= u'9')
             return false;
         if (texto == separador)
@@ -40,13 +45,14 @@ protected:
 
 private:
     QLineEdit *m_control;
+    int m_maximo;
 };
 
 } // namespace
 
-void SoloNumeros(QLineEdit *control)
+void SoloNumeros(QLineEdit *control, int maximo)
 {
-    control->installEventFilter(new FiltroNumeros(control));
+    control->installEventFilter(new FiltroNumeros(control, maximo));
 }
 
 BarraGiro::BarraGiro(QWidget *parent)

@@ -11,9 +11,11 @@ class QLineEdit;
 /**
  * Lets only digits, the locale's decimal separator and control keys into
  * \a control; any other key is refused with the system beep. The keypad's
- * decimal key types the locale's separator.
+ * decimal key types the locale's separator. With \a maximo above 0, a key
+ * that would make the text longer than that is refused the same way
+ * (the program's own texts may be longer, as "16,00" is for five).
  */
-void SoloNumeros(QLineEdit *control);
+void SoloNumeros(QLineEdit *control, int maximo = 0);
 
 /**
  * \brief A small vertical spinner bar whose up arrow raises its number, the

@@ -213,11 +213,11 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     txtPrecioPaso->setObjectName(QStringLiteral("txtPrecioPaso"));
     txtIVA = new QLineEdit(pagina);
     txtIVA->setObjectName(QStringLiteral("txtIVA"));
-    txtIVA->setMaxLength(5);
     for (QLineEdit *c : {txtPrecioPaso, txtIVA}) {
         c->setAlignment(Qt::AlignRight);
         c->setFixedWidth(TwipsX(pagina, 900));
-        SoloNumeros(c);
+        // The tax takes five characters as typed.
+        SoloNumeros(c, c == txtIVA ? 5 : 0);
         SeleccionaTodoAlEntrar(c);
         c->installEventFilter(this);
     }
@@ -273,12 +273,12 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     livTramos->setHeaderLabels({QString(), QStringLiteral("Inicio"), QStringLiteral("Final"),
         QStringLiteral("Pasos Iniciales"), QStringLiteral("Duración Ciclo")});
     livTramos->header()->setSectionsMovable(false);
-    livTramos->setColumnWidth(0, TwipsX(pagina, 120));
+    livTramos->setColumnWidth(0, TwipsX(pagina, 330));
     for (int c = 1; c <= 4; ++c)
         livTramos->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     livTramos->setColumnWidth(1, TwipsX(pagina, 700));
     livTramos->setColumnWidth(2, TwipsX(pagina, 700));
-    livTramos->setColumnWidth(3, TwipsX(pagina, 1250));
+    livTramos->setColumnWidth(3, TwipsX(pagina, 1650));
     livTramos->setSortingEnabled(true);
     livTramos->sortByColumn(1, Qt::AscendingOrder);
     livTramos->viewport()->installEventFilter(this);
@@ -300,7 +300,7 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     trvTarifas->setMinimumWidth(TwipsX(pagina, 800));
     lblFondolivTramos->setMinimumWidth(TwipsX(pagina, 800));
     SizeBar->setStretchFactor(1, 1);
-    SizeBar->setSizes({TwipsX(pagina, 2600), TwipsX(pagina, 5000)});
+    SizeBar->setSizes({TwipsX(pagina, 3100), TwipsX(pagina, 4700)});
     connect(SizeBar, &QSplitter::splitterMoved, this, &frmTarifas::AjustaTitulos);
 
     auto *capa = new QVBoxLayout(pagina);
