@@ -281,7 +281,8 @@ void Aplicacion::InstalaVentanas()
 
     // The tariff editor over the main window.
     InstalaOrden(Orden::Tarifas, [this] {
-        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(), {}, {}};
+        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(), {}, {},
+            [this](const Configuracion &c) { AplicaConfiguracion(c); }};
         return AbreTarifas(m_principal.get(), entorno);
     });
 

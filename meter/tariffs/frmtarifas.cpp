@@ -118,6 +118,8 @@ bool AbreTarifas(QWidget *sobre, EntornoTarifas &entorno)
     // The bands may have changed under the band in force and the clock colours.
     if (!entorno.tramos.TarifaActual().isEmpty())
         entorno.tramos.RefrescaTramoActual(true);
+    if (entorno.AplicaConfiguracion)
+        entorno.AplicaConfiguracion(entorno.config);
     return true;
 }
 
@@ -197,7 +199,9 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
     txtPrecioPaso->setText(TextoNumeroCampo(m_e.config.PrecioPaso));
     txtIVA->setText(TextoNumeroCampo(m_e.config.IVA));
     chkAñadirIVA->setChecked(m_e.config.AñadirIVA);
-    connect(chkAñadirIVA, &QCheckBox::toggled, this, [this](bool marcado) { m_tarifas.CambiaAñadirIVA(marcado); });
+    connect(chkAñadirIVA, &QCheckBox::toggled, this, [this](bool marcado) {
+        CambiaValores([marcado](Configuracion &c) { c.AñadirIVA = marcado; });
+    });
     MuestraAnio(m_e.clock.now().date().year());
     MuestraSemestre(0);
     picFondo[1]->setEnabled(false);
@@ -428,10 +432,7 @@ void frmTarifas::SaleCampo(QLineEdit *campo)
     const bool esPrecio = campo == txtPrecioPaso;
     float valor = 0.0f;
     if (LeeNumeroCampo(campo->text(), valor)) {
-        if (esPrecio)
-            m_tarifas.CambiaPrecioPaso(valor);
-        else
-            m_tarifas.CambiaIVA(valor);
+        CambiaValores([esPrecio, valor](Configuracion &c) { (esPrecio ? c.PrecioPaso : c.IVA) = valor; });
     } else {
         Mensaje(TextoRecurso(5007), QString(), Prompter::IconoExclamacion);
         campo->setFocus();
@@ -440,6 +441,22 @@ void frmTarifas::SaleCampo(QLineEdit *campo)
     if (campo->hasFocus())
         campo->selectAll();
     m_ocupado = false;
+}
+
+void frmTarifas::CambiaValores(const std::function<void(Configuracion &)> &cambio)
+{
+    Configuracion copia = m_e.config;
+    cambio(copia);
+    if (copia.PrecioPaso == m_e.config.PrecioPaso && copia.IVA == m_e.config.IVA
+        && copia.AñadirIVA == m_e.config.AñadirIVA)
+        return;
+    if (m_e.AplicaConfiguracion) {
+        m_e.AplicaConfiguracion(copia);
+        return;
+    }
+    m_tarifas.CambiaPrecioPaso(copia.PrecioPaso);
+    m_tarifas.CambiaIVA(copia.IVA);
+    m_tarifas.CambiaAñadirIVA(copia.AñadirIVA);
 }
 
 // --- Tree ------------------------------------------------------------------------------
@@ -891,7 +908,10 @@ void frmTarifas::PulsaMes(int mes, int dia)
     if (dia == 0)
         return;
     const CalendarioMes &grid = m_meses[mes - 1]->grid;
+    // The list and its text live with the tariffs; the settings are told.
     m_tarifas.CambiaFestivo(NumeroDia(QDate(grid.fecha.year(), grid.fecha.month(), dia)));
+    if (m_e.AplicaConfiguracion)
+        m_e.AplicaConfiguracion(m_e.config);
     for (VistaMes *v : m_meses)
         v->setFestivos(m_tarifas.Festivos());
 }

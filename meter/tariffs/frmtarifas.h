@@ -44,12 +44,21 @@ struct EntornoTarifas {
      * cancelled. Empty: the toolkit's input box.
      */
     std::function<bool(const QString &titulo, const QString &pregunta, QString &respuesta)> PideTexto;
+    /**
+     * The door for changed settings: the price, the tax and the add-tax
+     * flag are handed over as a changed copy of \a config, a holiday change
+     * as the settings with the new holiday text; and once more when the
+     * editor closes, so the clock's colours follow the bands. Empty: the
+     * tariffs change \a config themselves.
+     */
+    std::function<void(const Configuracion &)> AplicaConfiguracion;
 };
 
 /**
  * Opens the tariff editor modally over \a sobre, with the metering tick held
  * back and the main window off top meanwhile; when it closes, the band in
- * force is chosen again from the store. False when the settings' root key
+ * force is chosen again from the store and the settings are applied once
+ * more (EntornoTarifas::AplicaConfiguracion). False when the settings' root key
  * is not open (the editor then does not open).
  */
 bool AbreTarifas(QWidget *sobre, EntornoTarifas &entorno);
@@ -131,6 +140,8 @@ private:
     void PulsaMes(int mes, int dia);
     void Ayuda();
     void AjustaTitulos();
+    /// Hands the tariff-wide values, changed by \a cambio, to the settings.
+    void CambiaValores(const std::function<void(Configuracion &)> &cambio);
 
     EntornoTarifas &m_e;
     Tarifas &m_tarifas;

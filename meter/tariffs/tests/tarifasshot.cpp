@@ -43,7 +43,7 @@ int main(int argc, char *argv[])
              QDate(anio, 10, 12), QDate(anio, 12, 8), QDate(anio, 12, 25)})
         tarifas.CambiaFestivo(NumeroDia(d));
 
-    EntornoTarifas entorno{tarifas, tramos, config, prompter, reloj, nullptr, [](int) {}, {}};
+    EntornoTarifas entorno{tarifas, tramos, config, prompter, reloj, nullptr, [](int) {}, {}, {}};
     if (ventana == QLatin1String("tramo")) {
         frmTramo d(config.CustomColors, prompter);
         d.CargaTramo(QStringLiteral("28800;79200;2;180000;8388608;65535"));

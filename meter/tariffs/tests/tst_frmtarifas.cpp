@@ -37,7 +37,8 @@ struct MundoEditor : MundoTarifas {
             preguntas << titulo + u'|' + pregunta;
             respuesta = respuestas.isEmpty() ? QString() : respuestas.takeFirst();
             return respuesta != QLatin1String("<cancel>");
-        }};
+        },
+        {}};
     std::unique_ptr<frmTarifas> editor;
 
     MundoEditor()
@@ -543,8 +544,15 @@ void TestFrmTarifas::tramoEnVigorAlCerrar()
         e->TramoPropiedades();
         e->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
     });
+    // The settings are applied through their door, as the price is.
+    QList<float> aplicados;
+    w.entorno.AplicaConfiguracion = [&](const Configuracion &c) {
+        aplicados << c.PrecioPaso;
+        w.config = c;
+    };
     QVERIFY(AbreTarifas(nullptr, w.entorno));
     QVERIFY(!w.prompter.ModalAbierto());
+    QCOMPARE(aplicados, QList<float>{5.7f});
     QCOMPARE(w.tramos.TramoActual(), UnTramo(28800, 72000, 2, 180000, 0xFF0000, 0x00FFFF));
 
     // No root key, no editor.
