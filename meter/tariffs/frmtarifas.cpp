@@ -194,6 +194,14 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
     connect(cmdAyuda, &QPushButton::clicked, this, &frmTarifas::Ayuda);
     connect(tabTarifas, &QTabWidget::currentChanged, this, &frmTarifas::CambiaPagina);
 
+    // The keyboard's way through the window.
+    QWidget::setTabOrder(txtPrecioPaso, txtIVA);
+    QWidget::setTabOrder(txtIVA, chkAñadirIVA);
+    QWidget::setTabOrder(chkAñadirIVA, trvTarifas);
+    QWidget::setTabOrder(trvTarifas, livTramos);
+    QWidget::setTabOrder(livTramos, cmdAceptar);
+    QWidget::setTabOrder(cmdAceptar, cmdAyuda);
+
     // The load.
     LlenaArbolTarifas();
     txtPrecioPaso->setText(TextoNumeroCampo(m_e.config.PrecioPaso));
@@ -280,9 +288,9 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     livTramos->setColumnWidth(0, TwipsX(pagina, 330));
     for (int c = 1; c <= 4; ++c)
         livTramos->headerItem()->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-    livTramos->setColumnWidth(1, TwipsX(pagina, 700));
-    livTramos->setColumnWidth(2, TwipsX(pagina, 700));
-    livTramos->setColumnWidth(3, TwipsX(pagina, 1650));
+    livTramos->setColumnWidth(1, TwipsX(pagina, 620));
+    livTramos->setColumnWidth(2, TwipsX(pagina, 620));
+    livTramos->setColumnWidth(3, TwipsX(pagina, 1450));
     livTramos->setSortingEnabled(true);
     livTramos->sortByColumn(1, Qt::AscendingOrder);
     livTramos->viewport()->installEventFilter(this);
@@ -304,7 +312,7 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     trvTarifas->setMinimumWidth(TwipsX(pagina, 800));
     lblFondolivTramos->setMinimumWidth(TwipsX(pagina, 800));
     SizeBar->setStretchFactor(1, 1);
-    SizeBar->setSizes({TwipsX(pagina, 3100), TwipsX(pagina, 4700)});
+    SizeBar->setSizes({TwipsX(pagina, 2900), TwipsX(pagina, 4900)});
     connect(SizeBar, &QSplitter::splitterMoved, this, &frmTarifas::AjustaTitulos);
 
     auto *capa = new QVBoxLayout(pagina);
