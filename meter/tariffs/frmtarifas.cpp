@@ -798,27 +798,15 @@ void frmTarifas::TramoPropiedades()
         return;
 
     VecinosTramo v;
-    if (fila > 0) {
-        v.nombreAnterior = NombreFila(fila - 1);
-        m_tarifas.LeeTramo(ruta, v.nombreAnterior, v.anterior);
-    }
-    if (fila + 1 < livTramos->topLevelItemCount()) {
-        v.nombreSiguiente = NombreFila(fila + 1);
-        m_tarifas.LeeTramo(ruta, v.nombreSiguiente, v.siguiente);
-    }
+    LeeFila(ruta, fila - 1, v.nombreAnterior, v.anterior);
+    LeeFila(ruta, fila + 1, v.nombreSiguiente, v.siguiente);
     const QString nuevo = DialogoTramo(texto, [&](frmTramo &d) {
         if (fila == 0)
             d.FijaInicio();
         d.Vecinos(v.anterior, v.siguiente);
     });
-    if (nuevo.isEmpty() || !GrabaTramoConVecinos(m_tarifas, ruta, nombre, nuevo, v))
-        return;
-    RefrescaFila(nombre, nuevo);
-    if (!v.nombreAnterior.isEmpty())
-        RefrescaFila(v.nombreAnterior, v.anterior);
-    if (!v.nombreSiguiente.isEmpty())
-        RefrescaFila(v.nombreSiguiente, v.siguiente);
-    livTramos->sortByColumn(1, Qt::AscendingOrder);
+    if (!nuevo.isEmpty() && GrabaTramoConVecinos(m_tarifas, ruta, nombre, nuevo, v))
+        MuestraTramo(nombre, nuevo, v);
 }
 
 void frmTarifas::TramoNuevo()
@@ -834,13 +822,9 @@ void frmTarifas::TramoNuevo()
     QString texto = QStringLiteral("0;86400;1;180000");
     const bool vacia = livTramos->topLevelItemCount() == 0;
     if (!vacia) {
-        v.nombreAnterior = NombreFila(fila);
-        if (v.nombreAnterior.isEmpty() || !m_tarifas.LeeTramo(ruta, v.nombreAnterior, v.anterior))
+        if (!LeeFila(ruta, fila, v.nombreAnterior, v.anterior))
             return;
-        if (fila + 1 < livTramos->topLevelItemCount()) {
-            v.nombreSiguiente = NombreFila(fila + 1);
-            m_tarifas.LeeTramo(ruta, v.nombreSiguiente, v.siguiente);
-        }
+        LeeFila(ruta, fila + 1, v.nombreSiguiente, v.siguiente);
         texto = TextoTramoNuevo(v.anterior, v.siguiente);
     }
     const QString nuevo = DialogoTramo(texto, [&](frmTramo &d) {
@@ -854,9 +838,26 @@ void frmTarifas::TramoNuevo()
     if (nuevo.isEmpty())
         return;
     const QString nombre = m_tarifas.NuevoNombreTramo(ruta);
-    if (nombre.isEmpty() || !GrabaTramoConVecinos(m_tarifas, ruta, nombre, nuevo, v))
-        return;
-    AnadeFilaTramo(nombre, nuevo);
+    if (!nombre.isEmpty() && GrabaTramoConVecinos(m_tarifas, ruta, nombre, nuevo, v))
+        MuestraTramo(nombre, nuevo, v);
+}
+
+bool frmTarifas::LeeFila(const QString &ruta, int fila, QString &nombre, QString &texto)
+{
+    nombre = NombreFila(fila);
+    if (nombre.isEmpty() || !m_tarifas.LeeTramo(ruta, nombre, texto)) {
+        nombre.clear();
+        return false;
+    }
+    return true;
+}
+
+void frmTarifas::MuestraTramo(const QString &nombre, const QString &texto, const VecinosTramo &v)
+{
+    if (FilaDe(nombre) < 0)
+        AnadeFilaTramo(nombre, texto);
+    else
+        RefrescaFila(nombre, texto);
     if (!v.nombreAnterior.isEmpty())
         RefrescaFila(v.nombreAnterior, v.anterior);
     if (!v.nombreSiguiente.isEmpty())

@@ -127,6 +127,12 @@ private:
     void AnadeFilaTramo(const QString &nombre, const QString &texto);
     void RefrescaFila(const QString &nombre, const QString &texto);
     int FilaDe(const QString &nombre) const;
+    /// The value name and stored text of band row \a fila; false (name
+    /// cleared) when there is no such row or it cannot be read.
+    bool LeeFila(const QString &ruta, int fila, QString &nombre, QString &texto);
+    /// Shows a band written with its neighbours: its row added or refreshed,
+    /// the neighbours' rows refreshed, the list sorted again.
+    void MuestraTramo(const QString &nombre, const QString &texto, const struct VecinosTramo &v);
     QString NombreFila(int fila) const;
     /// The band dialog on \a texto; "" when cancelled.
     QString DialogoTramo(const QString &texto, const std::function<void(class frmTramo &)> &limites);

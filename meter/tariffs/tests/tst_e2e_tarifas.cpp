@@ -2,32 +2,10 @@
 // the menu, a band added by keyboard, the editor closed, and the next call
 // charged the new band's initial steps.
 
+#include "../../testing/escritorio.h"
+
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTest>
-
-#include <functional>
-
-namespace {
-
-bool Espera(const std::function<bool()> &condicion, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-} // namespace
 
 class TestE2ETarifas : public QObject
 {
@@ -41,55 +19,31 @@ private Q_SLOTS:
 private:
     QProcessEnvironment Entorno() const;
     QString Exporta(const QString &clave);
-    int Ventanas(const QString &titulo);
+    int Ventanas(const QString &titulo) const { return m_x.Ventanas(titulo); }
     /// Keys pressed on the display, one after the other, with a pause.
     void Pulsa(const QStringList &teclas);
 
     QTemporaryDir m_dir;
-    QByteArray m_display;
-    QProcess m_xvfb, m_wm, m_meter;
+    EscritorioX m_x;
+    QProcess m_meter;
 };
 
 void TestE2ETarifas::initTestCase()
 {
-    for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
-        if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
-    int n = 140;
-    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        ++n;
-    m_display = ":" + QByteArray::number(n);
-    m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QVERIFY(Espera([this] {
-        return QProcess::execute(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)}) == 0;
-    }));
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
-    m_wm.setProcessEnvironment(e);
-    m_wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_wm.waitForStarted());
-    QTest::qWait(500);
+    const QString falta = m_x.Arranca(140);
+    if (!falta.isEmpty())
+        QSKIP(qPrintable(falta));
 }
 
 void TestE2ETarifas::cleanupTestCase()
 {
-    for (QProcess *p : {&m_meter, &m_wm, &m_xvfb}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(3000)) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
-    }
+    m_x.Para({&m_meter});
 }
 
 QProcessEnvironment TestE2ETarifas::Entorno() const
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.Display()));
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     e.insert(QStringLiteral("TELVORA_STORE"), m_dir.filePath(QStringLiteral("telvora.sqlite")));
     e.insert(QStringLiteral("HOME"), m_dir.path());
@@ -114,40 +68,15 @@ QString TestE2ETarifas::Exporta(const QString &clave)
 void TestE2ETarifas::Pulsa(const QStringList &teclas)
 {
     for (const QString &t : teclas) {
-        QProcess p;
-        p.setProcessEnvironment(Entorno());
-        p.start(QStringLiteral(XPULSA), {t});
-        QVERIFY(p.waitForFinished(5000));
-        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(EscritorioX::Pulsa(QStringLiteral(XPULSA), Entorno(), {t}), 0);
         QTest::qWait(60);
     }
 }
 
-int TestE2ETarifas::Ventanas(const QString &titulo)
-{
-    QProcess p;
-    for (int intento = 0; intento < 5; ++intento) {
-        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
-                                                QStringLiteral("-root"), QStringLiteral("-tree")});
-        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            break;
-    }
-    const QString arbol = QString::fromUtf8(p.readAllStandardOutput());
-    // The window manager's title may carry the program's name after the caption.
-    const QRegularExpression linea(QStringLiteral("\"%1( \u2014 Telvora)?\": \\(\"telvora32\" \"telvora32\"\\)")
-                                       .arg(QRegularExpression::escape(titulo)));
-    return int(arbol.count(linea));
-}
-
 void TestE2ETarifas::tramoNuevoCobraLaLlamada()
 {
-    {
-        QProcess p;
-        p.setProcessEnvironment(Entorno());
-        p.start(QStringLiteral(XPULSA), {});
-        if (!p.waitForFinished(5000) || p.exitCode() != 0)
-            QSKIP("the X test extension (libXtst) is not available");
-    }
+    if (EscritorioX::Pulsa(QStringLiteral(XPULSA), Entorno(), {}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
     // The band runs from 00:01; a day that ends during the test changes the day type.
     const QTime ahora = QTime::currentTime();
     if (ahora < QTime(0, 2) || ahora > QTime(23, 57))
