@@ -29,7 +29,6 @@ const QString LAV = Tarifas::RutaDiaTarifa(QStringLiteral("Normal"), QStringLite
 
 /// A seeded store with the editor open on it (not shown modally).
 struct MundoEditor : MundoTarifas {
-    SeleccionTramo tramos{tarifas, clock, prompter};
     QStringList respuestas; ///< answers of the input boxes; "<cancel>" cancels
     QStringList preguntas;  ///< "title|prompt" of each input box
     EntornoTarifas entorno{tarifas, tramos, config, prompter, clock, nullptr, {},
