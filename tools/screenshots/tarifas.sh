@@ -10,5 +10,5 @@ cmake --build "$BUILD" --target telvora-tarifas-shot >/dev/null
 . "$(dirname "$0")/comun.bash"
 
 for w in tarifas festivos tramo; do
-  foto_pantalla "$SHOT" 1.5 "$OUT/telvora-$w.png" "$w"
+  foto_pantalla "$SHOT" 2 "$OUT/telvora-$w.png" "$w"
 done
