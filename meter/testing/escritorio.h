@@ -85,6 +85,26 @@ public:
 
     QByteArray Display() const { return m_display; }
 
+    /**
+     * The environment of telvora32 on this display, with its store, home and
+     * run-time folder in \a dir, a Spanish locale, and \a dir's "bin" first
+     * on the PATH (where the tests put a pppd that is installed, so nothing
+     * warns that it is not, but never dials).
+     */
+    QProcessEnvironment EntornoTelvora(const QString &dir) const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("TELVORA_STORE"), dir + QStringLiteral("/telvora.sqlite"));
+        e.insert(QStringLiteral("HOME"), dir);
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/run"));
+        e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
+        e.remove(QStringLiteral("LC_ALL"));
+        e.insert(QStringLiteral("PATH"), dir + QStringLiteral("/bin:") + e.value(QStringLiteral("PATH")));
+        return e;
+    }
+
     /// Top-level windows of \a programa whose title is \a titulo (the window
     /// manager may show the program's name after it).
     int Ventanas(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const

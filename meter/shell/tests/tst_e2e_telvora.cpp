@@ -50,17 +50,7 @@ void TestE2ETelvora::cleanupTestCase()
 
 QProcessEnvironment TestE2ETelvora::Entorno() const
 {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_x.Display()));
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    e.insert(QStringLiteral("TELVORA_STORE"), m_dir.filePath(QStringLiteral("telvora.sqlite")));
-    e.insert(QStringLiteral("HOME"), m_dir.path());
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
-    e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
-    e.remove(QStringLiteral("LC_ALL"));
-    // A dial-up service that is installed (so nothing warns that it is not)
-    // but never dials.
-    e.insert(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + e.value(QStringLiteral("PATH")));
+    QProcessEnvironment e = m_x.EntornoTelvora(m_dir.path());
     e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true"));
     return e;
 }
