@@ -10,6 +10,9 @@
 #include "tariffs/seleccion.h"
 
 #include "mundotarifas.h"
+#include "../../shell/tests/mundoprincipal.h"
+
+#include "metering/etiquetareloj.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -147,6 +150,7 @@ private Q_SLOTS:
     void festivos();
     void precioEImpuestos();
     void tramoEnVigorAlCerrar();
+    void relojDelPrincipalSinReiniciar();
 };
 
 void TestFrmTarifas::carga()
@@ -557,6 +561,37 @@ void TestFrmTarifas::tramoEnVigorAlCerrar()
     // No root key, no editor.
     w.config.ClaveRaiz = 0;
     QVERIFY(!AbreTarifas(nullptr, w.entorno));
+}
+
+void TestFrmTarifas::relojDelPrincipalSinReiniciar()
+{
+    MundoPrincipal w; // Monday noon; "Fax Oficina" on "Metropolitana", 00:00-24:00 green on black
+    QVERIFY(w.Arranca());
+    w.W().SiempreVisible(true);
+    auto *reloj = w.W().findChild<EtiquetaReloj *>(QStringLiteral("lblReloj"));
+    QVERIFY(reloj);
+    QCOMPARE(reloj->ColorFondo(), 0u);
+
+    // "&Tarifas..." from the menu: today's band gets a blue background.
+    bool encimaMientras = true;
+    QTimer::singleShot(0, [&] {
+        auto *e = qobject_cast<frmTarifas *>(QApplication::activeModalWidget());
+        QVERIFY(e);
+        encimaMientras = w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        auto *arbol = e->findChild<QTreeWidget *>(QStringLiteral("trvTarifas"));
+        arbol->setCurrentItem(arbol->findItems(QStringLiteral("Lunes a Viernes"), Qt::MatchExactly | Qt::MatchRecursive).first());
+        e->FilaPulsada(0);
+        EnDialogoTramo([](frmTramo &d) { d.findChild<MuestraReloj *>(QStringLiteral("lblReloj"))->Colores(0xFF0000, 0xFFFFFF); });
+        e->TramoPropiedades();
+        e->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+    });
+    w.W().findChild<QAction *>(QStringLiteral("mnuTarifas"))->trigger();
+    QVERIFY(!encimaMientras);
+    QVERIFY(w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    // The clock shows the edited band at once, with no tick and no restart.
+    QCOMPARE(reloj->ColorFondo(), 0xFF0000u);
+    QCOMPARE(reloj->ColorDigitos(), 0xFFFFFFu);
+    QCOMPARE(w.app->Tramos().TramoActual().ColorFondo, 0xFF0000);
 }
 
 QTEST_MAIN(TestFrmTarifas)
