@@ -668,6 +668,17 @@ void frmTarifas::Mensaje(const QString &texto, const QString &titulo, int icono)
     m_e.prompter.Pregunta(m);
 }
 
+bool frmTarifas::Confirma(const QString &texto, const QString &titulo)
+{
+    Prompter::Mensaje m;
+    m.texto = texto;
+    m.titulo = titulo;
+    m.botones = Prompter::BotonesYesNo;
+    m.icono = Prompter::IconoExclamacion;
+    m.botonPorDefecto = 1; // No
+    return m_e.prompter.Pregunta(m) == Prompter::Yes;
+}
+
 namespace {
 
 QTreeWidgetItem *NodoTarifa(QTreeWidget *arbol, const QString &nombre)
@@ -760,13 +771,7 @@ void frmTarifas::TarifaEliminar()
     if (NivelDe(nodo) != NivelTarifa)
         return;
     const QString nombre = nodo->text(0);
-    Prompter::Mensaje m;
-    m.texto = QStringLiteral("¿ Desea realmente eliminar la Tarifa %1 ?").arg(nombre);
-    m.titulo = QStringLiteral("Eliminar Tarifa");
-    m.botones = Prompter::BotonesYesNo;
-    m.icono = Prompter::IconoExclamacion;
-    m.botonPorDefecto = 1;
-    if (m_e.prompter.Pregunta(m) != Prompter::Yes)
+    if (!Confirma(QStringLiteral("¿ Desea realmente eliminar la Tarifa %1 ?").arg(nombre), QStringLiteral("Eliminar Tarifa")))
         return;
     if (m_tarifas.BorraTarifa(nombre))
         delete nodo;
@@ -873,13 +878,7 @@ void frmTarifas::TramoEliminar()
     const QString nombre = NombreFila(fila);
     if (ruta.isEmpty() || nombre.isEmpty() || livTramos->topLevelItemCount() < 2)
         return;
-    Prompter::Mensaje m;
-    m.texto = QStringLiteral("¿ Desea realmente eliminar el Tramo ?");
-    m.titulo = QStringLiteral("Eliminar Tramo");
-    m.botones = Prompter::BotonesYesNo;
-    m.icono = Prompter::IconoExclamacion;
-    m.botonPorDefecto = 1;
-    if (m_e.prompter.Pregunta(m) != Prompter::Yes)
+    if (!Confirma(QStringLiteral("¿ Desea realmente eliminar el Tramo ?"), QStringLiteral("Eliminar Tramo")))
         return;
     if (m_tarifas.BorraTramo(ruta, nombre))
         delete livTramos->takeTopLevelItem(fila);

@@ -141,6 +141,8 @@ private:
     void FinRenombre(QTreeWidgetItem *nodo, const QString &texto, bool &acepta);
     bool PideTexto(const QString &titulo, const QString &pregunta, QString &respuesta);
     void Mensaje(const QString &texto, const QString &titulo, int icono);
+    /// A deletion asked with Yes and No, No the default; true on Yes.
+    bool Confirma(const QString &texto, const QString &titulo);
     void MuestraAnio(int anio);
     void MuestraSemestre(int semestre);
     void PulsaMes(int mes, int dia);
