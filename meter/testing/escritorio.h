@@ -4,6 +4,7 @@
 // Xvfb display on a number nobody uses, with openbox as window manager, the
 // top-level windows found by title, and keys pressed through xpulsa.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -121,6 +122,49 @@ public:
         const QRegularExpression linea(QStringLiteral("\"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
                                            .arg(QRegularExpression::escape(titulo), programa));
         return int(arbol.count(linea));
+    }
+
+    /**
+     * Prepares \a dir for telvora32: its run-time folder, a pppd in "bin"
+     * that is installed but never dials, and the store seeded by \a
+     * telvoraReg from the sample \a muestra ("@LOGS@" becoming \a dir's
+     * "logs", billing periods long enough that none rolls over whatever day
+     * the test runs) and then from \a extra, a REGEDIT4 text when given.
+     * "" when done, else what failed.
+     */
+    QString PreparaAlmacen(const QString &dir, const QString &muestra, const QString &telvoraReg,
+        const QByteArray &extra = {}) const
+    {
+        const QString run = dir + QStringLiteral("/run");
+        if (!QDir().mkpath(run) || !QDir().mkpath(dir + QStringLiteral("/bin")))
+            return QStringLiteral("cannot make the test's folders");
+        QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile pppd(dir + QStringLiteral("/bin/pppd"));
+        if (!pppd.open(QIODevice::WriteOnly) || pppd.write("#!/bin/sh\nexit 4\n") < 0)
+            return QStringLiteral("cannot write the stand-in pppd");
+        pppd.close();
+        pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        QFile f(muestra);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("cannot read ") + muestra;
+        QByteArray reg = f.readAll();
+        reg.replace("@LOGS@", (dir + QStringLiteral("/logs")).toUtf8());
+        reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+        for (const QByteArray &contenido : {reg, extra}) {
+            if (contenido.isEmpty())
+                continue;
+            QFile semilla(dir + QStringLiteral("/semilla.reg"));
+            if (!semilla.open(QIODevice::WriteOnly | QIODevice::Truncate) || semilla.write(contenido) < 0)
+                return QStringLiteral("cannot write the seed");
+            semilla.close();
+            QProcess importa;
+            importa.setProcessEnvironment(EntornoTelvora(dir));
+            importa.start(telvoraReg, {QStringLiteral("import"), semilla.fileName()});
+            if (!importa.waitForFinished(10000) || importa.exitCode() != 0)
+                return QStringLiteral("telvora-reg import failed: ") + QString::fromUtf8(importa.readAllStandardError());
+        }
+        return QString();
     }
 
     /// Presses \a teclas on the display with \a xpulsa, in \a entorno; its exit code.
