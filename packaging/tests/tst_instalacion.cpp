@@ -1,0 +1,401 @@
+// The build installed into a temporary prefix, as a user's system would hold
+// it: the tree (nothing outside the prefix), the menu entries and metadata as
+// the desktop's own validators see them, and both programs started from the
+// prefix through their menu entries' Exec lines, their windows carrying the
+// class the entries name.
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString Telvora = QStringLiteral("org.telvora.Telvora32");
+const QString OvrelMon = QStringLiteral("org.telvora.OvrelMon");
+
+bool Espera(const std::function<bool()> &condicion, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicion()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+/// The arguments of a menu entry's Exec line: the file's escapes first, then
+/// the line's own quoting (a quoted argument escapes " ` $ and \ with \).
+QStringList ArgumentosExec(const QString &linea)
+{
+    QString valor;
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        const QChar c = linea.at(i);
+        if (c == u'\\' && i + 1 < linea.size()) {
+            const QChar s = linea.at(++i);
+            valor += s == u's' ? QChar(u' ') : s == u'n' ? QChar(u'\n') : s == u't' ? QChar(u'\t') : s;
+        } else {
+            valor += c;
+        }
+    }
+    QStringList args;
+    QString actual;
+    bool entreComillas = false, hay = false;
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if (entreComillas) {
+            if (c == u'"')
+                entreComillas = false;
+            else if (c == u'\\' && i + 1 < valor.size() && QStringLiteral("\"`$\\").contains(valor.at(i + 1)))
+                actual += valor.at(++i);
+            else
+                actual += c;
+        } else if (c == u' ') {
+            if (hay)
+                args << actual;
+            actual.clear();
+            hay = false;
+        } else if (c == u'"') {
+            entreComillas = hay = true;
+        } else {
+            actual += c;
+            hay = true;
+        }
+    }
+    if (hay)
+        args << actual;
+    return args;
+}
+
+/// Width and height of a PNG file, from its header; {0, 0} when it is none.
+QSize TamañoPng(const QString &ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray cabecera = f.read(24);
+    if (cabecera.size() < 24 || !cabecera.startsWith("\x89PNG\r\n\x1a\n"))
+        return {};
+    auto numero = [&cabecera](int i) {
+        return int(quint8(cabecera[i]) << 24 | quint8(cabecera[i + 1]) << 16 | quint8(cabecera[i + 2]) << 8
+            | quint8(cabecera[i + 3]));
+    };
+    return QSize(numero(16), numero(20));
+}
+
+} // namespace
+
+class TestInstalacion : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void arbol_data();
+    void arbol();
+    void nadaFueraDelPrefijo();
+    void validadores_data();
+    void validadores();
+    void telvoraRegInstalado();
+    void programasDesdeElMenu();
+
+private:
+    QString Instalado(const QString &relativa) const { return m_prefijo.filePath(relativa); }
+    QProcessEnvironment Entorno() const;
+    /// Names of the windows on the display whose class is \a clase.
+    QStringList Ventanas(const QString &clase);
+    /// The desktop entry's value of \a clave.
+    QString Entrada(const QString &id, const QString &clave) const;
+    bool IniciaX();
+
+    QTemporaryDir m_prefijo;
+    QTemporaryDir m_casa;
+    QByteArray m_display;
+    QProcess m_xvfb, m_wm;
+};
+
+void TestInstalacion::initTestCase()
+{
+    QVERIFY(m_prefijo.isValid() && m_casa.isValid());
+    QProcess instala;
+    instala.setProcessChannelMode(QProcess::MergedChannels);
+    instala.start(QStringLiteral(CMAKE_COMMAND),
+        { QStringLiteral("--install"), QStringLiteral(ARBOL_COMPILADO), QStringLiteral("--prefix"), m_prefijo.path() });
+    QVERIFY(instala.waitForFinished(60000));
+    QVERIFY2(instala.exitCode() == 0, instala.readAll().constData());
+}
+
+void TestInstalacion::cleanupTestCase()
+{
+    for (QProcess *p : { &m_wm, &m_xvfb }) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+}
+
+void TestInstalacion::arbol_data()
+{
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<int>("lado"); // a PNG's size; 0 for any other file
+
+    const QString bin = QStringLiteral(CARPETA_BIN "/");
+    const QString datos = QStringLiteral(CARPETA_DATOS "/");
+    const QString man = QStringLiteral(CARPETA_MAN "/man1/");
+    for (const char *programa : { "telvora32", "telvora-reg", "ovrelmon" })
+        QTest::newRow(programa) << bin + QLatin1String(programa) << 0;
+    for (const char *pagina : { "telvora32", "telvora-reg", "ovrelmon" })
+        QTest::newRow(pagina) << man + QLatin1String(pagina) + QStringLiteral(".1.gz") << 0;
+    for (const QString &id : { Telvora, OvrelMon }) {
+        QTest::newRow(qPrintable(id + QStringLiteral(" entry")))
+            << datos + QStringLiteral("applications/") + id + QStringLiteral(".desktop") << 0;
+        QTest::newRow(qPrintable(id + QStringLiteral(" metainfo")))
+            << datos + QStringLiteral("metainfo/") + id + QStringLiteral(".metainfo.xml") << 0;
+        const QString iconos = datos + QStringLiteral("icons/hicolor/");
+        QTest::newRow(qPrintable(id + QStringLiteral(" svg")))
+            << iconos + QStringLiteral("scalable/apps/") + id + QStringLiteral(".svg") << 0;
+        for (int lado : { 16, 32, 48, 64, 128 })
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2px").arg(id).arg(lado)))
+                << iconos + QStringLiteral("%1x%1/apps/%2.png").arg(lado).arg(id) << lado;
+    }
+    for (const char *paquete : { "telvora32", "ovrelmon" })
+        for (const char *documento : { "copyright", "changelog.gz" })
+            QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(paquete), QLatin1String(documento))))
+                << datos + QStringLiteral("doc/%1/%2").arg(QLatin1String(paquete), QLatin1String(documento)) << 0;
+}
+
+void TestInstalacion::arbol()
+{
+    QFETCH(QString, ruta);
+    QFETCH(int, lado);
+    const QFileInfo f(Instalado(ruta));
+    QVERIFY2(f.isFile() && f.size() > 0, qPrintable(ruta));
+    QCOMPARE(f.isExecutable(), ruta.startsWith(QStringLiteral(CARPETA_BIN "/")));
+    if (lado > 0)
+        QCOMPARE(TamañoPng(f.filePath()), QSize(lado, lado));
+    if (ruta.endsWith(QStringLiteral(".gz"))) {
+        QFile gz(f.filePath());
+        QVERIFY(gz.open(QIODevice::ReadOnly));
+        QVERIFY(gz.read(2) == "\x1f\x8b");
+    }
+}
+
+void TestInstalacion::nadaFueraDelPrefijo()
+{
+    QFile manifiesto(QStringLiteral(ARBOL_COMPILADO "/install_manifest.txt"));
+    QVERIFY(manifiesto.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList escritos = QString::fromUtf8(manifiesto.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(!escritos.isEmpty());
+    for (const QString &ruta : escritos)
+        QVERIFY2(ruta.startsWith(m_prefijo.path() + u'/'), qPrintable(ruta));
+}
+
+void TestInstalacion::validadores_data()
+{
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QStringList>("args");
+    const QString datos = QStringLiteral(CARPETA_DATOS "/");
+    for (const QString &id : { Telvora, OvrelMon }) {
+        QTest::newRow(qPrintable(id + QStringLiteral(".desktop")))
+            << QStringLiteral("desktop-file-validate")
+            << QStringList { Instalado(datos + QStringLiteral("applications/") + id + QStringLiteral(".desktop")) };
+        QTest::newRow(qPrintable(id + QStringLiteral(".metainfo.xml")))
+            << QStringLiteral("appstreamcli")
+            << QStringList { QStringLiteral("validate"), QStringLiteral("--no-net"),
+                   Instalado(datos + QStringLiteral("metainfo/") + id + QStringLiteral(".metainfo.xml")) };
+    }
+}
+
+void TestInstalacion::validadores()
+{
+    QFETCH(QString, programa);
+    QFETCH(QStringList, args);
+    if (QStandardPaths::findExecutable(programa).isEmpty())
+        QSKIP(qPrintable(programa + QStringLiteral(" is not installed (./test.sh installs it)")));
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, args);
+    QVERIFY(p.waitForFinished(30000));
+    const QByteArray salida = p.readAll();
+    QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, salida.constData());
+    // desktop-file-validate passes warnings with 0: none is wanted either.
+    QVERIFY2(!salida.contains("warning:") && !salida.contains("error:"), salida.constData());
+}
+
+QProcessEnvironment TestInstalacion::Entorno() const
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    // The prefix's programs, and a dial-up service that is installed (so the
+    // meter does not warn that it is missing) but never dials.
+    e.insert(QStringLiteral("PATH"), Instalado(QStringLiteral(CARPETA_BIN)) + u':' + m_casa.filePath(QStringLiteral("bin"))
+            + u':' + e.value(QStringLiteral("PATH")));
+    e.insert(QStringLiteral("HOME"), m_casa.path());
+    e.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    e.remove(QStringLiteral("XDG_DATA_HOME"));
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_casa.filePath(QStringLiteral("run")));
+    e.insert(QStringLiteral("TELVORA_STORE"), m_casa.filePath(QStringLiteral("telvora.sqlite")));
+    if (!m_display.isEmpty()) {
+        e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    }
+    return e;
+}
+
+void TestInstalacion::telvoraRegInstalado()
+{
+    QProcess reg;
+    reg.setProcessEnvironment(Entorno());
+    reg.start(Instalado(QStringLiteral(CARPETA_BIN "/telvora-reg")), { QStringLiteral("--help") });
+    QVERIFY(reg.waitForFinished(10000));
+    QCOMPARE(reg.exitCode(), 0);
+    const QString ayuda = QString::fromUtf8(reg.readAllStandardOutput());
+    QVERIFY2(ayuda.contains(QStringLiteral("export")) && ayuda.contains(QStringLiteral("import")), qPrintable(ayuda));
+}
+
+QString TestInstalacion::Entrada(const QString &id, const QString &clave) const
+{
+    QFile f(Instalado(QStringLiteral(CARPETA_DATOS "/applications/") + id + QStringLiteral(".desktop")));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    bool enGrupo = false;
+    for (const QString &linea : QString::fromUtf8(f.readAll()).split(u'\n')) {
+        if (linea.startsWith(u'['))
+            enGrupo = linea == QLatin1String("[Desktop Entry]");
+        else if (enGrupo && linea.startsWith(clave + u'='))
+            return linea.mid(clave.size() + 1);
+    }
+    return {};
+}
+
+QStringList TestInstalacion::Ventanas(const QString &clase)
+{
+    QProcess p;
+    // The walk fails when a window goes away under it: read the tree again.
+    for (int intento = 0; intento < 5; ++intento) {
+        p.start(QStringLiteral("xwininfo"),
+            { QStringLiteral("-display"), QString::fromLatin1(m_display), QStringLiteral("-root"), QStringLiteral("-tree") });
+        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            break;
+    }
+    const QRegularExpression linea(
+        QStringLiteral("0x[0-9a-f]+ \"([^\"]*)\": \\(\"[^\"]*\" \"%1\"\\)").arg(QRegularExpression::escape(clase)));
+    QStringList nombres;
+    for (auto m = linea.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();)
+        nombres << m.next().captured(1);
+    return nombres;
+}
+
+bool TestInstalacion::IniciaX()
+{
+    int n = 140;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        ++n;
+    m_display = ':' + QByteArray::number(n);
+    m_xvfb.start(QStringLiteral("Xvfb"),
+        { QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
+            QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+    if (!m_xvfb.waitForStarted())
+        return false;
+    if (!Espera([this] {
+            QProcess x;
+            x.start(QStringLiteral("xdpyinfo"), { QStringLiteral("-display"), QString::fromLatin1(m_display) });
+            return x.waitForFinished(5000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
+        }))
+        return false;
+    m_wm.setProcessEnvironment(Entorno());
+    m_wm.start(QStringLiteral("openbox"), {});
+    QTest::qWait(500);
+    return m_wm.waitForStarted();
+}
+
+void TestInstalacion::programasDesdeElMenu()
+{
+    for (const char *programa : { "Xvfb", "openbox", "xwininfo", "xdpyinfo" })
+        if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
+    QVERIFY(IniciaX());
+    QVERIFY(QDir().mkpath(m_casa.filePath(QStringLiteral("run"))));
+    QFile::setPermissions(m_casa.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QDir().mkpath(m_casa.filePath(QStringLiteral("bin"))));
+    QFile pppd(m_casa.filePath(QStringLiteral("bin/pppd")));
+    QVERIFY(pppd.open(QIODevice::WriteOnly));
+    pppd.write("#!/bin/sh\nexit 4\n");
+    pppd.close();
+    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    // The meter on a store with connections, seeded by the installed telvora-reg.
+    QFile muestra(QStringLiteral(MUESTRA_REG));
+    QVERIFY(muestra.open(QIODevice::ReadOnly));
+    QByteArray reg = muestra.readAll();
+    reg.replace("@LOGS@", m_casa.filePath(QStringLiteral("logs")).toUtf8());
+    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+    QProcess importa;
+    importa.setProcessEnvironment(Entorno());
+    importa.start(Instalado(QStringLiteral(CARPETA_BIN "/telvora-reg")), { QStringLiteral("import"), QStringLiteral("-") });
+    importa.write(reg);
+    importa.closeWriteChannel();
+    QVERIFY(importa.waitForFinished(10000));
+    QCOMPARE(importa.exitCode(), 0);
+
+    for (const QString &id : { Telvora, OvrelMon }) {
+        const QStringList exec = ArgumentosExec(Entrada(id, QStringLiteral("Exec")));
+        QVERIFY2(!exec.isEmpty(), qPrintable(id));
+        const QString clase = Entrada(id, QStringLiteral("StartupWMClass"));
+        QVERIFY2(!clase.isEmpty(), qPrintable(id));
+        QProcess programa;
+        programa.setProcessEnvironment(Entorno());
+        programa.setWorkingDirectory(m_casa.path());
+        programa.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString orden = QStandardPaths::findExecutable(exec.first(),
+            Entorno().value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts));
+        programa.start(orden, exec.mid(1));
+        QVERIFY2(programa.waitForStarted(), qPrintable(exec.join(u' ')));
+        // Its main window, and no message box beside it (a missing help file
+        // would show one).
+        QVERIFY2(Espera([&] { return !Ventanas(clase).isEmpty(); }), qPrintable(id));
+        QTest::qWait(1500);
+        const QStringList ventanas = Ventanas(clase);
+        QVERIFY2(ventanas.size() == 1, qPrintable(ventanas.join(u',')));
+        QCOMPARE(programa.state(), QProcess::Running);
+        programa.terminate();
+        QVERIFY(programa.waitForFinished(10000));
+        QCOMPARE(programa.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(programa.exitCode(), 0);
+    }
+
+    // The meter stored the help folder it used: the installed one, holding
+    // whatever help the build made.
+    QProcess exporta;
+    exporta.setProcessEnvironment(Entorno());
+    exporta.start(Instalado(QStringLiteral(CARPETA_BIN "/telvora-reg")), { QStringLiteral("export"), QStringLiteral("General") });
+    QVERIFY(exporta.waitForFinished(10000));
+    const QString general = QString::fromUtf8(exporta.readAllStandardOutput());
+    const QString ayuda = Instalado(QStringLiteral(CARPETA_DATOS "/telvora32/help/"));
+    QVERIFY2(general.contains(QStringLiteral("\"HelpDir\"=\"%1\"").arg(ayuda)), qPrintable(general));
+    const QDir ayudaCompilada(QStringLiteral(ARBOL_COMPILADO "/help"));
+    const auto ficheros = [](const QDir &d) { return d.entryList(QDir::Files, QDir::Name); };
+    if (ayudaCompilada.exists())
+        QCOMPARE(ficheros(QDir(ayuda)), ficheros(ayudaCompilada));
+
+    // OvrelMon's menu entry starts it in a folder of its own, where it keeps its files.
+    const QDir ovrelmon(m_casa.filePath(QStringLiteral(".local/share/OvrelMon")));
+    QVERIFY(ovrelmon.exists());
+    QVERIFY2(!ovrelmon.entryList(QDir::Files).isEmpty(), qPrintable(ovrelmon.path()));
+}
+
+QTEST_GUILESS_MAIN(TestInstalacion)
+#include "tst_instalacion.moc"
