@@ -185,13 +185,28 @@ void TestInstalacion::arbol()
     const QFileInfo f(Instalado(ruta));
     QVERIFY2(f.isFile() && f.size() > 0, qPrintable(ruta));
     QCOMPARE(f.isExecutable(), ruta.startsWith(QStringLiteral(CARPETA_BIN "/")));
-    if (lado > 0)
+    if (lado > 0) {
         QCOMPARE(TamañoPng(f.filePath()), QSize(lado, lado));
-    if (ruta.endsWith(QStringLiteral(".gz"))) {
-        QFile gz(f.filePath());
-        QVERIFY(gz.open(QIODevice::ReadOnly));
-        QVERIFY(gz.read(2) == "\x1f\x8b");
+        return;
     }
+    if (f.isExecutable())
+        return;
+    // Text as the build configured it, every placeholder filled in.
+    QByteArray texto;
+    if (ruta.endsWith(QStringLiteral(".gz"))) {
+        QProcess gzip;
+        gzip.start(QStringLiteral("gzip"), { QStringLiteral("-dc"), f.filePath() });
+        QVERIFY(gzip.waitForFinished(10000));
+        QCOMPARE(gzip.exitCode(), 0);
+        texto = gzip.readAllStandardOutput();
+    } else {
+        QFile fichero(f.filePath());
+        QVERIFY(fichero.open(QIODevice::ReadOnly));
+        texto = fichero.readAll();
+    }
+    QVERIFY(!texto.isEmpty());
+    const QRegularExpression hueco(QStringLiteral("@[A-Za-z_][^@\\s]*@"));
+    QVERIFY2(!QString::fromUtf8(texto).contains(hueco), qPrintable(hueco.match(QString::fromUtf8(texto)).captured()));
 }
 
 void TestInstalacion::nadaFueraDelPrefijo()
