@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -358,6 +359,8 @@ void TestInstalacion::programasDesdeElMenu()
     QByteArray reg = muestra.readAll();
     reg.replace("@LOGS@", m_casa.filePath(QStringLiteral("logs")).toUtf8());
     reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+    // And asked to start with the desktop session.
+    reg.append("\r\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Inicio]\r\n\"ArrancarConSesion\"=\"-1\"\r\n");
     QProcess importa;
     importa.setProcessEnvironment(Entorno());
     importa.start(Instalado(QStringLiteral(CARPETA_BIN "/telvora-reg")), { QStringLiteral("import"), QStringLiteral("-") });
@@ -405,6 +408,14 @@ void TestInstalacion::programasDesdeElMenu()
     const auto ficheros = [](const QDir &d) { return d.entryList(QDir::Files, QDir::Name); };
     if (ayudaCompilada.exists())
         QCOMPARE(ficheros(QDir(ayuda)), ficheros(ayudaCompilada));
+
+    // The session's autostart entry the meter wrote starts the installed program.
+    QFile autostart(m_casa.filePath(QStringLiteral(".config/autostart/") + Telvora + QStringLiteral(".desktop")));
+    QVERIFY(autostart.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lineas = QString::fromUtf8(autostart.readAll()).split(u'\n');
+    const auto exec = std::find_if(lineas.begin(), lineas.end(), [](const QString &l) { return l.startsWith(QStringLiteral("Exec=")); });
+    QVERIFY(exec != lineas.end());
+    QCOMPARE(ArgumentosExec(exec->mid(5)), QStringList { Instalado(QStringLiteral(CARPETA_BIN "/telvora32")) });
 
     // OvrelMon's menu entry starts it in a folder of its own, where it keeps its files.
     const QDir ovrelmon(m_casa.filePath(QStringLiteral(".local/share/OvrelMon")));
