@@ -9,7 +9,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgGenerator>
@@ -54,9 +54,8 @@ bool escribeSvgOvrelMon(const QString &ruta)
 
 int main(int argc, char *argv[])
 {
-    // Nothing is shown: no display is needed on the build machine.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Images and SVG only: no window system, so no display on the build machine.
+    QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() != 4)
         return falla(QStringLiteral("uso: pinta-iconos NOMBRE CARPETA (FICHERO.svg | ovrelmon)"));
