@@ -4,9 +4,9 @@
 // prefix through their menu entries' Exec lines, their windows carrying the
 // class the entries name.
 
+#include "testing/escritoriox.h"
+
 #include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,24 +15,11 @@
 #include <QTest>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
 const QString Telvora = QStringLiteral("org.telvora.Telvora32");
 const QString OvrelMon = QStringLiteral("org.telvora.OvrelMon");
-
-bool Espera(const std::function<bool()> &condicion, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
 
 /// The arguments of a menu entry's Exec line: the file's escapes first, then
 /// the line's own quoting (a quoted argument escapes " ` $ and \ with \).
@@ -101,7 +88,6 @@ class TestInstalacion : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void arbol_data();
     void arbol();
     void nadaFueraDelPrefijo();
@@ -114,15 +100,14 @@ private:
     QString Instalado(const QString &relativa) const { return m_prefijo.filePath(relativa); }
     QProcessEnvironment Entorno() const;
     /// Names of the windows on the display whose class is \a clase.
-    QStringList Ventanas(const QString &clase);
+    QStringList Ventanas(const QString &clase) const;
     /// The desktop entry's value of \a clave.
     QString Entrada(const QString &id, const QString &clave) const;
-    bool IniciaX();
 
     QTemporaryDir m_prefijo;
     QTemporaryDir m_casa;
-    QByteArray m_display;
-    QProcess m_xvfb, m_wm;
+    EscritorioX m_escritorio;
+    bool m_conEscritorio = false;
 };
 
 void TestInstalacion::initTestCase()
@@ -134,19 +119,6 @@ void TestInstalacion::initTestCase()
         { QStringLiteral("--install"), QStringLiteral(ARBOL_COMPILADO), QStringLiteral("--prefix"), m_prefijo.path() });
     QVERIFY(instala.waitForFinished(60000));
     QVERIFY2(instala.exitCode() == 0, instala.readAll().constData());
-}
-
-void TestInstalacion::cleanupTestCase()
-{
-    for (QProcess *p : { &m_wm, &m_xvfb }) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(3000)) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
-    }
 }
 
 void TestInstalacion::arbol_data()
@@ -264,8 +236,8 @@ QProcessEnvironment TestInstalacion::Entorno() const
     e.remove(QStringLiteral("XDG_DATA_HOME"));
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_casa.filePath(QStringLiteral("run")));
     e.insert(QStringLiteral("TELVORA_STORE"), m_casa.filePath(QStringLiteral("telvora.sqlite")));
-    if (!m_display.isEmpty()) {
-        e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    if (m_conEscritorio) {
+        e.insert(QStringLiteral("DISPLAY"), m_escritorio.Display());
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     }
     return e;
@@ -297,69 +269,30 @@ QString TestInstalacion::Entrada(const QString &id, const QString &clave) const
     return {};
 }
 
-QStringList TestInstalacion::Ventanas(const QString &clase)
+QStringList TestInstalacion::Ventanas(const QString &clase) const
 {
-    QProcess p;
-    // The walk fails when a window goes away under it: read the tree again.
-    for (int intento = 0; intento < 5; ++intento) {
-        p.start(QStringLiteral("xwininfo"),
-            { QStringLiteral("-display"), QString::fromLatin1(m_display), QStringLiteral("-root"), QStringLiteral("-tree") });
-        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            break;
-    }
-    const QRegularExpression linea(
-        QStringLiteral("0x[0-9a-f]+ \"([^\"]*)\": \\(\"[^\"]*\" \"%1\"\\)").arg(QRegularExpression::escape(clase)));
     QStringList nombres;
-    for (auto m = linea.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();)
-        nombres << m.next().captured(1);
+    for (const EscritorioX::Ventana &v : m_escritorio.Ventanas())
+        if (v.clase == clase)
+            nombres << v.nombre;
     return nombres;
-}
-
-bool TestInstalacion::IniciaX()
-{
-    int n = 140;
-    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        ++n;
-    m_display = ':' + QByteArray::number(n);
-    m_xvfb.start(QStringLiteral("Xvfb"),
-        { QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1024x768x24"),
-            QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-    if (!m_xvfb.waitForStarted())
-        return false;
-    if (!Espera([this] {
-            QProcess x;
-            x.start(QStringLiteral("xdpyinfo"), { QStringLiteral("-display"), QString::fromLatin1(m_display) });
-            return x.waitForFinished(5000) && x.exitStatus() == QProcess::NormalExit && x.exitCode() == 0;
-        }))
-        return false;
-    m_wm.setProcessEnvironment(Entorno());
-    m_wm.start(QStringLiteral("openbox"), {});
-    QTest::qWait(500);
-    return m_wm.waitForStarted();
 }
 
 void TestInstalacion::programasDesdeElMenu()
 {
-    for (const char *programa : { "Xvfb", "openbox", "xwininfo", "xdpyinfo" })
-        if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
-    QVERIFY(IniciaX());
+    if (const QString falta = EscritorioX::Falta(); !falta.isEmpty())
+        QSKIP(qPrintable(falta + QStringLiteral(" is not installed (./test.sh installs it)")));
+    QVERIFY(m_escritorio.Inicia(140));
+    m_conEscritorio = true;
     QVERIFY(QDir().mkpath(m_casa.filePath(QStringLiteral("run"))));
     QFile::setPermissions(m_casa.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(QDir().mkpath(m_casa.filePath(QStringLiteral("bin"))));
-    QFile pppd(m_casa.filePath(QStringLiteral("bin/pppd")));
-    QVERIFY(pppd.open(QIODevice::WriteOnly));
-    pppd.write("#!/bin/sh\nexit 4\n");
-    pppd.close();
-    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(CreaPppdQueNoMarca(m_casa.filePath(QStringLiteral("bin"))));
 
-    // The meter on a store with connections, seeded by the installed telvora-reg.
-    QFile muestra(QStringLiteral(MUESTRA_REG));
-    QVERIFY(muestra.open(QIODevice::ReadOnly));
-    QByteArray reg = muestra.readAll();
-    reg.replace("@LOGS@", m_casa.filePath(QStringLiteral("logs")).toUtf8());
-    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
-    // And asked to start with the desktop session.
+    // The meter on a store with connections, seeded by the installed telvora-reg,
+    QByteArray reg = SemillaMuestra(QStringLiteral(MUESTRA_REG), m_casa.filePath(QStringLiteral("logs")));
+    QVERIFY(!reg.isEmpty());
+    // and asked to start with the desktop session.
     reg.append("\r\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Inicio]\r\n\"ArrancarConSesion\"=\"-1\"\r\n");
     QProcess importa;
     importa.setProcessEnvironment(Entorno());
@@ -384,7 +317,7 @@ void TestInstalacion::programasDesdeElMenu()
         QVERIFY2(programa.waitForStarted(), qPrintable(exec.join(u' ')));
         // Its main window, and no message box beside it (a missing help file
         // would show one).
-        QVERIFY2(Espera([&] { return !Ventanas(clase).isEmpty(); }), qPrintable(id));
+        QVERIFY2(EsperaQue([&] { return !Ventanas(clase).isEmpty(); }), qPrintable(id));
         QTest::qWait(1500);
         const QStringList ventanas = Ventanas(clase);
         QVERIFY2(ventanas.size() == 1, qPrintable(ventanas.join(u',')));

@@ -2,8 +2,9 @@
 // with telvora-reg: the window and its rows, a second start, and a manual
 // call started and stopped from the keyboard, checked in the store and logs.
 
+#include "testing/escritoriox.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -13,23 +14,8 @@
 #include <QTest>
 #include <QThread>
 
-#include <functional>
+#include <algorithm>
 
-namespace {
-
-bool Espera(const std::function<bool()> &condicion, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-} // namespace
 
 class TestE2ETelvora : public QObject
 {
@@ -50,51 +36,33 @@ private:
     int Pulsa(const QStringList &teclas);
 
     QTemporaryDir m_dir;
-    QByteArray m_display;
-    QProcess m_xvfb, m_wm, m_meter;
+    EscritorioX m_escritorio;
+    QProcess m_meter;
     QByteArray m_traza;
 };
 
 void TestE2ETelvora::initTestCase()
 {
-    for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
-        if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
-    int n = 120;
-    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        ++n;
-    m_display = ":" + QByteArray::number(n);
-    m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QVERIFY(Espera([this] {
-        return QProcess::execute(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)}) == 0;
-    }));
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
-    m_wm.setProcessEnvironment(e);
-    m_wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_wm.waitForStarted());
-    QTest::qWait(500);
+    if (const QString falta = EscritorioX::Falta(); !falta.isEmpty())
+        QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(falta)));
+    QVERIFY(m_escritorio.Inicia(120));
 }
 
 void TestE2ETelvora::cleanupTestCase()
 {
-    for (QProcess *p : {&m_meter, &m_wm, &m_xvfb}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(3000)) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
+    if (m_meter.state() == QProcess::NotRunning)
+        return;
+    m_meter.terminate();
+    if (!m_meter.waitForFinished(3000)) {
+        m_meter.kill();
+        m_meter.waitForFinished(3000);
     }
 }
 
 QProcessEnvironment TestE2ETelvora::Entorno() const
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    e.insert(QStringLiteral("DISPLAY"), m_escritorio.Display());
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     e.insert(QStringLiteral("TELVORA_STORE"), m_dir.filePath(QStringLiteral("telvora.sqlite")));
     e.insert(QStringLiteral("HOME"), m_dir.path());
@@ -129,17 +97,10 @@ int TestE2ETelvora::Pulsa(const QStringList &teclas)
 
 int TestE2ETelvora::Ventanas(const QString &titulo)
 {
-    QProcess p;
-    // The walk fails when a window goes away under it: read the tree again.
-    for (int intento = 0; intento < 5; ++intento) {
-        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
-                                                QStringLiteral("-root"), QStringLiteral("-tree")});
-        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            break;
-    }
-    const QString arbol = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression linea(QStringLiteral("\"%1\": \\(\"telvora32\" \"telvora32\"\\)").arg(QRegularExpression::escape(titulo)));
-    return int(arbol.count(linea));
+    const QList<EscritorioX::Ventana> ventanas = m_escritorio.Ventanas();
+    return int(std::count_if(ventanas.begin(), ventanas.end(), [&titulo](const EscritorioX::Ventana &v) {
+        return v.nombre == titulo && v.instancia == QLatin1String("telvora32") && v.clase == QLatin1String("telvora32");
+    }));
 }
 
 void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
@@ -150,20 +111,13 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("run"))));
     QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("bin"))));
-    QFile pppd(m_dir.filePath(QStringLiteral("bin/pppd")));
-    QVERIFY(pppd.open(QIODevice::WriteOnly));
-    pppd.write("#!/bin/sh\nexit 4\n");
-    pppd.close();
-    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(CreaPppdQueNoMarca(m_dir.filePath(QStringLiteral("bin"))));
 
     // The sample connections, with billing periods long enough that none
     // rolls over whatever day the test runs.
-    QFile muestra(QStringLiteral(MUESTRA_REG));
-    QVERIFY(muestra.open(QIODevice::ReadOnly));
-    QByteArray reg = muestra.readAll();
     const QString logs = m_dir.filePath(QStringLiteral("logs"));
-    reg.replace("@LOGS@", logs.toUtf8());
-    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+    const QByteArray reg = SemillaMuestra(QStringLiteral(MUESTRA_REG), logs);
+    QVERIFY(!reg.isEmpty());
     QFile semilla(m_dir.filePath(QStringLiteral("semilla.reg")));
     QVERIFY(semilla.open(QIODevice::WriteOnly));
     semilla.write(reg);
@@ -180,8 +134,8 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     connect(&m_meter, &QProcess::readyReadStandardError, this, [this] { m_traza += m_meter.readAllStandardError(); });
     m_meter.start(QStringLiteral(TELVORA32), {});
     QVERIFY(m_meter.waitForStarted());
-    QVERIFY2(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }), qPrintable(Traza()));
-    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("fila NC Nueva Conexión")); }), qPrintable(Traza()));
+    QVERIFY2(EsperaQue([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }), qPrintable(Traza()));
+    QVERIFY2(EsperaQue([this] { return Traza().contains(QStringLiteral("fila NC Nueva Conexión")); }), qPrintable(Traza()));
     for (const char *fila : {"fila Fax Oficina Fax Oficina|     12,21|00:05:00|1|20/12/2026|Metropolitana|",
              "fila Telvora Periodo Actual|    123,45|01:30:00|12|20/12/2026||", "fila Hoy Hoy|"})
         QVERIFY2(Traza().contains(QString::fromUtf8(fila)), fila);
@@ -197,7 +151,7 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     segunda.start(QStringLiteral(TELVORA32), {});
     QVERIFY(segunda.waitForStarted());
     // Its message box, captioned as the program.
-    QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 2; }));
+    QVERIFY(EsperaQue([this] { return Ventanas(QStringLiteral("Telvora")) == 2; }));
     QCOMPARE(segunda.state(), QProcess::Running);
     QTest::qWait(300);
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
@@ -205,18 +159,18 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
     QCOMPARE(segunda.exitCode(), 0);
     QCOMPARE(m_meter.state(), QProcess::Running);
-    QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }));
+    QVERIFY(EsperaQue([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }));
     QCOMPARE(QFileInfo(almacen).lastModified(), modificado);
     QCOMPARE(Exporta(), antes);
 
     // A manual call: Enter presses the start button, and again stops it.
     QTest::qWait(500);
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Parar")); }), qPrintable(Traza()));
+    QVERIFY2(EsperaQue([this] { return Traza().contains(QStringLiteral("cmdInicio Parar")); }), qPrintable(Traza()));
     QTest::qWait(2500);
     const int parar = int(m_traza.lastIndexOf("cmdInicio Parar"));
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(Espera([&] { return Traza().indexOf(QStringLiteral("cmdInicio Iniciar"), parar) > 0; }), qPrintable(Traza()));
+    QVERIFY2(EsperaQue([&] { return Traza().indexOf(QStringLiteral("cmdInicio Iniciar"), parar) > 0; }), qPrintable(Traza()));
 
     // Ending the desktop session ends the program the ordinary way.
     m_meter.terminate();
