@@ -4,7 +4,7 @@
 // prefix through their menu entries' Exec lines, their windows carrying the
 // class the entries name.
 
-#include "testing/escritoriox.h"
+#include "../../meter/testing/escritorio.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,15 +99,12 @@ private Q_SLOTS:
 private:
     QString Instalado(const QString &relativa) const { return m_prefijo.filePath(relativa); }
     QProcessEnvironment Entorno() const;
-    /// Names of the windows on the display whose class is \a clase.
-    QStringList Ventanas(const QString &clase) const;
     /// The desktop entry's value of \a clave.
     QString Entrada(const QString &id, const QString &clave) const;
 
     QTemporaryDir m_prefijo;
     QTemporaryDir m_casa;
     EscritorioX m_escritorio;
-    bool m_conEscritorio = false;
 };
 
 void TestInstalacion::initTestCase()
@@ -226,20 +223,12 @@ void TestInstalacion::validadores()
 
 QProcessEnvironment TestInstalacion::Entorno() const
 {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    // The prefix's programs, and a dial-up service that is installed (so the
-    // meter does not warn that it is missing) but never dials.
-    e.insert(QStringLiteral("PATH"), Instalado(QStringLiteral(CARPETA_BIN)) + u':' + m_casa.filePath(QStringLiteral("bin"))
-            + u':' + e.value(QStringLiteral("PATH")));
-    e.insert(QStringLiteral("HOME"), m_casa.path());
+    // The meter's usual test world in the temporary home, the prefix's
+    // programs first on the PATH, and the XDG folders at their defaults.
+    QProcessEnvironment e = m_escritorio.EntornoTelvora(m_casa.path());
+    e.insert(QStringLiteral("PATH"), Instalado(QStringLiteral(CARPETA_BIN)) + u':' + e.value(QStringLiteral("PATH")));
     e.remove(QStringLiteral("XDG_CONFIG_HOME"));
     e.remove(QStringLiteral("XDG_DATA_HOME"));
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_casa.filePath(QStringLiteral("run")));
-    e.insert(QStringLiteral("TELVORA_STORE"), m_casa.filePath(QStringLiteral("telvora.sqlite")));
-    if (m_conEscritorio) {
-        e.insert(QStringLiteral("DISPLAY"), m_escritorio.Display());
-        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    }
     return e;
 }
 
@@ -269,38 +258,15 @@ QString TestInstalacion::Entrada(const QString &id, const QString &clave) const
     return {};
 }
 
-QStringList TestInstalacion::Ventanas(const QString &clase) const
-{
-    QStringList nombres;
-    for (const EscritorioX::Ventana &v : m_escritorio.Ventanas())
-        if (v.clase == clase)
-            nombres << v.nombre;
-    return nombres;
-}
-
 void TestInstalacion::programasDesdeElMenu()
 {
-    if (const QString falta = EscritorioX::Falta(); !falta.isEmpty())
-        QSKIP(qPrintable(falta + QStringLiteral(" is not installed (./test.sh installs it)")));
-    QVERIFY(m_escritorio.Inicia(140));
-    m_conEscritorio = true;
-    QVERIFY(QDir().mkpath(m_casa.filePath(QStringLiteral("run"))));
-    QFile::setPermissions(m_casa.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(m_casa.filePath(QStringLiteral("bin"))));
-    QVERIFY(CreaPppdQueNoMarca(m_casa.filePath(QStringLiteral("bin"))));
-
-    // The meter on a store with connections, seeded by the installed telvora-reg,
-    QByteArray reg = SemillaMuestra(QStringLiteral(MUESTRA_REG), m_casa.filePath(QStringLiteral("logs")));
-    QVERIFY(!reg.isEmpty());
-    // and asked to start with the desktop session.
-    reg.append("\r\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Inicio]\r\n\"ArrancarConSesion\"=\"-1\"\r\n");
-    QProcess importa;
-    importa.setProcessEnvironment(Entorno());
-    importa.start(Instalado(QStringLiteral(CARPETA_BIN "/telvora-reg")), { QStringLiteral("import"), QStringLiteral("-") });
-    importa.write(reg);
-    importa.closeWriteChannel();
-    QVERIFY(importa.waitForFinished(10000));
-    QCOMPARE(importa.exitCode(), 0);
+    if (const QString falta = m_escritorio.Arranca(140); !falta.isEmpty())
+        QSKIP(qPrintable(falta));
+    // The meter on a store with connections, seeded by the installed
+    // telvora-reg, and asked to start with the desktop session.
+    QCOMPARE(PreparaMundoTelvora(m_casa.path(), QStringLiteral(MUESTRA_REG), Instalado(QStringLiteral(CARPETA_BIN "/telvora-reg")),
+                 Entorno(), "\r\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Inicio]\r\n\"ArrancarConSesion\"=\"-1\"\r\n"),
+        QString());
 
     for (const QString &id : { Telvora, OvrelMon }) {
         const QStringList exec = ArgumentosExec(Entrada(id, QStringLiteral("Exec")));
@@ -317,9 +283,9 @@ void TestInstalacion::programasDesdeElMenu()
         QVERIFY2(programa.waitForStarted(), qPrintable(exec.join(u' ')));
         // Its main window, and no message box beside it (a missing help file
         // would show one).
-        QVERIFY2(EsperaQue([&] { return !Ventanas(clase).isEmpty(); }), qPrintable(id));
+        QVERIFY2(Espera([&] { return !m_escritorio.Titulos(clase).isEmpty(); }), qPrintable(id));
         QTest::qWait(1500);
-        const QStringList ventanas = Ventanas(clase);
+        const QStringList ventanas = m_escritorio.Titulos(clase);
         QVERIFY2(ventanas.size() == 1, qPrintable(ventanas.join(u',')));
         QCOMPARE(programa.state(), QProcess::Running);
         programa.terminate();

@@ -2,20 +2,15 @@
 // with telvora-reg: the window and its rows, a second start, and a manual
 // call started and stopped from the keyboard, checked in the store and logs.
 
-#include "testing/escritoriox.h"
+#include "../../testing/escritorio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-
-#include <algorithm>
-
 
 class TestE2ETelvora : public QObject
 {
@@ -30,48 +25,32 @@ private:
     QProcessEnvironment Entorno() const;
     QString Exporta(const QString &clave = {});
     /// Top-level windows of telvora32 with the given title.
-    int Ventanas(const QString &titulo);
+    int Ventanas(const QString &titulo) const { return m_x.Ventanas(titulo); }
     QString Traza() const { return QString::fromUtf8(m_traza); }
     /// A key pressed on the display, as the user's keyboard would.
     int Pulsa(const QStringList &teclas);
 
     QTemporaryDir m_dir;
-    EscritorioX m_escritorio;
+    EscritorioX m_x;
     QProcess m_meter;
     QByteArray m_traza;
 };
 
 void TestE2ETelvora::initTestCase()
 {
-    if (const QString falta = EscritorioX::Falta(); !falta.isEmpty())
-        QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(falta)));
-    QVERIFY(m_escritorio.Inicia(120));
+    const QString falta = m_x.Arranca(120);
+    if (!falta.isEmpty())
+        QSKIP(qPrintable(falta));
 }
 
 void TestE2ETelvora::cleanupTestCase()
 {
-    if (m_meter.state() == QProcess::NotRunning)
-        return;
-    m_meter.terminate();
-    if (!m_meter.waitForFinished(3000)) {
-        m_meter.kill();
-        m_meter.waitForFinished(3000);
-    }
+    m_x.Para({&m_meter});
 }
 
 QProcessEnvironment TestE2ETelvora::Entorno() const
 {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), m_escritorio.Display());
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    e.insert(QStringLiteral("TELVORA_STORE"), m_dir.filePath(QStringLiteral("telvora.sqlite")));
-    e.insert(QStringLiteral("HOME"), m_dir.path());
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
-    e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
-    e.remove(QStringLiteral("LC_ALL"));
-    // A dial-up service that is installed (so nothing warns that it is not)
-    // but never dials.
-    e.insert(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + e.value(QStringLiteral("PATH")));
+    QProcessEnvironment e = m_x.EntornoTelvora(m_dir.path());
     e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true"));
     return e;
 }
@@ -89,18 +68,7 @@ QString TestE2ETelvora::Exporta(const QString &clave)
 
 int TestE2ETelvora::Pulsa(const QStringList &teclas)
 {
-    QProcess p;
-    p.setProcessEnvironment(Entorno());
-    p.start(QStringLiteral(XPULSA), teclas);
-    return p.waitForFinished(5000) ? p.exitCode() : -1;
-}
-
-int TestE2ETelvora::Ventanas(const QString &titulo)
-{
-    const QList<EscritorioX::Ventana> ventanas = m_escritorio.Ventanas();
-    return int(std::count_if(ventanas.begin(), ventanas.end(), [&titulo](const EscritorioX::Ventana &v) {
-        return v.nombre == titulo && v.instancia == QLatin1String("telvora32") && v.clase == QLatin1String("telvora32");
-    }));
+    return EscritorioX::Pulsa(QStringLiteral(XPULSA), Entorno(), teclas);
 }
 
 void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
@@ -108,25 +76,11 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     if (Pulsa({}) != 0)
         QSKIP("the X test extension (libXtst) is not available");
 
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("run"))));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("bin"))));
-    QVERIFY(CreaPppdQueNoMarca(m_dir.filePath(QStringLiteral("bin"))));
-
     // The sample connections, with billing periods long enough that none
     // rolls over whatever day the test runs.
+    QCOMPARE(PreparaMundoTelvora(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno()),
+        QString());
     const QString logs = m_dir.filePath(QStringLiteral("logs"));
-    const QByteArray reg = SemillaMuestra(QStringLiteral(MUESTRA_REG), logs);
-    QVERIFY(!reg.isEmpty());
-    QFile semilla(m_dir.filePath(QStringLiteral("semilla.reg")));
-    QVERIFY(semilla.open(QIODevice::WriteOnly));
-    semilla.write(reg);
-    semilla.close();
-    QProcess importa;
-    importa.setProcessEnvironment(Entorno());
-    importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), semilla.fileName()});
-    QVERIFY(importa.waitForFinished(10000));
-    QCOMPARE(importa.exitCode(), 0);
 
     // The window appears with its rows.
     m_meter.setProcessEnvironment(Entorno());
@@ -134,8 +88,8 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     connect(&m_meter, &QProcess::readyReadStandardError, this, [this] { m_traza += m_meter.readAllStandardError(); });
     m_meter.start(QStringLiteral(TELVORA32), {});
     QVERIFY(m_meter.waitForStarted());
-    QVERIFY2(EsperaQue([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }), qPrintable(Traza()));
-    QVERIFY2(EsperaQue([this] { return Traza().contains(QStringLiteral("fila NC Nueva Conexión")); }), qPrintable(Traza()));
+    QVERIFY2(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }), qPrintable(Traza()));
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("fila NC Nueva Conexión")); }), qPrintable(Traza()));
     for (const char *fila : {"fila Fax Oficina Fax Oficina|     12,21|00:05:00|1|20/12/2026|Metropolitana|",
              "fila Telvora Periodo Actual|    123,45|01:30:00|12|20/12/2026||", "fila Hoy Hoy|"})
         QVERIFY2(Traza().contains(QString::fromUtf8(fila)), fila);
@@ -151,7 +105,7 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     segunda.start(QStringLiteral(TELVORA32), {});
     QVERIFY(segunda.waitForStarted());
     // Its message box, captioned as the program.
-    QVERIFY(EsperaQue([this] { return Ventanas(QStringLiteral("Telvora")) == 2; }));
+    QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 2; }));
     QCOMPARE(segunda.state(), QProcess::Running);
     QTest::qWait(300);
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
@@ -159,18 +113,18 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     QCOMPARE(segunda.exitStatus(), QProcess::NormalExit);
     QCOMPARE(segunda.exitCode(), 0);
     QCOMPARE(m_meter.state(), QProcess::Running);
-    QVERIFY(EsperaQue([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }));
+    QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }));
     QCOMPARE(QFileInfo(almacen).lastModified(), modificado);
     QCOMPARE(Exporta(), antes);
 
     // A manual call: Enter presses the start button, and again stops it.
     QTest::qWait(500);
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(EsperaQue([this] { return Traza().contains(QStringLiteral("cmdInicio Parar")); }), qPrintable(Traza()));
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Parar")); }), qPrintable(Traza()));
     QTest::qWait(2500);
     const int parar = int(m_traza.lastIndexOf("cmdInicio Parar"));
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(EsperaQue([&] { return Traza().indexOf(QStringLiteral("cmdInicio Iniciar"), parar) > 0; }), qPrintable(Traza()));
+    QVERIFY2(Espera([&] { return Traza().indexOf(QStringLiteral("cmdInicio Iniciar"), parar) > 0; }), qPrintable(Traza()));
 
     // Ending the desktop session ends the program the ordinary way.
     m_meter.terminate();
