@@ -119,8 +119,9 @@ void TestE2ESuperficies::bandejaYBarraFlotante()
 {
     if (Pulsa({}) != 0)
         QSKIP("the X test extension (libXtst) is not available");
-    const QByteArray ajustes = "REGEDIT4\r\n\r\n"
-                               "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Inicio]\r\n"
+    // The sample store, starting in the tray, into the floating bar when
+    // minimised, the bar on top showing the call's steps, cost and connection.
+    const QByteArray ajustes = "\r\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Inicio]\r\n"
                                "\"WinEstadoInicial\"=\"3\"\r\n\r\n"
                                "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Pantalla]\r\n"
                                "\"BarraFlotanteAlMinimizar\"=\"-1\"\r\n"
@@ -129,8 +130,8 @@ void TestE2ESuperficies::bandejaYBarraFlotante()
                                "\"MuestraCoste\"=\"-1\"\r\n"
                                "\"MuestraConexion\"=\"-1\"\r\n"
                                "\"PosicionBF\"=\"3000,1500\"\r\n";
-    const QString preparado
-        = m_x.PreparaAlmacen(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), ajustes);
+    const QString preparado = PreparaMundoTelvora(
+        m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno(), ajustes);
     QVERIFY2(preparado.isEmpty(), qPrintable(preparado));
 
     m_meter.setProcessEnvironment(Entorno());

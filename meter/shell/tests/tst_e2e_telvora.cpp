@@ -76,8 +76,10 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     if (Pulsa({}) != 0)
         QSKIP("the X test extension (libXtst) is not available");
 
-    const QString preparado = m_x.PreparaAlmacen(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG));
-    QVERIFY2(preparado.isEmpty(), qPrintable(preparado));
+    // The sample connections, with billing periods long enough that none
+    // rolls over whatever day the test runs.
+    QCOMPARE(PreparaMundoTelvora(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno()),
+        QString());
     const QString logs = m_dir.filePath(QStringLiteral("logs"));
 
     // The window appears with its rows.

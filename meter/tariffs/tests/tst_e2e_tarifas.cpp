@@ -75,8 +75,8 @@ void TestE2ETarifas::tramoNuevoCobraLaLlamada()
 
     // The sample store: "Fax Oficina" (manual mode) on the tariff "Metropolitana",
     // one band 00:00-24:00 of 2 initial steps in each day type.
-    const QString preparado = m_x.PreparaAlmacen(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG));
-    QVERIFY2(preparado.isEmpty(), qPrintable(preparado));
+    QCOMPARE(PreparaMundoTelvora(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno()),
+        QString());
 
     m_meter.setProcessEnvironment(Entorno());
     m_meter.start(QStringLiteral(TELVORA32), {});
