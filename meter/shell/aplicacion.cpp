@@ -150,16 +150,14 @@ void Aplicacion::Arranque()
         m_splash->Muestra();
     }
 
-    Sistema = m_sondeo();
-    if (!Sistema.RASDisponible) {
+    m_sistema = m_sondeo();
+    if (!m_sistema.RASDisponible) {
         Prompter::Mensaje m;
         m.texto = TextoRecurso(5017);
         m.icono = Prompter::IconoExclamacion;
         m_prompter.Pregunta(m);
     }
-    Sistema.LecturaPuertoDisponible = Sistema.Plataforma != PlataformaSinPuerto;
-    m_entornoConexiones->RASDisponible = Sistema.RASDisponible;
-    m_entornoConexiones->LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible;
+    m_sistema.LecturaPuertoDisponible = m_sistema.Plataforma != PlataformaSinPuerto;
 
     PasosFinalesCarga resto;
     resto.TarifasYTotales = [this] {
@@ -173,9 +171,7 @@ void Aplicacion::Arranque()
     // The main window and the engine it shows.
     m_principal = std::make_unique<frmPrincipal>(*this);
     m_medidor = std::make_unique<Medidor>(Medidor::Entorno{m_config, *m_tramos, *m_conexiones, *m_logs, m_clock,
-        m_prompter, m_sonido, m_portadora, m_ras, *m_principal});
-    m_medidor->RASDisponible = Sistema.RASDisponible;
-    m_medidor->LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible;
+        m_prompter, m_sonido, m_portadora, m_ras, m_sistema, *m_principal});
     m_medidor->FijaPuerto(m_config.PuertoCOM);
     m_logs->Llamada = [this] {
         const Medidor &m = *m_medidor;
@@ -187,11 +183,8 @@ void Aplicacion::Arranque()
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);
     m_medidor->Modo(m_config.Modo);
-    if (Sistema.Plataforma == PlataformaSinPuerto) {
+    if (!m_sistema.LecturaPuertoDisponible)
         m_principal->DeshabilitaModoBBS();
-        Sistema.LecturaPuertoDisponible = false;
-        m_medidor->LecturaPuertoDisponible = false;
-    }
     // The dial-up networking layer starts here once there is a dial-up service.
 
     m_principal->ActualizaListaConexiones();
@@ -242,6 +235,20 @@ void Aplicacion::EstadoVentanaInicial()
     w.FocoInicial();
 }
 
+// --- Settings -----------------------------------------------------------------------------------
+
+void Aplicacion::AplicaConfiguracion(const Configuracion &nueva)
+{
+    m_config = nueva;
+    CalculaFactorIVA(m_config);
+    if (m_medidor) {
+        m_medidor->FijaPuerto(m_config.PuertoCOM);
+        m_tramos->RefrescaTramoActual();
+        m_medidor->AplicaColoresReloj();
+    }
+    Q_EMIT configuracionCambiada();
+}
+
 // --- Commands of other windows ----------------------------------------------------------------
 
 void Aplicacion::InstalaVentanas()
@@ -252,8 +259,7 @@ void Aplicacion::InstalaVentanas()
         .config = m_config,
         .prompter = m_prompter,
         .clock = m_clock,
-        .RASDisponible = false,
-        .LecturaPuertoDisponible = true,
+        .sistema = m_sistema,
         .ListaEntradas = [this] { return EntradasTelefonicas(); },
         .NuevaEntrada = {},
         .EditaEntrada = {},
@@ -268,6 +274,20 @@ void Aplicacion::InstalaVentanas()
                 if (m_principal)
                     m_principal->RefrescaFilaSeleccionada();
             }});
+
+    // The surfaces that stand in for the main window.
+    InstalaOrden(Orden::BarraFlotante, [this] {
+        if (!m_principal)
+            return false;
+        m_principal->BarraFlotante(true);
+        return true;
+    });
+    InstalaOrden(Orden::Bandeja, [this] {
+        if (!m_principal)
+            return false;
+        m_principal->ConMiniIcono(true);
+        return m_principal->ConMiniIcono();
+    });
 
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
@@ -324,6 +344,17 @@ QStringList Aplicacion::EntradasTelefonicas() const
 void Aplicacion::InstalaEntradasTelefonicas(std::function<QStringList()> entradas)
 {
     m_entradasTelefonicas = std::move(entradas);
+}
+
+void Aplicacion::MuestraAyudaContexto(int contexto)
+{
+    if (m_ayudaContexto)
+        m_ayudaContexto(contexto);
+}
+
+void Aplicacion::InstalaAyudaContexto(std::function<void(int)> ayuda)
+{
+    m_ayudaContexto = std::move(ayuda);
 }
 
 void Aplicacion::MarcaConexionRAS()
@@ -415,6 +446,7 @@ void Aplicacion::SalidaPrograma()
     m_saliendo = true;
     if (m_principal) {
         m_principal->TemporizadorTick().stop();
+        m_principal->CierraSuperficies();
         if (m_arrancado)
             m_principal->GuardaGeometria(m_config);
     }

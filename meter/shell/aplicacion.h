@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class CTaskBar;
 class CarrierProbe;
 class Clock;
 class DialUpService;
@@ -107,8 +108,19 @@ public:
     bool Saliendo() const { return m_saliendo; }
 
     // --- State of the run --------------------------------------------------
-    InfoSistema Sistema;
+    /// The facts probed at start-up, read-only for the rest of the run.
+    const InfoSistema &Sistema() const { return m_sistema; }
+    /// The settings in force. Windows read them here; a window that edits
+    /// settings edits a copy and hands it to AplicaConfiguracion().
     Configuracion &Config() { return m_config; }
+
+    /**
+     * The one door for changed settings: takes \a nueva as the settings in
+     * force, recomputes every value derived from them (the tax factor, the
+     * serial port's addresses, the band in force with the clock's colours)
+     * and emits configuracionCambiada() for the windows to follow.
+     */
+    void AplicaConfiguracion(const Configuracion &nueva);
     KeyValueStore &Store() { return m_store; }
     Prompter &Avisos() { return m_prompter; }
     const Clock &Reloj() const { return m_clock; }
@@ -158,6 +170,18 @@ public:
 
     /// How the program ends; by default the event loop quits with the code.
     std::function<void(int)> AlTerminar;
+    /// Makes the tray icon; by default the desktop's (tests hand in their own).
+    std::function<std::unique_ptr<CTaskBar>()> FabricaBandeja;
+
+    /// Opens the help topic of context \a contexto as a popup, once the help
+    /// layer is installed; nothing before.
+    void MuestraAyudaContexto(int contexto);
+    void InstalaAyudaContexto(std::function<void(int)> ayuda);
+
+Q_SIGNALS:
+    /// The settings in force changed through AplicaConfiguracion().
+    void configuracionCambiada();
+public:
 
     // --- AccionesAplicacion -------------------------------------------------------
     void MarcaConexionRAS() override;
@@ -182,6 +206,7 @@ private:
     DialUpService *m_ras;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;
+    InfoSistema m_sistema;
 
     Configuracion m_config;
     std::unique_ptr<Tarifas> m_tarifas;
@@ -194,6 +219,7 @@ private:
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::map<Orden, std::function<bool()>> m_ordenes;
     std::function<QStringList()> m_entradasTelefonicas;
+    std::function<void(int)> m_ayudaContexto;
     int m_intentosFinSesion = 0;
 
     bool m_arrancado = false;
