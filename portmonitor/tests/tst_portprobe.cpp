@@ -8,7 +8,33 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstring>
 #include <map>
+#include <sys/inotify.h>
+
+// A probe whose event queue can be made to overflow on demand, where the
+// machine's queue is too long to fill: the events queued are lost and the
+// overflow is reported in their place, as the kernel does.
+class OverflowingProbe : public LinuxPortProbe
+{
+public:
+    using LinuxPortProbe::LinuxPortProbe;
+    bool overflowNext = false;
+
+protected:
+    ssize_t ReadEvents(int fd, char *buf, size_t size) override
+    {
+        if (!overflowNext)
+            return LinuxPortProbe::ReadEvents(fd, buf, size);
+        overflowNext = false;
+        while (LinuxPortProbe::ReadEvents(fd, buf, size) > 0) { }
+        inotify_event overflow {};
+        overflow.wd = -1;
+        overflow.mask = IN_Q_OVERFLOW;
+        std::memcpy(buf, &overflow, sizeof overflow);
+        return ssize_t(sizeof overflow);
+    }
+};
 
 class TestPortProbe : public QObject
 {
@@ -16,11 +42,11 @@ class TestPortProbe : public QObject
 
     std::unique_ptr<QTemporaryDir> m_locks;
 
-    std::unique_ptr<LinuxPortProbe> probe()
+    std::unique_ptr<OverflowingProbe> probe()
     {
         LinuxPortProbe::Options o;
         o.LockDirs = { m_locks->path() };
-        return std::make_unique<LinuxPortProbe>(o);
+        return std::make_unique<OverflowingProbe>(o);
     }
     void lock(const QString &name, const QByteArray &content)
     {
@@ -103,11 +129,13 @@ private Q_SLOTS:
                 case 'x': done = user->Exit(); break;
                 case 'k': done = user->Kill(); break;
                 case '~': {
+                    // More opens and closes than the queue holds; where it
+                    // is too long to fill, the probe's queue overflows.
                     QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
                     const int queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toInt() : 0;
-                    if (queued <= 0 || queued > 200000)
-                        QSKIP("the inotify queue is too long to overflow here");
-                    done = user->OpenAndClose(pty->slave(), queued / 2 + 10);
+                    const bool fill = queued > 0 && queued <= 200000;
+                    p->overflowNext = !fill;
+                    done = user->OpenAndClose(pty->slave(), fill ? queued / 2 + 10 : 10);
                     break;
                 }
                 }
