@@ -218,7 +218,10 @@ void LinuxPortProbe::applyEvents(const char *buf, ssize_t size)
             continue; // a watch dropped earlier
         if (e->mask & kLost) {
             // The node went away, or another took its place: the next tick
-            // watches whatever the path names then.
+            // watches whatever the path names then. A moved node keeps its
+            // watch unless it is taken off.
+            if (!(e->mask & IN_IGNORED))
+                inotify_rm_watch(m_inotify, m_watch);
             m_watch = -1;
             m_stale = true;
             continue;
