@@ -177,15 +177,18 @@ void TPrincipal::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // No event says when the window manager has framed the window, and a
-    // move asked while it is still placing the window may be undone: keep
-    // the frame at its place for a moment (without a frame there is
-    // nothing to put in place).
+    // move asked while it is still placing the window may be undone: once
+    // the frame is there, keep it at its place for a moment. Without a
+    // window manager no frame comes and there is nothing to put in place.
     if (m_framePending) {
         auto *look = new QTimer(this);
         look->setInterval(20);
-        connect(look, &QTimer::timeout, this, [this, look, tries = 0]() mutable {
+        connect(look, &QTimer::timeout, this, [this, look, tries = 0, framedAt = -1]() mutable {
+            ++tries;
+            if (framedAt < 0 && frameGeometry().topLeft() != geometry().topLeft())
+                framedAt = tries;
             placeFrame();
-            if (++tries >= 75) {
+            if ((framedAt >= 0 && tries - framedAt >= 50) || tries >= 500) {
                 m_framePending = false;
                 look->deleteLater();
             }

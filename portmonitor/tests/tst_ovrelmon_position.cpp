@@ -56,9 +56,11 @@ class TestOvrelMonPosition : public QObject
         const QRegularExpressionMatch m = line.match(QString::fromLocal8Bit(info.readAllStandardOutput()));
         return m.hasMatch() ? QPoint(m.captured(1).toInt(), m.captured(2).toInt()) : QPoint(-9999, -9999);
     }
-    // Starts the program, waits for its window, ends it by SIGTERM as a
-    // logout does; gives where the client area was.
-    QPoint round()
+    // Starts the program, waits until its window's client area is below
+    // `corner` (the title bar in place; a loaded machine may take seconds
+    // to frame it), ends it by SIGTERM as a logout does; gives where the
+    // client area was.
+    QPoint round(QPoint corner)
     {
         QProcess program;
         program.setProcessEnvironment(environment());
@@ -66,10 +68,13 @@ class TestOvrelMonPosition : public QObject
         program.start(QStringLiteral(TEST_BINARY_DIR "/portmonitor/ovrelmon"), {});
         if (!program.waitForStarted(5000))
             return { -9999, -9999 };
-        // The window is framed and put in place once the window manager has it.
-        if (!QTest::qWaitFor([&] { return clientPosition() != QPoint(-9999, -9999); }, 10000))
-            return { -9999, -9999 };
-        QTest::qWait(2000);
+        const auto placed = [&] {
+            const QPoint client = clientPosition();
+            return client.y() > corner.y() && client.x() >= corner.x();
+        };
+        // Then a moment more: the window must stay where it was put.
+        if (QTest::qWaitFor(placed, 10000))
+            QTest::qWait(1500);
         const QPoint client = clientPosition();
         kill(pid_t(program.processId()), SIGTERM);
         program.waitForFinished(10000);
@@ -83,13 +88,13 @@ private Q_SLOTS:
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(tool))));
         }
-        int n = 140;
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            ++n;
-        m_display = ':' + QByteArray::number(n);
-        m_xvfb.start(QStringLiteral("Xvfb"), { QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        // Xvfb takes a display number nobody uses and says which.
+        m_xvfb.start(QStringLiteral("Xvfb"), { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                                 QStringLiteral("0"), QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                                                 QStringLiteral("tcp") });
         QVERIFY(m_xvfb.waitForStarted());
+        QVERIFY(QTest::qWaitFor([this] { return m_xvfb.canReadLine(); }, 10000));
+        m_display = ':' + m_xvfb.readLine().trimmed();
         QVERIFY(QTest::qWaitFor([this] {
             return QProcess::execute(QStringLiteral("xdpyinfo"), { QStringLiteral("-display"), QString::fromLatin1(m_display) }) == 0;
         }, 10000));
@@ -130,7 +135,7 @@ private Q_SLOTS:
         QFETCH(QPoint, expected);
         writeCounters(stored.y(), stored.x());
         for (int i = 0; i < 3; ++i) {
-            const QPoint client = round();
+            const QPoint client = round(expected);
             QCOMPARE(savedPosition(), expected);
             QVERIFY2(client.y() > expected.y() && client.x() >= expected.x(),
                 qPrintable(QStringLiteral("client area at %1,%2").arg(client.x()).arg(client.y())));
