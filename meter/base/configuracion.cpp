@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -464,12 +464,24 @@ bool LeeRealAlmacenado(const QString &texto, float &valor)
 
 QString TextoRealAlmacenado(float valor, QChar separadorDecimal)
 {
-    // Shortest fixed-point text that reads back as the same float: 5.7f
-    // gives "5.7", not "5.69999981".
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, valor, std::chars_format::fixed);
-    QString texto = r.ec == std::errc() ? QString::fromLatin1(buffer, r.ptr - buffer)
-                                        : QString::number(double(valor), 'g', 9);
+    // A float's general text: seven significant digits in fixed point, with
+    // no trailing zeros. 5.7f gives "5.7" and a sum of 25 steps of 0.55f
+    // gives "13.75", not its last binary digits ("13.750003").
+    const double d = double(valor);
+    if (!std::isfinite(d))
+        return QString::number(d);
+    const int enteras = d == 0 ? 1 : int(std::floor(std::log10(std::fabs(d)))) + 1;
+    const double escala = std::pow(10.0, 7 - enteras);
+    const double redondo = std::round(d * escala) / escala;
+    QString texto = QString::number(redondo, 'f', std::max(0, 7 - enteras));
+    if (texto.contains(u'.')) {
+        while (texto.endsWith(u'0'))
+            texto.chop(1);
+        if (texto.endsWith(u'.'))
+            texto.chop(1);
+    }
+    if (texto == QLatin1String("-0"))
+        texto = QStringLiteral("0");
     return texto.replace(u'.', separadorDecimal);
 }
 

@@ -133,8 +133,9 @@ void CalculaFactorIVA(Configuracion &c);
  */
 bool LeeRealAlmacenado(const QString &texto, float &valor);
 
-/// A real in its stored form: shortest decimal text that reads back as the
-/// same float, with \a separadorDecimal ("5,7" for a Spanish locale).
+/// A real in its stored form: the float's general text, seven significant
+/// digits with no trailing zeros, with \a separadorDecimal ("5,7" for a
+/// Spanish locale).
 QString TextoRealAlmacenado(float valor, QChar separadorDecimal);
 
 /**

@@ -188,10 +188,10 @@ qint64 LeeTiempo(const QString &texto)
     qint64 segundos = 0;
 
     if (largo == 1 || largo == 2) {
-        // Plain seconds, which may pass 59 ("90" is a minute and a half).
-        return leeDigitos(t, segundos) ? segundos : -1;
-    }
-    if (largo == 4 || largo == 5) {
+        // Plain seconds, 0 to 59: "90" is not a time.
+        if (!leeDigitos(t, segundos))
+            return -1;
+    } else if (largo == 4 || largo == 5) {
         if (t.at(largo - 3) != QLatin1Char(':') || !leeDigitos(t.left(largo - 3), minutos)
             || !leeDigitos(t.right(2), segundos))
             return -1;

@@ -149,7 +149,7 @@ constexpr Texto tabla[] = {
     {5014, "No se encuentra fichero de Ayuda\n|1\nLa Ayuda no estará disponible."},
     {5015, "La Tarifa |1 de la conexión |2 no existe.\nSe usará la tarifa |3"},
     {5016, "No existe ninguna tarifa.\nSe va a crear una tarifa de ejemplo."},
-    {5017, "No está instalado Acceso telefónico a redes.\n(Inicio->Configuración->Panel de Control->Agregar o quitar programas->Instalación de Windows->Comunicaciones->Acceso telefónico a redes)\n\nTelvora no podrá crea este tipo de conexiones"},
+    {5017, "No está instalado Acceso telefónico a redes.\n(Instale el paquete ppp: sudo apt install ppp\ny añada su usuario al grupo dip: sudo adduser $USER dip;\nel grupo cuenta desde el próximo inicio de sesión)\n\nTelvora no podrá crea este tipo de conexiones"},
     {5018, "El nombre |1 de la tarifa no es válido.\nNo puede comenzar con un número."},
     {5019, "Ya existe una Tarifa con el nombre |1."},
     {5040, "Periodo Actual"},

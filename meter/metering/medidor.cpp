@@ -12,6 +12,8 @@
 #include "base/textos.h"
 #include "tariffs/seleccion.h"
 
+#include <QLocale>
+
 namespace {
 
 const QString ClavePeriodo = NombreTotalPeriodo();
@@ -202,9 +204,10 @@ void Medidor::MuestraCuentaAtras()
         return;
     RestanteMs = TicksEntre(TickActual, TickSigPaso);
     // Whole seconds as "mm:ss"; under one second the last digit of the
-    // seconds and the tenths ("0,7").
-    const QString texto
-        = RestanteMs >= 1000 ? FormatoSigPaso(RestanteMs) : FormatoMilisegundos(RestanteMs).mid(7, 3);
+    // seconds and the tenths, with the locale's decimal separator ("0,7").
+    const QString texto = RestanteMs >= 1000
+        ? FormatoSigPaso(RestanteMs)
+        : FormatoMilisegundos(RestanteMs).mid(7, 3).replace(u',', QLocale().decimalPoint());
     if (texto == TextoSigPaso)
         return;
     TextoSigPaso = texto;

@@ -137,7 +137,7 @@ void TestFormato::leeTiempo_data()
 
     QTest::newRow("seconds") << "45" << qint64(45);
     QTest::newRow("one digit") << "7" << qint64(7);
-    QTest::newRow("seconds past a minute") << "90" << qint64(90);
+    QTest::newRow("plain seconds 59") << "59" << qint64(59);
     QTest::newRow("m:ss") << "2:05" << qint64(125);
     QTest::newRow("mm:ss") << "12:34" << qint64(754);
     QTest::newRow("h:mm:ss") << "1:00:00" << qint64(3600);
@@ -145,6 +145,8 @@ void TestFormato::leeTiempo_data()
     QTest::newRow("more than 99 hours") << "100:00:01" << qint64(360001);
     QTest::newRow("log header hours") << "   01:02:03" << hms(1, 2, 3);
     QTest::newRow("seconds 60") << "1:60" << qint64(-1);
+    QTest::newRow("plain seconds 60") << "60" << qint64(-1);
+    QTest::newRow("plain seconds 90") << "90" << qint64(-1);
     QTest::newRow("minutes 75") << "1:75:00" << qint64(-1);
     QTest::newRow("minutes 60 short") << "60:00" << qint64(-1);
     QTest::newRow("three characters") << "123" << qint64(-1);

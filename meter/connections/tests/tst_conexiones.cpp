@@ -617,6 +617,20 @@ void TestConexiones::grabaTotales()
     QCOMPARE(m.Valor(QStringLiteral("Telvora"), QStringLiteral("Gasto")), QStringLiteral("2,5"));
     QCOMPARE(m.Valor(QStringLiteral("Hoy"), QStringLiteral("Gasto")), QStringLiteral("3,5"));
 
+    // Money summed step by step is written as a float prints, with seven
+    // significant digits (not "13,750001"), and both forms read back.
+    m.registro.ConexionActual.Gasto = 0;
+    for (int paso = 0; paso < 25; ++paso)
+        m.registro.ConexionActual.Gasto += 0.55f;
+    QVERIFY(m.registro.GrabaTotales());
+    QCOMPARE(m.Valor(QStringLiteral("Casa"), QStringLiteral("Gasto")), QStringLiteral("13,75"));
+    for (const char *guardado : { "13,75", "13.750001", "22.749996" }) {
+        m.Escribe("Casa", { { "Gasto", guardado } });
+        Conexion leida;
+        QVERIFY(m.registro.CargaConexion(QStringLiteral("Casa"), leida));
+        QCOMPARE(leida.Gasto, QString::fromLatin1(guardado).startsWith(u'2') ? 22.75f : 13.75f);
+    }
+
     // A connection deleted during the call is not written back, and the
     // two totals still are.
     QVERIFY(m.registro.BorraConexion(QStringLiteral("Casa")));

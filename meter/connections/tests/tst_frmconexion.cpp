@@ -163,9 +163,12 @@ private Q_SLOTS:
         QTest::newRow("hora y media") << tiempo << "1:30:00"
                                       << "01:30:00"
                                       << "" << QVariant(5400);
+        QTest::newRow("45 segundos") << tiempo << "45"
+                                     << "00:00:45"
+                                     << "" << QVariant(45);
+        // One or two characters are seconds, 0 to 59 only.
         QTest::newRow("90 segundos") << tiempo << "90"
-                                     << "00:01:30"
-                                     << "" << QVariant(90);
+                                     << "01:02:05" << TextoRecurso(5008) << QVariant(3725);
         QTest::newRow("75 minutos") << tiempo << "1:75:00"
                                     << "01:02:05" << TextoRecurso(5008) << QVariant(3725);
         QTest::newRow("tiempo vacío") << tiempo << ""

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <tuple>
@@ -176,19 +177,25 @@ void TstMedidor::cuentaAtras_data()
 {
     QTest::addColumn<int>("restante");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("tres minutos menos medio segundo") << 179500 << "02:59";
-    QTest::newRow("minuto y segundo") << 61000 << "01:01";
-    QTest::newRow("1500 ms") << 1500 << "00:01";
-    QTest::newRow("1000 ms") << 1000 << "00:01";
-    QTest::newRow("999 ms") << 999 << "0,9";
-    QTest::newRow("734 ms") << 734 << "0,7";
-    QTest::newRow("0 ms") << 0 << "0,0";
+    QTest::addColumn<QLocale>("locale");
+    const QLocale es(QLocale::Spanish, QLocale::Spain);
+    QTest::newRow("tres minutos menos medio segundo") << 179500 << "02:59" << es;
+    QTest::newRow("minuto y segundo") << 61000 << "01:01" << es;
+    QTest::newRow("1500 ms") << 1500 << "00:01" << es;
+    QTest::newRow("1000 ms") << 1000 << "00:01" << es;
+    QTest::newRow("999 ms") << 999 << "0,9" << es;
+    QTest::newRow("734 ms") << 734 << "0,7" << es;
+    QTest::newRow("0 ms") << 0 << "0,0" << es;
+    QTest::newRow("734 ms, English") << 734 << "0.7" << QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 void TstMedidor::cuentaAtras()
 {
     QFETCH(int, restante);
     QFETCH(QString, texto);
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    const auto vuelta = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); });
     Mundo m;
     m.iniciaManual();
     m.clock.advance(180000 - restante); // one late tick
