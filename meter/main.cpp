@@ -8,6 +8,7 @@
 #include "platform/qtsoundplayer.h"
 #include "platform/sqlitestore.h"
 #include "shell/aplicacion.h"
+#include "shell/entornoqt.h"
 #include "shell/frmprincipal.h"
 #include "shell/instanciaunica.h"
 #include "base/textos.h"
@@ -56,14 +57,7 @@ void CapturaSenales(QObject *contexto, const std::function<void()> &alRecibir)
 int main(int argc, char *argv[])
 {
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("telvora32"));
-    QApplication::setApplicationDisplayName(Aplicacion::Titulo());
-    // The menu entry's name; the window class (X11) stays "telvora32", the
-    // application name, which the entry names as its StartupWMClass.
-    QApplication::setDesktopFileName(QStringLiteral("org.telvora.Telvora32"));
-    // The program ends through its own exit path, never because its last
-    // window was hidden (the tray keeps it running).
-    QApplication::setQuitOnLastWindowClosed(false);
+    PreparaEntornoQt(qapp);
 
     QtPrompter prompter(Aplicacion::Titulo());
 

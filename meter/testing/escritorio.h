@@ -107,12 +107,11 @@ public:
         return e;
     }
 
-    /// Top-level windows of \a programa whose title is \a titulo (the window
-    /// manager may show the program's name after it).
+    /// Top-level windows of \a programa whose title is exactly \a titulo.
     int Ventanas(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const
     {
         const QString arbol = Arbol();
-        const QRegularExpression linea(QStringLiteral("\"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
+        const QRegularExpression linea(QStringLiteral("\"%1\": \\(\"%2\" \"%2\"\\)")
                                            .arg(QRegularExpression::escape(titulo), programa));
         return int(arbol.count(linea));
     }
