@@ -76,37 +76,14 @@ public:
     void AbreMarcador() override { }
 };
 
-/// The engine shows nothing while it replays.
-class SinVista : public VistaMedidor
+/// The replay has no window: no row to select, nobody to ask.
+class SinVentana : public PreguntasMedidor
 {
 public:
-    void TemporizadorMedicion(bool) override { }
     void ProcesaEventos() override { }
-    void PanelEstado(int, const QString &) override { }
-    void LuzEstado(int) override { }
-    bool BarraFlotanteVisible() const override { return false; }
-    void PanelBarraFlotante(const QString &, const QString &) override { }
-    void LuzBarraFlotante(int) override { }
-    void CierraBarraFlotante() override { }
-    bool VentanaVisible() const override { return true; }
-    bool VentanaMinimizada() const override { return false; }
-    void AbreVentana() override { }
-    void MinimizaVentana() override { }
-    void CaptionVentana(const QString &) override { }
-    void IconoVentana(bool) override { }
-    bool BandejaActiva() const override { return false; }
-    void TooltipBandeja(const QString &) override { }
-    void ImagenBandeja(int) override { }
-    void HabilitaControl(Control, bool) override { }
-    void MarcaControl(Control, bool) override { }
-    void TextoControl(Control, const QString &) override { }
-    void CeldaLista(const QString &, Columna, const QString &) override { }
     std::optional<QString> SeleccionaFila(const QString &) override { return std::nullopt; }
     QString ClaveFilaSeleccionada() const override { return {}; }
-    void ActualizaListaConexiones() override { }
     void AbreAsistenteConexiones() override { }
-    void ConectaConexion() override { }
-    void LanzaProgramas() override { }
 };
 
 /// The record the replayed calls are metered on, in the copy only.
@@ -138,7 +115,9 @@ struct MundoInforme::Piezas {
     Mudo sonido;
     Portadora portadora;
     SinAcciones acciones;
-    SinVista vista;
+    SinVentana vista;
+    /// A modem whose lines can be read; dial-up networking is never asked.
+    InfoSistema sistema { PlataformaLinux, 0, false, true };
     std::unique_ptr<Tarifas> tarifas;
     std::unique_ptr<SeleccionTramo> tramos;
     std::unique_ptr<RegistroConexiones> conexiones;
@@ -251,7 +230,7 @@ Reprecio MundoInforme::Reprecia(const QList<Llamada> &llamadas, const QString &t
     conexiones.TotalHoy = Conexion();
     Logs logs(conexiones.TotalPeriodo, conexiones.ConexionActual, cfg, m->prompter, m->clock);
     Medidor medidor({ cfg, *m->tramos, conexiones, logs, m->clock, m->prompter, m->sonido, m->portadora,
-        nullptr, m->vista });
+        nullptr, m->sistema, m->vista });
     medidor.HabilitarControlLlamadas(true);
 
     const quint32 t0 = 1000;
