@@ -55,7 +55,7 @@ QList<QStringList> Filas(const Informe &in, Dinero dinero, bool local, bool fech
     Totales t;
     qint64 nuevos = 0;
     for (qsizetype i = 0; i < in.Llamadas.size(); ++i) {
-        const Llamada &c = in.Llamadas.at(i);
+        const LlamadaLog &c = in.Llamadas.at(i);
         t.Suma(c);
         QStringList f { c.Conexion, c.Tarifa,
             fechaIso ? c.Fecha.toString(Qt::ISODate) : TextoFechaGeneral(QDateTime(c.Fecha, QTime(0, 0))),
@@ -131,7 +131,7 @@ QByteArray ExportaCsv(const Informe &informe, bool decimalLocal)
     return QByteArray("\xEF\xBB\xBF") + texto.toUtf8();
 }
 
-QByteArray ExportaHtml(const Informe &informe)
+QByteArray ExportaHtml(const Informe &informe, const QString &antesDeLaTabla)
 {
     const QList<QStringList> filas = Filas(informe, DineroTexto, false, false);
     QString h = QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>")
@@ -139,7 +139,7 @@ QByteArray ExportaHtml(const Informe &informe)
         + QStringLiteral("</title>\n<style>\nbody{font-family:sans-serif}\ntable{border-collapse:collapse}\n"
                          "th,td{border:1px solid #999;padding:2px 6px}\ntd.n{text-align:right}\n"
                          "tr.total td{font-weight:bold}\n</style>\n</head>\n<body>\n<h1>")
-        + informe.Titulo.toHtmlEscaped() + QStringLiteral("</h1>\n<table>\n<tr>");
+        + informe.Titulo.toHtmlEscaped() + QStringLiteral("</h1>\n") + antesDeLaTabla + QStringLiteral("<table>\n<tr>");
     for (const QString &c : Encabezados(informe))
         h += QStringLiteral("<th>") + c.toHtmlEscaped() + QStringLiteral("</th>");
     h += QStringLiteral("</tr>\n");
@@ -160,11 +160,11 @@ QString TablaTexto(const Informe &informe)
     return Tabla(Encabezados(informe), Filas(informe, DineroTexto, false, false), 2);
 }
 
-QString TablaConexiones(const QList<FilaConexion> &filas)
+QString TablaConexiones(const QList<SumaConexion> &filas)
 {
     QList<QStringList> f;
     Totales t;
-    for (const FilaConexion &r : filas) {
+    for (const SumaConexion &r : filas) {
         t.Centimos += r.Total.Centimos;
         t.Segundos += r.Total.Segundos;
         t.Llamadas += r.Total.Llamadas;

@@ -17,7 +17,7 @@
  */
 struct Informe {
     QString Titulo;
-    QList<Llamada> Llamadas;
+    QList<LlamadaLog> Llamadas;
     /// Cents per call under the tariff of TarifaNueva; empty: no re-pricing.
     QList<qint64> Nuevos;
     QString TarifaNueva;
@@ -34,11 +34,12 @@ struct Informe {
 QByteArray ExportaCsv(const Informe &informe, bool decimalLocal = false);
 
 /// A whole HTML page (UTF-8) with one table of the calls and a totals row;
-/// every text escaped.
-QByteArray ExportaHtml(const Informe &informe);
+/// every text escaped. \a antesDeLaTabla is HTML of the caller's own (the
+/// printed report's totals and charts), placed between title and table.
+QByteArray ExportaHtml(const Informe &informe, const QString &antesDeLaTabla = {});
 
 /// The calls as a plain text table with a totals line, columns aligned.
 QString TablaTexto(const Informe &informe);
 
 /// The totals per connection as a plain text table.
-QString TablaConexiones(const QList<FilaConexion> &filas);
+QString TablaConexiones(const QList<SumaConexion> &filas);

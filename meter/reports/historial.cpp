@@ -115,7 +115,7 @@ private:
     QHash<QByteArray, QString> m_cache;
 };
 
-bool LeeLinea(const char *l, Llamada &c, QString &motivo, Textos *textos)
+bool LeeLinea(const char *l, LlamadaLog &c, QString &motivo, Textos *textos)
 {
     const auto nombre = Recorta(l, 12);
     const auto tarifa = Recorta(l + 12, 14);
@@ -221,7 +221,7 @@ QStringList Anteriores(const QString &ruta)
 
 } // namespace
 
-bool LeeLineaLlamada(const char *linea, Llamada &llamada, QString &motivo)
+bool LeeLineaLlamada(const char *linea, LlamadaLog &llamada, QString &motivo)
 {
     return LeeLinea(linea, llamada, motivo, nullptr);
 }
@@ -289,7 +289,7 @@ Historial LeeHistorial(const QList<GrupoLogs> &grupos)
             const qsizetype registros = datos.size() / Registro;
             for (qsizetype r = LineasCabecera; r < registros; ++r) {
                 const char *l = datos.constData() + r * Registro;
-                Llamada c;
+                LlamadaLog c;
                 QString motivo;
                 if (l[Texto] != '\r' || l[Texto + 1] != '\n')
                     motivo = QStringLiteral("fin de registro");
@@ -313,7 +313,7 @@ Historial LeeHistorial(const QList<GrupoLogs> &grupos)
                 h.Ilegibles.append({ ruta, int(registros + 1), QStringLiteral("registro incompleto") });
         }
     }
-    std::stable_sort(h.Llamadas.begin(), h.Llamadas.end(), [](const Llamada &a, const Llamada &b) {
+    std::stable_sort(h.Llamadas.begin(), h.Llamadas.end(), [](const LlamadaLog &a, const LlamadaLog &b) {
         return a.Fecha != b.Fecha ? a.Fecha < b.Fecha : a.Inicio < b.Inicio;
     });
     return h;

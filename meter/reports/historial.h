@@ -21,7 +21,7 @@
  */
 
 /// One call as its log line tells it.
-struct Llamada {
+struct LlamadaLog {
     QString Conexion; ///< the connection's name; the number dialed for a voice call
     QString Tarifa;
     QDate Fecha;          ///< start date
@@ -32,7 +32,7 @@ struct Llamada {
     qint64 Centimos = 0;  ///< amount, tax included
 
     QDateTime Comienzo() const { return QDateTime(Fecha, QTime(0, 0).addSecs(Inicio)); }
-    friend bool operator==(const Llamada &, const Llamada &) = default;
+    friend bool operator==(const LlamadaLog &, const LlamadaLog &) = default;
 };
 
 /// A record that holds no readable call.
@@ -52,7 +52,7 @@ struct GrupoLogs {
 
 /// What reading the logs gave.
 struct Historial {
-    QList<Llamada> Llamadas;  ///< by start, earliest first
+    QList<LlamadaLog> Llamadas;  ///< by start, earliest first
     QList<LineaIlegible> Ilegibles;
     QStringList Leidos;       ///< every file read
     QStringList Errores;      ///< files that exist but could not be read, with the reason
@@ -63,7 +63,7 @@ struct Historial {
  * The call of one 79-character line (Windows-1252 bytes). False, with the
  * field that failed in \a motivo, for a line that is not a call line.
  */
-bool LeeLineaLlamada(const char *linea, Llamada &llamada, QString &motivo);
+bool LeeLineaLlamada(const char *linea, LlamadaLog &llamada, QString &motivo);
 
 /**
  * The log files of a record whose log is now \a ficheroLog: the files of

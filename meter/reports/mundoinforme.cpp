@@ -200,7 +200,7 @@ QList<GrupoLogs> MundoInforme::Grupos()
     return grupos;
 }
 
-Reprecio MundoInforme::Reprecia(const QList<Llamada> &llamadas, const QString &tarifa)
+Reprecio MundoInforme::Reprecia(const QList<LlamadaLog> &llamadas, const QString &tarifa)
 {
     Reprecio r;
     r.Tarifa = tarifa;
@@ -234,7 +234,7 @@ Reprecio MundoInforme::Reprecia(const QList<Llamada> &llamadas, const QString &t
     medidor.HabilitarControlLlamadas(true);
 
     const quint32 t0 = 1000;
-    for (const Llamada &c : llamadas) {
+    for (const LlamadaLog &c : llamadas) {
         const quint8 tipo = tipos.value(c.Conexion, 0);
         const bool credito = tipo == TipoRAS || tipo == TipoBBS;
         const qint64 negociacion = credito ? qBound(qint64(0), qint64(cfg.TiempoNegociacion), qint64(59)) : 0;

@@ -65,7 +65,7 @@ public:
      * time, as the meter credits them in its automatic modes; the logged
      * duration includes it.
      */
-    Reprecio Reprecia(const QList<Llamada> &llamadas, const QString &tarifa);
+    Reprecio Reprecia(const QList<LlamadaLog> &llamadas, const QString &tarifa);
 
 private:
     struct Piezas;

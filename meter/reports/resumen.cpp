@@ -44,35 +44,35 @@ Intervalo AnioDe(const QDate &dia)
     return { QDate(dia.year(), 1, 1), QDate(dia.year(), 12, 31) };
 }
 
-QList<Llamada> Filtra(const QList<Llamada> &todas, const Intervalo &intervalo, const QString &conexion)
+QList<LlamadaLog> Filtra(const QList<LlamadaLog> &todas, const Intervalo &intervalo, const QString &conexion)
 {
-    QList<Llamada> elegidas;
-    for (const Llamada &c : todas)
+    QList<LlamadaLog> elegidas;
+    for (const LlamadaLog &c : todas)
         if (intervalo.Contiene(c.Fecha) && (conexion.isEmpty() || c.Conexion == conexion))
             elegidas.append(c);
     return elegidas;
 }
 
-Totales Suma(const QList<Llamada> &llamadas)
+Totales Suma(const QList<LlamadaLog> &llamadas)
 {
     Totales t;
-    for (const Llamada &c : llamadas)
+    for (const LlamadaLog &c : llamadas)
         t.Suma(c);
     return t;
 }
 
-QList<FilaConexion> PorConexion(const QList<Llamada> &llamadas)
+QList<SumaConexion> PorConexion(const QList<LlamadaLog> &llamadas)
 {
     QMap<QString, Totales> mapa;
-    for (const Llamada &c : llamadas)
+    for (const LlamadaLog &c : llamadas)
         mapa[c.Conexion].Suma(c);
-    QList<FilaConexion> filas;
+    QList<SumaConexion> filas;
     for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
         filas.append({ it.key(), it.value() });
     return filas;
 }
 
-QList<Mes> PorMes(const QList<Llamada> &llamadas, const QDate &ultimo, int meses)
+QList<Mes> PorMes(const QList<LlamadaLog> &llamadas, const QDate &ultimo, int meses)
 {
     QList<Mes> lista;
     const QDate fin(ultimo.year(), ultimo.month(), 1);
@@ -81,7 +81,7 @@ QList<Mes> PorMes(const QList<Llamada> &llamadas, const QDate &ultimo, int meses
     if (lista.isEmpty())
         return lista;
     const QDate primero = lista.first().Primero;
-    for (const Llamada &c : llamadas) {
+    for (const LlamadaLog &c : llamadas) {
         if (c.Fecha < primero || c.Fecha >= fin.addMonths(1))
             continue;
         const int i = (c.Fecha.year() - primero.year()) * 12 + c.Fecha.month() - primero.month();
@@ -90,7 +90,7 @@ QList<Mes> PorMes(const QList<Llamada> &llamadas, const QDate &ultimo, int meses
     return lista;
 }
 
-DiasPeriodo PorDia(const QList<Llamada> &llamadas, const Intervalo &periodo, const QDate &hoy)
+DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, const QDate &hoy)
 {
     DiasPeriodo d;
     d.Periodo = periodo;
@@ -99,7 +99,7 @@ DiasPeriodo PorDia(const QList<Llamada> &llamadas, const Intervalo &periodo, con
         return d;
     const qint64 dias = periodo.Desde.daysTo(periodo.Hasta) + 1;
     d.Centimos.fill(0, dias);
-    for (const Llamada &c : llamadas)
+    for (const LlamadaLog &c : llamadas)
         if (periodo.Contiene(c.Fecha))
             d.Centimos[periodo.Desde.daysTo(c.Fecha)] += c.Centimos;
     const QDate tope = qMin(hoy, periodo.Hasta);
@@ -113,10 +113,10 @@ DiasPeriodo PorDia(const QList<Llamada> &llamadas, const Intervalo &periodo, con
     return d;
 }
 
-Horas PorHora(const QList<Llamada> &llamadas)
+Horas PorHora(const QList<LlamadaLog> &llamadas)
 {
     Horas h;
-    for (const Llamada &c : llamadas) {
+    for (const LlamadaLog &c : llamadas) {
         const int hora = qBound(0, c.Inicio / 3600, 23);
         h.Llamadas[size_t(hora)] += 1;
         h.Centimos[size_t(hora)] += c.Centimos;

@@ -24,7 +24,7 @@ struct Totales {
     qint64 Llamadas = 0;
     qint64 Pasos = 0;
 
-    void Suma(const Llamada &c)
+    void Suma(const LlamadaLog &c)
     {
         Centimos += c.Centimos;
         Segundos += c.Duracion;
@@ -53,17 +53,17 @@ Intervalo AnioDe(const QDate &dia);
  * \a conexion is not empty, belong to that connection (its name as the
  * lines show it; for a voice connection its number).
  */
-QList<Llamada> Filtra(const QList<Llamada> &todas, const Intervalo &intervalo, const QString &conexion = {});
+QList<LlamadaLog> Filtra(const QList<LlamadaLog> &todas, const Intervalo &intervalo, const QString &conexion = {});
 
-Totales Suma(const QList<Llamada> &llamadas);
+Totales Suma(const QList<LlamadaLog> &llamadas);
 
 /// One row of the breakdown by connection.
-struct FilaConexion {
+struct SumaConexion {
     QString Conexion;
     Totales Total;
 };
 /// Totals per connection, by name.
-QList<FilaConexion> PorConexion(const QList<Llamada> &llamadas);
+QList<SumaConexion> PorConexion(const QList<LlamadaLog> &llamadas);
 
 /// One bar of the cost per month.
 struct Mes {
@@ -71,7 +71,7 @@ struct Mes {
     Totales Total;
 };
 /// The \a meses months up to and including the month of \a ultimo, oldest first.
-QList<Mes> PorMes(const QList<Llamada> &llamadas, const QDate &ultimo, int meses = 12);
+QList<Mes> PorMes(const QList<LlamadaLog> &llamadas, const QDate &ultimo, int meses = 12);
 
 /**
  * Cost per day of a billing period, and where the pace so far takes it.
@@ -89,14 +89,14 @@ struct DiasPeriodo {
     int DiasTranscurridos = 0;
     qint64 Prevision = 0;     ///< cents at the period's end
 };
-DiasPeriodo PorDia(const QList<Llamada> &llamadas, const Intervalo &periodo, const QDate &hoy);
+DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, const QDate &hoy);
 
 /// Calls and cost by the hour the calls started in, 0 to 23.
 struct Horas {
     std::array<qint64, 24> Llamadas {};
     std::array<qint64, 24> Centimos {};
 };
-Horas PorHora(const QList<Llamada> &llamadas);
+Horas PorHora(const QList<LlamadaLog> &llamadas);
 
 /// "1.234,56": cents as money in the default locale, two decimals.
 QString TextoCentimos(qint64 centimos);

@@ -81,7 +81,7 @@ int main(int argc, char **argv)
         const QList<Mes> porMes = PorMes(h.Llamadas, hoy);
         const DiasPeriodo dias = PorDia(h.Llamadas, MesDe(hoy), hoy);
         const Horas horas = PorHora(h.Llamadas);
-        const QList<FilaConexion> filas = PorConexion(h.Llamadas);
+        const QList<SumaConexion> filas = PorConexion(h.Llamadas);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         if (h.Llamadas.size() != total || todo.Llamadas != total || !h.Ilegibles.isEmpty() || filas.size() != 4
             || porMes.size() != 12 || dias.Centimos.isEmpty() || horas.Llamadas[0] == 0)

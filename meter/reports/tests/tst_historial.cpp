@@ -25,9 +25,9 @@ QList<GrupoLogs> Grupos()
         { QStringLiteral("Módem"), FamiliaLog(Dato(QStringLiteral("modem.LOG"))) } };
 }
 
-Llamada L(const char *con, const QDate &d, const char *ini, int dur, int pasos, qint64 cent)
+LlamadaLog L(const char *con, const QDate &d, const char *ini, int dur, int pasos, qint64 cent)
 {
-    Llamada c;
+    LlamadaLog c;
     c.Conexion = QString::fromUtf8(con);
     c.Tarifa = QStringLiteral("Normal");
     c.Fecha = d;
@@ -73,7 +73,7 @@ private Q_SLOTS:
     void leeLasLlamadasUnaVez()
     {
         const Historial h = LeeHistorial(Grupos());
-        const QList<Llamada> esperadas {
+        const QList<LlamadaLog> esperadas {
             L("Casa", QDate(2026, 2, 16), "10:00:00", 330, 3, 1984),
             L("Casa", QDate(2026, 2, 20), "21:00:00", 1800, 11, 7273),
             L("Casa", QDate(2026, 3, 16), "19:57:00", 600, 5, 3306),
@@ -138,7 +138,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, linea);
         QFETCH(QString, motivo);
-        Llamada c;
+        LlamadaLog c;
         QString m;
         QCOMPARE(LeeLineaLlamada(linea.constData(), c, m), motivo.isEmpty());
         QCOMPARE(m, motivo);
@@ -148,7 +148,7 @@ private Q_SLOTS:
 
     void sumasPrevisionYHoras()
     {
-        const QList<Llamada> todas = LeeHistorial(Grupos()).Llamadas;
+        const QList<LlamadaLog> todas = LeeHistorial(Grupos()).Llamadas;
         QCOMPARE(Suma(todas), (Totales { 17852, 3295, 6, 27 }));
 
         // Casa's billing period runs monthly from 10 March 2026.
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(PeriodoDe(casa, QDate(2026, 5, 12)).Desde, QDate(2026, 5, 10));
         QCOMPARE(PeriodoDe(casa, QDate(2026, 2, 12)).Desde, QDate(2026, 2, 7));
 
-        const QList<Llamada> deCasa = Filtra(todas, periodo, QStringLiteral("Casa"));
+        const QList<LlamadaLog> deCasa = Filtra(todas, periodo, QStringLiteral("Casa"));
         QCOMPARE(Suma(deCasa), (Totales { 3306 + 2645 + 1322, 1030, 3, 11 }));
 
         // Twelve of the period's 31 days gone: 85,95 spent, 85,95 x 31 / 12 = 222,04.
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QCOMPARE(h.Centimos[21], 7273);
         QCOMPARE(h.Centimos[23], 2645);
 
-        const QList<FilaConexion> filas = PorConexion(todas);
+        const QList<SumaConexion> filas = PorConexion(todas);
         QCOMPARE(filas.size(), 2);
         QCOMPARE(filas.at(1).Conexion, QStringLiteral("Módem"));
         QCOMPARE(filas.at(1).Total.Llamadas, 1);
@@ -201,7 +201,7 @@ private Q_SLOTS:
         Informe in;
         in.Titulo = QStringLiteral("Casa <marzo>");
         in.Llamadas = Filtra(LeeHistorial(Grupos()).Llamadas, MesDe(QDate(2026, 3, 1)));
-        in.Llamadas.removeIf([](const Llamada &c) { return c.Conexion != QLatin1String("Casa"); });
+        in.Llamadas.removeIf([](const LlamadaLog &c) { return c.Conexion != QLatin1String("Casa"); });
         in.Llamadas[0].Tarifa = QStringLiteral("Noche, \"24h\"");
 
         const QByteArray csv = QByteArray("\xEF\xBB\xBF")

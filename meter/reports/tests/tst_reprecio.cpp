@@ -168,11 +168,11 @@ private Q_SLOTS:
         QCOMPARE(h.Llamadas.size(), 6);
         QVERIFY(h.Ilegibles.isEmpty());
         for (const QString &tarifa : { QStringLiteral("Tarde"), QStringLiteral("Normal") }) {
-            QList<Llamada> deTarifa = h.Llamadas;
-            deTarifa.removeIf([&](const Llamada &c) { return c.Tarifa != tarifa; });
+            QList<LlamadaLog> deTarifa = h.Llamadas;
+            deTarifa.removeIf([&](const LlamadaLog &c) { return c.Tarifa != tarifa; });
             const Reprecio r = informe.Reprecia(deTarifa, tarifa);
             for (qsizetype i = 0; i < deTarifa.size(); ++i) {
-                const Llamada &c = deTarifa.at(i);
+                const LlamadaLog &c = deTarifa.at(i);
                 const QString donde = c.Conexion + u' ' + c.Comienzo().toString(Qt::ISODate);
                 QVERIFY2(c.Pasos >= 2, qPrintable(donde));
                 QCOMPARE(r.Pasos.at(i), c.Pasos);

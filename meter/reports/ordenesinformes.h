@@ -1,0 +1,25 @@
+#pragma once
+
+class Clock;
+class ConjuntoOrdenes;
+class KeyValueStore;
+class QWidget;
+struct Configuracion;
+
+/// What the reports window reads: the store (copied into memory when the
+/// window opens or refreshes, never written), the settings the meter runs
+/// with, and the clock that says which day is today.
+struct EntornoInformes {
+    KeyValueStore &store;
+    const Configuracion &config;
+    const Clock &clock;
+    /// The window the reports window opens over.
+    QWidget *principal = nullptr;
+};
+
+/**
+ * Installs the reports command "mnuInformes" ("&Informes..."): it opens the
+ * reports window, or brings it forward and refreshes it when it is open.
+ * The window is not modal, so metering goes on while it is open.
+ */
+void InstalaOrdenesInformes(ConjuntoOrdenes &ordenes, const EntornoInformes &entorno);
