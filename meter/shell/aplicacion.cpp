@@ -8,6 +8,7 @@
 #include "metering/medidor.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/textos.h"
@@ -179,6 +180,7 @@ void Aplicacion::Arranque()
     };
     m_principal->AsignaMedidor(m_medidor.get());
     m_entornoConexiones->Principal = m_principal.get();
+    InstalaOrdenesInformes(m_principal->Ordenes(), {m_store, m_config, m_clock, m_principal.get()});
 
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);

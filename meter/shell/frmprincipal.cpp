@@ -206,6 +206,9 @@ void frmPrincipal::CreaMenus()
     mnuEmpezar->setObjectName(QStringLiteral("mnuEmpezar"));
     mnuMinimizado = conmutable(mnuEmpezar, QStringLiteral("&Minimizado"), "mnuMinimizado");
     mnuMiniIcono = conmutable(mnuEmpezar, QStringLiteral("Mini&Icono"), "mnuMiniIcono");
+    // Installed by the reports (InstalaOrdenesInformes).
+    mnuVer->addSeparator();
+    mnuVer->addAction(m_ordenes->Declara(QStringLiteral("mnuInformes"), QStringLiteral("&Informes...")));
     connect(mnuVer, &QMenu::aboutToShow, this, &frmPrincipal::AbreMenuVer);
     connect(mnuBarraHerramientas, &QAction::triggered, this, [this] { VerBarraHerramientas(!m_verTbr); });
     connect(mnuConexiones, &QAction::triggered, this, [this] { VerConexiones(!m_verLista); });
@@ -302,7 +305,7 @@ void frmPrincipal::CreaBarraHerramientas()
         tbr->addAction(a);
         return a;
     };
-    // Positions 1, 3, 5, 9 and 13 are separators; the first is a gap.
+    // Positions 1, 3, 5, 9 and 14 are separators; the first is a gap.
     auto *hueco = new QWidget(tbr);
     hueco->setFixedWidth(Tw(60, Qt::Horizontal));
     tbr->addWidget(hueco);
@@ -317,6 +320,7 @@ void frmPrincipal::CreaBarraHerramientas()
     tbrPropiedades = boton("propiedades", QStringLiteral("Propiedades"), "tbrPropiedades");
     tbrIconosGrandes = boton("iconosgrandes", QStringLiteral("Iconos Grandes"), "tbrIconosGrandes", true);
     tbrDetalles = boton("detalles", QStringLiteral("Detalles"), "tbrDetalles", true);
+    botonOrden("mnuInformes", "informes", QStringLiteral("Informes"), "tbrInformes");
     tbr->addSeparator();
     tbrAyuda = botonOrden("mnuTemasAyuda", "ayuda", QStringLiteral("Ayuda"), "tbrAyuda");
 
