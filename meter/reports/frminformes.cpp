@@ -44,6 +44,15 @@ QString Hora(qint32 segundos)
     return QTime(0, 0).addSecs(segundos).toString(QStringLiteral("HH:mm:ss"));
 }
 
+/// The locale's short date with the year in four digits.
+QString FormatoFechaCompleta()
+{
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1String("yyyy")))
+        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return f;
+}
+
 QString Fecha(const QDate &d)
 {
     return TextoFechaGeneral(QDateTime(d, QTime(0, 0)));
@@ -234,7 +243,8 @@ void frmInformes::CreaControles()
     cmdComparar->setToolTip(QStringLiteral("Cobra de nuevo, paso a paso, las llamadas elegidas con la otra tarifa"));
     lvwComparacion = Lista("lvwComparacion",
         { QStringLiteral("Conexión"), QStringLiteral("Fecha"), QStringLiteral("Inicio"), QStringLiteral("Duración"),
-            QStringLiteral("Pasos"), QStringLiteral("Importe"), QStringLiteral("Pasos"), QStringLiteral("Con la otra"),
+            QStringLiteral("Pasos"), QStringLiteral("Importe"), QStringLiteral("Pasos con la otra"),
+            QStringLiteral("Importe con la otra"),
             QStringLiteral("Diferencia") });
     lblComparacion = new QLabel(comparacion);
     lblComparacion->setObjectName(QStringLiteral("lblComparacion"));
@@ -408,9 +418,10 @@ void frmInformes::CambiaPeriodo()
     const QSignalBlocker b1(dtpDesde);
     dtpDesde->setEnabled(p != PeriodoFacturacion);
     dtpHasta->setEnabled(p == PeriodoIntervalo);
+    dtpHasta->setDisplayFormat(FormatoFechaCompleta());
     dtpDesde->setDisplayFormat(p == PeriodoMes ? QStringLiteral("MMMM yyyy")
             : p == PeriodoAnio                 ? QStringLiteral("yyyy")
-                                               : QLocale().dateFormat(QLocale::ShortFormat));
+                                               : FormatoFechaCompleta());
     dtpDesde->setToolTip(p == PeriodoMes ? QStringLiteral("El mes del informe")
             : p == PeriodoAnio           ? QStringLiteral("El año del informe")
                                          : QStringLiteral("El primer día del informe"));
@@ -436,6 +447,15 @@ void frmInformes::Muestra()
         if (!m_intervalo.Desde.isValid())
             m_intervalo = MesDe(hoy);
         break;
+    }
+    // The boxes the choice does not use show the days it covers.
+    {
+        const QSignalBlocker b1(dtpDesde);
+        const QSignalBlocker b2(dtpHasta);
+        if (!dtpDesde->isEnabled())
+            dtpDesde->setDate(m_intervalo.Desde);
+        if (!dtpHasta->isEnabled())
+            dtpHasta->setDate(m_intervalo.Hasta);
     }
     m_elegidas = Filtra(m_historial.Llamadas, m_intervalo, ConexionElegida());
     m_reprecio = {};
@@ -654,7 +674,8 @@ void frmInformes::MuestraComparacion()
                            "como la habría cobrado el medidor con esa tarifa."));
         return;
     }
-    lvwComparacion->headerItem()->setText(7, QStringLiteral("Con %1").arg(m_reprecio.Tarifa));
+    lvwComparacion->headerItem()->setText(6, QStringLiteral("Pasos con %1").arg(m_reprecio.Tarifa));
+    lvwComparacion->headerItem()->setText(7, QStringLiteral("Importe con %1").arg(m_reprecio.Tarifa));
     qint64 antes = 0;
     qint64 despues = 0;
     for (qsizetype i = 0; i < m_elegidas.size(); ++i) {
