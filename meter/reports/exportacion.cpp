@@ -54,6 +54,7 @@ QList<QStringList> Filas(const Informe &in, Dinero dinero, bool local, bool fech
     QList<QStringList> filas;
     Totales t;
     qint64 nuevos = 0;
+    qint64 comparados = 0;
     for (qsizetype i = 0; i < in.Llamadas.size(); ++i) {
         const LlamadaLog &c = in.Llamadas.at(i);
         t.Suma(c);
@@ -62,16 +63,22 @@ QList<QStringList> Filas(const Informe &in, Dinero dinero, bool local, bool fech
             HoraDelDia(c.Inicio), HoraDelDia(c.Fin), Hms(c.Duracion), QString::number(c.Pasos),
             dinero(c.Centimos, local) };
         if (!in.Nuevos.isEmpty()) {
-            const qint64 n = in.Nuevos.value(i);
-            nuevos += n;
-            f << dinero(n, local) << dinero(n - c.Centimos, local);
+            // A call the other tariff has no band for is left out of the comparison.
+            const qint64 n = in.Nuevos.value(i, -1);
+            if (n >= 0) {
+                nuevos += n;
+                comparados += c.Centimos;
+                f << dinero(n, local) << dinero(n - c.Centimos, local);
+            } else {
+                f << QString() << QString();
+            }
         }
         filas << f;
     }
     QStringList total { QStringLiteral("Total"), QString(), QString(), QString(), QString(), Hms(t.Segundos),
         QString::number(t.Pasos), dinero(t.Centimos, local) };
     if (!in.Nuevos.isEmpty())
-        total << dinero(nuevos, local) << dinero(nuevos - t.Centimos, local);
+        total << dinero(nuevos, local) << dinero(nuevos - comparados, local);
     filas << total;
     return filas;
 }

@@ -13,7 +13,8 @@
  *
  * With a re-pricing (\a nuevos, one amount in cents per call, and the name
  * of the other tariff) every form adds the amount under that tariff and
- * the difference, per call and in total.
+ * the difference, per call and in total; a call priced -1 (no band of
+ * the other tariff covers it) shows neither and is left out of both totals.
  */
 struct Informe {
     QString Titulo;

@@ -1,7 +1,8 @@
 // For the screenshots: the reports window on a year of calls on three
 // connections, in a store and logs in a temporary folder, "today" being
 // Saturday 21 March 2026. Argument: the tab to show (meses, prevision,
-// horas, llamadas, conexiones, otra).
+// horas, llamadas, conexiones, otra), or "pdf FILE" to print the report
+// into FILE and end.
 #include "base/accionesaplicacion.h"
 #include "base/configuracion.h"
 #include "connections/conexiones.h"
@@ -166,6 +167,8 @@ int main(int argc, char *argv[])
         ventana.Compara();
     }
     ventana.resize(1000, 660);
+    if (pestana == QLatin1String("pdf") && argc > 2)
+        return ventana.GuardaPdf(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     ventana.show();
     return app.exec();
 }

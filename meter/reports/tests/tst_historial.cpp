@@ -219,6 +219,10 @@ private Q_SLOTS:
         QVERIFY(ExportaCsv(in).endsWith(",Con Tarde,Diferencia\r\n") == false);
         QVERIFY(ExportaCsv(in).contains("Importe,Con Tarde,Diferencia\r\n"));
         QVERIFY(ExportaCsv(in).endsWith("Total,,,,,00:17:10,11,72.73,85.95,13.22\r\n"));
+        in.Nuevos[1] = -1;
+        QVERIFY(ExportaCsv(in).contains(",4,26.45,,\r\n"));
+        QVERIFY(ExportaCsv(in).endsWith("Total,,,,,00:17:10,11,72.73,52.89,6.61\r\n"));
+        in.Nuevos[1] = 3306;
 
         const QString html = QString::fromUtf8(ExportaHtml(in));
         QVERIFY(html.contains(QStringLiteral("<title>Casa &lt;marzo&gt;</title>")));
