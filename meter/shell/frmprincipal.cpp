@@ -335,7 +335,7 @@ void frmPrincipal::CreaBarraHerramientas()
         tbr->addAction(a);
         return a;
     };
-    // Positions 1, 3, 5, 9 and 14 are separators; the first is a gap.
+    // Positions 1, 3, 5, 9 and 13 are separators; the first is a gap.
     auto *hueco = new QWidget(tbr);
     hueco->setFixedWidth(Tw(60, Qt::Horizontal));
     tbr->addWidget(hueco);
@@ -350,9 +350,11 @@ void frmPrincipal::CreaBarraHerramientas()
     tbrPropiedades = boton("propiedades", QStringLiteral("Propiedades"), "tbrPropiedades");
     tbrIconosGrandes = boton("iconosgrandes", QStringLiteral("Iconos Grandes"), "tbrIconosGrandes", true);
     tbrDetalles = boton("detalles", QStringLiteral("Detalles"), "tbrDetalles", true);
-    botonOrden("mnuInformes", "informes", QStringLiteral("Informes"), "tbrInformes");
     tbr->addSeparator();
     tbrAyuda = botonOrden("mnuTemasAyuda", "ayuda", QStringLiteral("Ayuda"), "tbrAyuda");
+    // Last, so that a window of the stored width still shows the buttons above.
+    tbr->addSeparator();
+    botonOrden("mnuInformes", "informes", QStringLiteral("Informes"), "tbrInformes");
 
     auto *vistas = new QActionGroup(this);
     vistas->addAction(tbrIconosGrandes);
