@@ -22,8 +22,8 @@ QString HoraDelDia(qint32 segundos)
 QStringList Encabezados(const Informe &in)
 {
     QStringList c { QStringLiteral("Conexión"), QStringLiteral("Tarifa"), QStringLiteral("Fecha"),
-        QStringLiteral("Inicio"), QStringLiteral("Final"), QStringLiteral("Duración"), QStringLiteral("Pasos"),
-        QStringLiteral("Importe") };
+        QStringLiteral("Inicio"), QStringLiteral("Final"), QStringLiteral("Duración"),
+        QStringLiteral("Pasos"), QStringLiteral("Importe") };
     if (!in.Nuevos.isEmpty())
         c << QStringLiteral("Con %1").arg(in.TarifaNueva) << QStringLiteral("Diferencia");
     return c;
@@ -141,12 +141,14 @@ QByteArray ExportaCsv(const Informe &informe, bool decimalLocal)
 QByteArray ExportaHtml(const Informe &informe, const QString &antesDeLaTabla)
 {
     const QList<QStringList> filas = Filas(informe, DineroTexto, false, false);
-    QString h = QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>")
+    QString h
+        = QStringLiteral("<!DOCTYPE html>\n<html lang=\"es\">\n<head>\n<meta charset=\"utf-8\">\n<title>")
         + informe.Titulo.toHtmlEscaped()
         + QStringLiteral("</title>\n<style>\nbody{font-family:sans-serif}\ntable{border-collapse:collapse}\n"
                          "th,td{border:1px solid #999;padding:2px 6px}\ntd.n{text-align:right}\n"
                          "tr.total td{font-weight:bold}\n</style>\n</head>\n<body>\n<h1>")
-        + informe.Titulo.toHtmlEscaped() + QStringLiteral("</h1>\n") + antesDeLaTabla + QStringLiteral("<table>\n<tr>");
+        + informe.Titulo.toHtmlEscaped() + QStringLiteral("</h1>\n") + antesDeLaTabla
+        + QStringLiteral("<table>\n<tr>");
     for (const QString &c : Encabezados(informe))
         h += QStringLiteral("<th>") + c.toHtmlEscaped() + QStringLiteral("</th>");
     h += QStringLiteral("</tr>\n");
@@ -154,8 +156,8 @@ QByteArray ExportaHtml(const Informe &informe, const QString &antesDeLaTabla)
         h += i == filas.size() - 1 ? QStringLiteral("<tr class=\"total\">") : QStringLiteral("<tr>");
         const QStringList &f = filas.at(i);
         for (qsizetype j = 0; j < f.size(); ++j)
-            h += (j >= 5 ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>")) + f.at(j).toHtmlEscaped()
-                + QStringLiteral("</td>");
+            h += (j >= 5 ? QStringLiteral("<td class=\"n\">") : QStringLiteral("<td>"))
+                + f.at(j).toHtmlEscaped() + QStringLiteral("</td>");
         h += QStringLiteral("</tr>\n");
     }
     h += QStringLiteral("</table>\n</body>\n</html>\n");

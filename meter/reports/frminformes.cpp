@@ -104,12 +104,14 @@ QChart *Limpia(QChartView *vista, const QString &titulo)
 /// Shows the bar's figure beside the pointer while it is over the bar.
 void TooltipBarras(QBarSeries *serie, const QStringList &categorias, std::function<QString(double)> texto)
 {
-    QObject::connect(serie, &QBarSeries::hovered, serie, [categorias, texto](bool dentro, int i, QBarSet *set) {
-        if (dentro && i >= 0 && i < categorias.size())
-            QToolTip::showText(QCursor::pos(), categorias.at(i) + QStringLiteral(": ") + texto(set->at(i)));
-        else
-            QToolTip::hideText();
-    });
+    QObject::connect(
+        serie, &QBarSeries::hovered, serie, [categorias, texto](bool dentro, int i, QBarSet *set) {
+            if (dentro && i >= 0 && i < categorias.size())
+                QToolTip::showText(
+                    QCursor::pos(), categorias.at(i) + QStringLiteral(": ") + texto(set->at(i)));
+            else
+                QToolTip::hideText();
+        });
 }
 
 QTreeWidget *Lista(const char *nombre, const QStringList &columnas)
@@ -206,9 +208,10 @@ void frmInformes::CreaControles()
     lblPasos = cifra("lblPasos");
     lblPrevision = cifra("lblPrevision");
     auto *totales = new QHBoxLayout;
-    const std::pair<QString, QLabel *> cifras[] = { { QStringLiteral("Importe:"), lblImporte },
-        { QStringLiteral("Tiempo:"), lblTiempo }, { QStringLiteral("Llamadas:"), lblLlamadas },
-        { QStringLiteral("Pasos:"), lblPasos }, { QStringLiteral("Previsión al cierre del periodo:"), lblPrevision } };
+    const std::pair<QString, QLabel *> cifras[]
+        = { { QStringLiteral("Importe:"), lblImporte }, { QStringLiteral("Tiempo:"), lblTiempo },
+              { QStringLiteral("Llamadas:"), lblLlamadas }, { QStringLiteral("Pasos:"), lblPasos },
+              { QStringLiteral("Previsión al cierre del periodo:"), lblPrevision } };
     for (const auto &[texto, valor] : cifras) {
         totales->addWidget(new QLabel(texto, this));
         totales->addWidget(valor);
@@ -226,12 +229,13 @@ void frmInformes::CreaControles()
     tabInformes->addTab(chtHoras, QStringLiteral("Hora&s"));
 
     lvwLlamadas = Lista("lvwLlamadas",
-        { QStringLiteral("Conexión"), QStringLiteral("Tarifa"), QStringLiteral("Fecha"), QStringLiteral("Inicio"),
-            QStringLiteral("Final"), QStringLiteral("Duración"), QStringLiteral("Pasos"), QStringLiteral("Importe") });
+        { QStringLiteral("Conexión"), QStringLiteral("Tarifa"), QStringLiteral("Fecha"),
+            QStringLiteral("Inicio"), QStringLiteral("Final"), QStringLiteral("Duración"),
+            QStringLiteral("Pasos"), QStringLiteral("Importe") });
     tabInformes->addTab(lvwLlamadas, QStringLiteral("&Llamadas"));
     lvwConexiones = Lista("lvwConexiones",
-        { QStringLiteral("Conexión"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo"), QStringLiteral("Pasos"),
-            QStringLiteral("Importe") });
+        { QStringLiteral("Conexión"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo"),
+            QStringLiteral("Pasos"), QStringLiteral("Importe") });
     tabInformes->addTab(lvwConexiones, QStringLiteral("Por &conexión"));
 
     auto *comparacion = new QWidget;
@@ -240,11 +244,12 @@ void frmInformes::CreaControles()
     cmdComparar = new QPushButton(QStringLiteral("Ca&lcular"), comparacion);
     cmdComparar->setObjectName(QStringLiteral("cmdComparar"));
     cmdComparar->setAutoDefault(false);
-    cmdComparar->setToolTip(QStringLiteral("Cobra de nuevo, paso a paso, las llamadas elegidas con la otra tarifa"));
+    cmdComparar->setToolTip(
+        QStringLiteral("Cobra de nuevo, paso a paso, las llamadas elegidas con la otra tarifa"));
     lvwComparacion = Lista("lvwComparacion",
-        { QStringLiteral("Conexión"), QStringLiteral("Fecha"), QStringLiteral("Inicio"), QStringLiteral("Duración"),
-            QStringLiteral("Pasos"), QStringLiteral("Importe"), QStringLiteral("Pasos con la otra"),
-            QStringLiteral("Importe con la otra"),
+        { QStringLiteral("Conexión"), QStringLiteral("Fecha"), QStringLiteral("Inicio"),
+            QStringLiteral("Duración"), QStringLiteral("Pasos"), QStringLiteral("Importe"),
+            QStringLiteral("Pasos con la otra"), QStringLiteral("Importe con la otra"),
             QStringLiteral("Diferencia") });
     lblComparacion = new QLabel(comparacion);
     lblComparacion->setObjectName(QStringLiteral("lblComparacion"));
@@ -268,7 +273,8 @@ void frmInformes::CreaControles()
 
     chkComaDecimal = new QCheckBox(QStringLiteral("Separador decimal del sistema"), this);
     chkComaDecimal->setObjectName(QStringLiteral("chkComaDecimal"));
-    chkComaDecimal->setToolTip(QStringLiteral("Los importes del CSV con el separador decimal de su idioma en vez del punto"));
+    chkComaDecimal->setToolTip(
+        QStringLiteral("Los importes del CSV con el separador decimal de su idioma en vez del punto"));
     auto boton = [this](const QString &texto, const char *nombre) {
         auto *b = new QPushButton(texto, this);
         b->setObjectName(QLatin1String(nombre));
@@ -308,8 +314,8 @@ void frmInformes::CreaControles()
             &frmInformes::GuardaCsv);
     });
     connect(cmdHtml, &QPushButton::clicked, this, [this] {
-        PideArchivo(QStringLiteral("Exportar HTML"), QStringLiteral("HTML (*.html *.htm)"), QStringLiteral(".html"),
-            &frmInformes::GuardaHtml);
+        PideArchivo(QStringLiteral("Exportar HTML"), QStringLiteral("HTML (*.html *.htm)"),
+            QStringLiteral(".html"), &frmInformes::GuardaHtml);
     });
     connect(cmdPdf, &QPushButton::clicked, this, [this] {
         PideArchivo(QStringLiteral("Guardar como PDF"), QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf"),
@@ -354,7 +360,8 @@ void frmInformes::Actualiza()
         avisos << QStringLiteral("%1 líneas de los archivos log no se han podido leer y no se cuentan.")
                       .arg(m_historial.Ilegibles.size());
         QStringList detalle;
-        for (const LineaIlegible &l : std::as_const(m_historial.Ilegibles).first(qMin<qsizetype>(20, m_historial.Ilegibles.size())))
+        for (const LineaIlegible &l :
+            std::as_const(m_historial.Ilegibles).first(qMin<qsizetype>(20, m_historial.Ilegibles.size())))
             detalle << QStringLiteral("%1, línea %2: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo);
         lblAviso->setToolTip(detalle.join(u'\n'));
     } else {
@@ -401,8 +408,9 @@ Conexion frmInformes::RegistroElegido() const
 {
     const QString elegida = ConexionElegida();
     for (const Conexion &r : m_registros) {
-        if (elegida.isEmpty() ? r.TipoConexion == TipoPeriodo
-                              : (r.TipoConexion == TipoVoz ? r.NumeroTelefono : r.Nombre).trimmed().left(12) == elegida)
+        if (elegida.isEmpty()
+                ? r.TipoConexion == TipoPeriodo
+                : (r.TipoConexion == TipoVoz ? r.NumeroTelefono : r.Nombre).trimmed().left(12) == elegida)
             return r;
     }
     // A connection deleted since: the period total's period.
@@ -479,14 +487,16 @@ void frmInformes::MuestraTotales()
 
 QString frmInformes::Titulo() const
 {
-    const QString quien = ConexionElegida().isEmpty() ? QStringLiteral("Todas las conexiones") : ConexionElegida();
+    const QString quien
+        = ConexionElegida().isEmpty() ? QStringLiteral("Todas las conexiones") : ConexionElegida();
     return QStringLiteral("%1, del %2 al %3").arg(quien, Fecha(m_intervalo.Desde), Fecha(m_intervalo.Hasta));
 }
 
 void frmInformes::MuestraMeses()
 {
     const QDate ultimo = qMin(m_intervalo.Hasta, m_entorno.clock.now().date());
-    const QList<LlamadaLog> deConexion = Filtra(m_historial.Llamadas, { QDate(1900, 1, 1), QDate(9999, 12, 31) }, ConexionElegida());
+    const QList<LlamadaLog> deConexion
+        = Filtra(m_historial.Llamadas, { QDate(1900, 1, 1), QDate(9999, 12, 31) }, ConexionElegida());
     const QList<Mes> meses = PorMes(deConexion, ultimo.isValid() ? ultimo : m_intervalo.Hasta);
     QChart *c = Limpia(chtMeses, QStringLiteral("Importe por mes, últimos doce meses"));
     auto *set = new QBarSet(QStringLiteral("Importe"));
@@ -519,12 +529,14 @@ void frmInformes::MuestraPeriodo()
         periodo = MesDe(hoy);
     m_dias = PorDia(Filtra(m_historial.Llamadas, periodo, ConexionElegida()), periodo, hoy);
     lblPrevision->setText(TextoCentimos(m_dias.Prevision));
-    lblPrevision->setToolTip(QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
-                                 .arg(Fecha(periodo.Desde), Fecha(hoy), Fecha(periodo.Hasta)));
+    lblPrevision->setToolTip(
+        QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
+            .arg(Fecha(periodo.Desde), Fecha(hoy), Fecha(periodo.Hasta)));
 
     QChart *c = Limpia(chtPeriodo,
         QStringLiteral("Periodo del %1 al %2: gastado %3, previsión al cierre %4")
-            .arg(Fecha(periodo.Desde), Fecha(periodo.Hasta), TextoCentimos(m_dias.Gastado), TextoCentimos(m_dias.Prevision)));
+            .arg(Fecha(periodo.Desde), Fecha(periodo.Hasta), TextoCentimos(m_dias.Gastado),
+                TextoCentimos(m_dias.Prevision)));
     auto *set = new QBarSet(QStringLiteral("Importe del día"));
     auto *acumulado = new QLineSeries;
     acumulado->setName(QStringLiteral("Acumulado"));
@@ -566,7 +578,8 @@ void frmInformes::MuestraPeriodo()
     QValueAxis *yDia = EjeValores(maximoDia, QStringLiteral("Por día"));
     c->addAxis(yDia, Qt::AlignLeft);
     barras->attachAxis(yDia);
-    QValueAxis *yTotal = EjeValores(Euros(qMax(m_dias.Prevision, m_dias.Gastado)), QStringLiteral("Acumulado"));
+    QValueAxis *yTotal
+        = EjeValores(Euros(qMax(m_dias.Prevision, m_dias.Gastado)), QStringLiteral("Acumulado"));
     c->addAxis(yTotal, Qt::AlignRight);
     acumulado->attachAxis(yTotal);
     prevision->attachAxis(yTotal);
@@ -613,7 +626,9 @@ void frmInformes::MuestraHoras()
     llamadas->attachAxis(y2);
     QStringList horas;
     for (int i = 0; i < 24; ++i)
-        horas << QStringLiteral("De %1:00 a %1:59 (%2 llamadas)").arg(i, 2, 10, QLatin1Char('0')).arg(h.Llamadas[size_t(i)]);
+        horas << QStringLiteral("De %1:00 a %1:59 (%2 llamadas)")
+                     .arg(i, 2, 10, QLatin1Char('0'))
+                     .arg(h.Llamadas[size_t(i)]);
     TooltipBarras(barras, horas, [](double v) { return TextoCentimos(qRound64(v * 100)); });
 }
 
@@ -642,11 +657,15 @@ void frmInformes::MuestraTablas()
         todo.Segundos += r.Total.Segundos;
         todo.Llamadas += r.Total.Llamadas;
         todo.Pasos += r.Total.Pasos;
-        Fila(lvwConexiones, { r.Conexion, QString::number(r.Total.Llamadas), FormatoTiempo(r.Total.Segundos),
-                                QString::number(r.Total.Pasos), TextoCentimos(r.Total.Centimos) }, 1);
+        Fila(lvwConexiones,
+            { r.Conexion, QString::number(r.Total.Llamadas), FormatoTiempo(r.Total.Segundos),
+                QString::number(r.Total.Pasos), TextoCentimos(r.Total.Centimos) },
+            1);
     }
-    QTreeWidgetItem *total = Fila(lvwConexiones, { QStringLiteral("Total"), QString::number(todo.Llamadas),
-                                      FormatoTiempo(todo.Segundos), QString::number(todo.Pasos), TextoCentimos(todo.Centimos) }, 1);
+    QTreeWidgetItem *total = Fila(lvwConexiones,
+        { QStringLiteral("Total"), QString::number(todo.Llamadas), FormatoTiempo(todo.Segundos),
+            QString::number(todo.Pasos), TextoCentimos(todo.Centimos) },
+        1);
     QFont negrita = total->font(0);
     negrita.setBold(true);
     for (int i = 0; i < 5; ++i)
@@ -669,9 +688,9 @@ void frmInformes::MuestraComparacion()
 {
     lvwComparacion->clear();
     if (m_reprecio.Tarifa.isEmpty()) {
-        lblComparacion->setText(
-            QStringLiteral("Elija una tarifa y pulse Calcular: cada llamada elegida se cobra de nuevo, paso a paso, "
-                           "como la habría cobrado el medidor con esa tarifa."));
+        lblComparacion->setText(QStringLiteral(
+            "Elija una tarifa y pulse Calcular: cada llamada elegida se cobra de nuevo, paso a paso, "
+            "como la habría cobrado el medidor con esa tarifa."));
         return;
     }
     lvwComparacion->headerItem()->setText(6, QStringLiteral("Pasos con %1").arg(m_reprecio.Tarifa));
@@ -686,11 +705,11 @@ void frmInformes::MuestraComparacion()
             antes += c.Centimos;
             despues += nuevo;
         }
-        Fila(lvwComparacion, { c.Conexion, Fecha(c.Fecha), Hora(c.Inicio), FormatoTiempo(c.Duracion),
-                                 QString::number(c.Pasos), TextoCentimos(c.Centimos),
-                                 conPrecio ? QString::number(m_reprecio.Pasos.value(i)) : QString(),
-                                 conPrecio ? TextoCentimos(nuevo) : QStringLiteral("sin tramo"),
-                                 conPrecio ? TextoCentimos(nuevo - c.Centimos) : QString() },
+        Fila(lvwComparacion,
+            { c.Conexion, Fecha(c.Fecha), Hora(c.Inicio), FormatoTiempo(c.Duracion), QString::number(c.Pasos),
+                TextoCentimos(c.Centimos), conPrecio ? QString::number(m_reprecio.Pasos.value(i)) : QString(),
+                conPrecio ? TextoCentimos(nuevo) : QStringLiteral("sin tramo"),
+                conPrecio ? TextoCentimos(nuevo - c.Centimos) : QString() },
             3);
     }
     for (int i = 0; i < lvwComparacion->columnCount(); ++i)
@@ -741,8 +760,8 @@ bool frmInformes::GuardaHtml(const QString &ruta)
     return Guarda(ruta, ExportaHtml(InformeElegido()));
 }
 
-void frmInformes::PideArchivo(
-    const QString &titulo, const QString &filtro, const QString &extension, bool (frmInformes::*guarda)(const QString &))
+void frmInformes::PideArchivo(const QString &titulo, const QString &filtro, const QString &extension,
+    bool (frmInformes::*guarda)(const QString &))
 {
     QString ruta = QFileDialog::getSaveFileName(this, titulo, QString(), filtro);
     if (ruta.isEmpty())
@@ -755,10 +774,11 @@ void frmInformes::PideArchivo(
 void frmInformes::Imprime(QPrinter &impresora)
 {
     QTextDocument documento;
-    QString cabecera = QStringLiteral("<p>Importe: <b>%1</b> &nbsp; Tiempo: <b>%2</b> &nbsp; Llamadas: <b>%3</b> &nbsp; "
-                                      "Pasos: <b>%4</b> &nbsp; Previsión al cierre del periodo: <b>%5</b></p>\n")
-                           .arg(lblImporte->text(), lblTiempo->text(), lblLlamadas->text(), lblPasos->text(),
-                               lblPrevision->text());
+    QString cabecera
+        = QStringLiteral("<p>Importe: <b>%1</b> &nbsp; Tiempo: <b>%2</b> &nbsp; Llamadas: <b>%3</b> &nbsp; "
+                         "Pasos: <b>%4</b> &nbsp; Previsión al cierre del periodo: <b>%5</b></p>\n")
+              .arg(lblImporte->text(), lblTiempo->text(), lblLlamadas->text(), lblPasos->text(),
+                  lblPrevision->text());
     int n = 0;
     for (QChartView *v : { chtMeses, chtPeriodo, chtHoras }) {
         // Drawn at a fixed size, whether its tab is shown or not.
@@ -787,7 +807,8 @@ bool frmInformes::GuardaPdf(const QString &ruta)
     Imprime(impresora);
     if (QFileInfo(ruta).size() > 0)
         return true;
-    QMessageBox::warning(this, QStringLiteral("Informes"), QStringLiteral("No se ha podido guardar %1").arg(ruta));
+    QMessageBox::warning(
+        this, QStringLiteral("Informes"), QStringLiteral("No se ha podido guardar %1").arg(ruta));
     return false;
 }
 

@@ -24,12 +24,12 @@
 struct LlamadaLog {
     QString Conexion; ///< the connection's name; the number dialed for a voice call
     QString Tarifa;
-    QDate Fecha;          ///< start date
-    qint32 Inicio = 0;    ///< start, seconds after midnight
-    qint32 Fin = 0;       ///< end time of day, seconds after midnight (before Inicio past midnight)
-    qint32 Duracion = 0;  ///< seconds
+    QDate Fecha; ///< start date
+    qint32 Inicio = 0; ///< start, seconds after midnight
+    qint32 Fin = 0; ///< end time of day, seconds after midnight (before Inicio past midnight)
+    qint32 Duracion = 0; ///< seconds
     qint32 Pasos = 0;
-    qint64 Centimos = 0;  ///< amount, tax included
+    qint64 Centimos = 0; ///< amount, tax included
 
     QDateTime Comienzo() const { return QDateTime(Fecha, QTime(0, 0).addSecs(Inicio)); }
     friend bool operator==(const LlamadaLog &, const LlamadaLog &) = default;
@@ -38,25 +38,25 @@ struct LlamadaLog {
 /// A record that holds no readable call.
 struct LineaIlegible {
     QString Archivo;
-    int Registro = 0;  ///< from 1, as the log counts its records
-    QString Motivo;    ///< what failed, in Spanish ("fecha", "importe", "registro incompleto"...)
+    int Registro = 0; ///< from 1, as the log counts its records
+    QString Motivo; ///< what failed, in Spanish ("fecha", "importe", "registro incompleto"...)
 };
 
 /// The logs of one record: its current log and the earlier files of its
 /// past periods. Every call appears once in a group; the period log's
 /// group repeats the calls of the connections' groups.
 struct GrupoLogs {
-    QString Registro;      ///< the record the logs belong to
-    QStringList Archivos;  ///< oldest first
+    QString Registro; ///< the record the logs belong to
+    QStringList Archivos; ///< oldest first
 };
 
 /// What reading the logs gave.
 struct Historial {
-    QList<LlamadaLog> Llamadas;  ///< by start, earliest first
+    QList<LlamadaLog> Llamadas; ///< by start, earliest first
     QList<LineaIlegible> Ilegibles;
-    QStringList Leidos;       ///< every file read
-    QStringList Errores;      ///< files that exist but could not be read, with the reason
-    int Repetidas = 0;        ///< calls found in more than one group, counted once
+    QStringList Leidos; ///< every file read
+    QStringList Errores; ///< files that exist but could not be read, with the reason
+    int Repetidas = 0; ///< calls found in more than one group, counted once
 };
 
 /**

@@ -13,7 +13,7 @@ struct MemoryStore::Nodo {
     QString nombre;
     Nodo *padre = nullptr;
     std::vector<std::unique_ptr<Nodo>> hijos; // kept in folded name order
-    QList<Valor> valores;                     // in the order first written
+    QList<Valor> valores; // in the order first written
 
     Nodo *hijo(const QString &plegado) const
     {
@@ -64,7 +64,9 @@ MemoryStore::Nodo *MemoryStore::camino(Nodo *desde, const QString &ruta, bool cr
             nuevo->padre = actual;
             h = nuevo.get();
             const auto donde = std::lower_bound(actual->hijos.begin(), actual->hijos.end(), plegado,
-                [](const std::unique_ptr<Nodo> &a, const QString &p) { return SqliteStore::Plegado(a->nombre) < p; });
+                [](const std::unique_ptr<Nodo> &a, const QString &p) {
+                    return SqliteStore::Plegado(a->nombre) < p;
+                });
             actual->hijos.insert(donde, std::move(nuevo));
         }
         actual = h;
@@ -120,7 +122,8 @@ bool MemoryStore::BorraClave(Key parent, const QString &name)
         it = x ? m_handles.erase(it) : std::next(it);
     }
     auto &hermanos = n->padre->hijos;
-    hermanos.erase(std::find_if(hermanos.begin(), hermanos.end(), [n](const auto &h) { return h.get() == n; }));
+    hermanos.erase(
+        std::find_if(hermanos.begin(), hermanos.end(), [n](const auto &h) { return h.get() == n; }));
     return true;
 }
 
@@ -189,7 +192,8 @@ bool MemoryStore::BorraValor(Key key, const QString &name)
     if (!n)
         return false;
     const QString p = SqliteStore::Plegado(name);
-    return n->valores.removeIf([&p](const Nodo::Valor &v) { return SqliteStore::Plegado(v.nombre) == p; }) > 0;
+    return n->valores.removeIf([&p](const Nodo::Valor &v) { return SqliteStore::Plegado(v.nombre) == p; })
+        > 0;
 }
 
 bool MemoryStore::EnumeraClave(Key key, int index, QString &name)
@@ -223,7 +227,8 @@ bool MemoryStore::InfoClave(Key key, int &subclaves, int &valores)
     return true;
 }
 
-bool CopiaArbol(KeyValueStore &desde, KeyValueStore::Key origen, KeyValueStore &hacia, KeyValueStore::Key destino)
+bool CopiaArbol(
+    KeyValueStore &desde, KeyValueStore::Key origen, KeyValueStore &hacia, KeyValueStore::Key destino)
 {
     int subclaves = 0;
     int valores = 0;
@@ -234,7 +239,8 @@ bool CopiaArbol(KeyValueStore &desde, KeyValueStore::Key origen, KeyValueStore &
         QString nombre;
         QVariant valor;
         KeyValueStore::Tipo tipo = KeyValueStore::TipoTexto;
-        ok = desde.EnumeraValor(origen, i, nombre, valor, tipo) && hacia.GrabaValor(destino, nombre, valor, tipo);
+        ok = desde.EnumeraValor(origen, i, nombre, valor, tipo)
+            && hacia.GrabaValor(destino, nombre, valor, tipo);
     }
     for (int i = 0; i < subclaves && ok; ++i) {
         QString nombre;

@@ -54,4 +54,5 @@ private:
  * \a hacia below \a destino, the tree as it is, texts, numbers and binary
  * values alike. False when a key or value could not be read or written.
  */
-bool CopiaArbol(KeyValueStore &desde, KeyValueStore::Key origen, KeyValueStore &hacia, KeyValueStore::Key destino);
+bool CopiaArbol(
+    KeyValueStore &desde, KeyValueStore::Key origen, KeyValueStore &hacia, KeyValueStore::Key destino);

@@ -153,8 +153,7 @@ MundoInforme::MundoInforme(KeyValueStore &store, const Configuracion &config)
 MundoInforme::MundoInforme(KeyValueStore &store, bool &ok)
     : m(std::make_unique<Piezas>())
 {
-    ok = CopiaRaiz(store, m->store)
-        && CargaAjustes(m->config, m->store, m->prompter, QSize(15360, 11520));
+    ok = CopiaRaiz(store, m->store) && CargaAjustes(m->config, m->store, m->prompter, QSize(15360, 11520));
     Prepara();
 }
 

@@ -16,7 +16,7 @@ class KeyValueStore;
 struct Reprecio {
     QString Tarifa;
     QList<qint32> Pasos;
-    QList<qint64> Centimos;  ///< -1 for a call the tariff cannot price (no band for its day)
+    QList<qint64> Centimos; ///< -1 for a call the tariff cannot price (no band for its day)
     qint64 Total() const;
     /// How many calls could not be priced.
     int SinPrecio() const;

@@ -53,7 +53,8 @@ Intervalo AnioDe(const QDate &dia);
  * \a conexion is not empty, belong to that connection (its name as the
  * lines show it; for a voice connection its number).
  */
-QList<LlamadaLog> Filtra(const QList<LlamadaLog> &todas, const Intervalo &intervalo, const QString &conexion = {});
+QList<LlamadaLog> Filtra(
+    const QList<LlamadaLog> &todas, const Intervalo &intervalo, const QString &conexion = {});
 
 Totales Suma(const QList<LlamadaLog> &llamadas);
 
@@ -84,10 +85,10 @@ QList<Mes> PorMes(const QList<LlamadaLog> &llamadas, const QDate &ultimo, int me
 struct DiasPeriodo {
     Intervalo Periodo;
     QDate Hoy;
-    QList<qint64> Centimos;   ///< one per day of the period
-    qint64 Gastado = 0;       ///< through Hoy
+    QList<qint64> Centimos; ///< one per day of the period
+    qint64 Gastado = 0; ///< through Hoy
     int DiasTranscurridos = 0;
-    qint64 Prevision = 0;     ///< cents at the period's end
+    qint64 Prevision = 0; ///< cents at the period's end
 };
 DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, const QDate &hoy);
 

@@ -70,15 +70,17 @@ int main(int argc, char **argv)
     opciones.addVersionOption();
     const QCommandLineOption almacen({ QStringLiteral("s"), QStringLiteral("store") },
         QStringLiteral("Usa FICHERO como almacén."), QStringLiteral("FICHERO"));
-    const QCommandLineOption desde(QStringLiteral("desde"), QStringLiteral("Primer día."), QStringLiteral("FECHA"));
-    const QCommandLineOption hasta(QStringLiteral("hasta"), QStringLiteral("Último día."), QStringLiteral("FECHA"));
+    const QCommandLineOption desde(
+        QStringLiteral("desde"), QStringLiteral("Primer día."), QStringLiteral("FECHA"));
+    const QCommandLineOption hasta(
+        QStringLiteral("hasta"), QStringLiteral("Último día."), QStringLiteral("FECHA"));
     const QCommandLineOption conexion(QStringLiteral("conexion"),
         QStringLiteral("Sólo esta conexión (el número marcado, para una de voz)."), QStringLiteral("NOMBRE"));
-    const QCommandLineOption tarifa(
-        QStringLiteral("tarifa"), QStringLiteral("Compara con lo que habría costado con esta tarifa."), QStringLiteral("NOMBRE"));
+    const QCommandLineOption tarifa(QStringLiteral("tarifa"),
+        QStringLiteral("Compara con lo que habría costado con esta tarifa."), QStringLiteral("NOMBRE"));
     const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("CSV (RFC 4180, UTF-8 con BOM)."));
-    const QCommandLineOption coma(
-        QStringLiteral("coma"), QStringLiteral("En el CSV, los importes con el separador decimal del idioma."));
+    const QCommandLineOption coma(QStringLiteral("coma"),
+        QStringLiteral("En el CSV, los importes con el separador decimal del idioma."));
     const QCommandLineOption html(QStringLiteral("html"), QStringLiteral("Una página HTML."));
     for (const QCommandLineOption &o : { almacen, desde, hasta, conexion, tarifa, csv, coma, html })
         opciones.addOption(o);
@@ -108,8 +110,9 @@ int main(int argc, char **argv)
     if (!opciones.isSet(desde) && !opciones.isSet(hasta)) {
         const QList<Conexion> registros = mundo.Registros();
         for (const Conexion &r : registros)
-            if (nombre.isEmpty() ? r.TipoConexion == TipoPeriodo
-                                 : (r.TipoConexion == TipoVoz ? r.NumeroTelefono : r.Nombre).trimmed().left(12) == nombre)
+            if (nombre.isEmpty()
+                    ? r.TipoConexion == TipoPeriodo
+                    : (r.TipoConexion == TipoVoz ? r.NumeroTelefono : r.Nombre).trimmed().left(12) == nombre)
                 intervalo = PeriodoDe(r, hoy);
         if (!intervalo.Desde.isValid())
             intervalo = MesDe(hoy);
@@ -126,7 +129,8 @@ int main(int argc, char **argv)
     for (const QString &e : h.Errores)
         falla(QStringLiteral("no se ha podido leer %1").arg(e), 0);
     for (const LineaIlegible &l : h.Ilegibles)
-        falla(QStringLiteral("%1, línea %2 no se cuenta: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo), 0);
+        falla(
+            QStringLiteral("%1, línea %2 no se cuenta: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo), 0);
 
     Informe informe;
     informe.Llamadas = Filtra(h.Llamadas, intervalo, nombre.left(12));
@@ -142,13 +146,19 @@ int main(int argc, char **argv)
         informe.Nuevos = r.Centimos;
         informe.TarifaNueva = t;
         if (r.SinPrecio() > 0)
-            falla(QStringLiteral("%1 llamadas caen fuera de los tramos de %2 y no se comparan").arg(r.SinPrecio()).arg(t), 0);
+            falla(QStringLiteral("%1 llamadas caen fuera de los tramos de %2 y no se comparan")
+                      .arg(r.SinPrecio())
+                      .arg(t),
+                0);
     }
 
     if (opciones.isSet(csv))
-        return escribe(ExportaCsv(informe, opciones.isSet(coma))) ? 0 : falla(QStringLiteral("no se ha podido escribir la salida"));
+        return escribe(ExportaCsv(informe, opciones.isSet(coma)))
+            ? 0
+            : falla(QStringLiteral("no se ha podido escribir la salida"));
     if (opciones.isSet(html))
-        return escribe(ExportaHtml(informe)) ? 0 : falla(QStringLiteral("no se ha podido escribir la salida"));
+        return escribe(ExportaHtml(informe)) ? 0
+                                             : falla(QStringLiteral("no se ha podido escribir la salida"));
 
     QString texto = informe.Titulo + QStringLiteral("\n\n") + TablaConexiones(PorConexion(informe.Llamadas));
     if (!informe.Llamadas.isEmpty())
@@ -162,7 +172,8 @@ int main(int argc, char **argv)
                 despues += informe.Nuevos.at(i);
             }
         texto += QStringLiteral("\nCon la tarifa %1: %2 en vez de %3 (diferencia %4).\n")
-                     .arg(informe.TarifaNueva, TextoCentimos(despues), TextoCentimos(antes), TextoCentimos(despues - antes));
+                     .arg(informe.TarifaNueva, TextoCentimos(despues), TextoCentimos(antes),
+                         TextoCentimos(despues - antes));
     }
     return escribe(texto.toUtf8()) ? 0 : falla(QStringLiteral("no se ha podido escribir la salida"));
 }

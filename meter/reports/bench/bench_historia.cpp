@@ -20,10 +20,15 @@ QByteArray Linea(const QString &con, const QDate &d, int inicio, int dur, int pa
 {
     const QTime t = QTime(0, 0).addSecs(inicio);
     const QString s = con.leftJustified(12) + QStringLiteral("Normal").leftJustified(14)
-        + d.toString(QStringLiteral("dd/MM/yyyy")).leftJustified(11) + t.toString(QStringLiteral("HH:mm:ss ")).leftJustified(9)
+        + d.toString(QStringLiteral("dd/MM/yyyy")).leftJustified(11)
+        + t.toString(QStringLiteral("HH:mm:ss ")).leftJustified(9)
         + t.addSecs(dur).toString(QStringLiteral("HH:mm:ss ")).leftJustified(9)
-        + QTime(0, 0).addSecs(dur).toString(QStringLiteral("HH:mm:ss")) + QString::number(pasos).rightJustified(6)
-        + QStringLiteral("%1,%2").arg(pasos * 6612 / 1000).arg(pasos * 6612 / 10 % 100, 2, 10, QLatin1Char('0')).rightJustified(10);
+        + QTime(0, 0).addSecs(dur).toString(QStringLiteral("HH:mm:ss"))
+        + QString::number(pasos).rightJustified(6)
+        + QStringLiteral("%1,%2")
+              .arg(pasos * 6612 / 1000)
+              .arg(pasos * 6612 / 10 % 100, 2, 10, QLatin1Char('0'))
+              .rightJustified(10);
     return ACp1252(s) + "\r\n";
 }
 
@@ -55,7 +60,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < enMes; ++i, ++n) {
             const int c = n % int(conexiones.size());
             const QDate d = mes.addDays(i * mes.daysInMonth() / enMes);
-            const QByteArray l = Linea(conexiones.at(c), d, (i * 997) % 80000, 60 + (n * 37) % 3600, 2 + n % 30);
+            const QByteArray l
+                = Linea(conexiones.at(c), d, (i * 997) % 80000, 60 + (n * 37) % 3600, 2 + n % 30);
             periodo += l;
             propias[c] += l;
         }
@@ -72,7 +78,8 @@ int main(int argc, char **argv)
     const auto mide = [&] {
         QElapsedTimer t;
         t.start();
-        QList<GrupoLogs> grupos { { QStringLiteral("Telvora"), FamiliaLog(dir.filePath(Nombre(QStringLiteral("telvora"), meses - 1))) } };
+        QList<GrupoLogs> grupos { { QStringLiteral("Telvora"),
+            FamiliaLog(dir.filePath(Nombre(QStringLiteral("telvora"), meses - 1))) } };
         for (const QString &c : conexiones)
             grupos.append({ c, FamiliaLog(dir.filePath(Nombre(c.toLower(), meses - 1))) });
         const Historial h = LeeHistorial(grupos);
@@ -83,8 +90,8 @@ int main(int argc, char **argv)
         const Horas horas = PorHora(h.Llamadas);
         const QList<SumaConexion> filas = PorConexion(h.Llamadas);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (h.Llamadas.size() != total || todo.Llamadas != total || !h.Ilegibles.isEmpty() || filas.size() != 4
-            || porMes.size() != 12 || dias.Centimos.isEmpty() || horas.Llamadas[0] == 0)
+        if (h.Llamadas.size() != total || todo.Llamadas != total || !h.Ilegibles.isEmpty()
+            || filas.size() != 4 || porMes.size() != 12 || dias.Centimos.isEmpty() || horas.Llamadas[0] == 0)
             qFatal("resultado inesperado: %lld llamadas, %lld ilegibles", qint64(h.Llamadas.size()),
                 qint64(h.Ilegibles.size()));
         return ms;
@@ -97,8 +104,9 @@ int main(int argc, char **argv)
         mejor = qMin(mejor, ms);
         peor = qMax(peor, ms);
     }
-    std::printf("historia: %d llamadas (%d líneas en %d archivos) leídas y sumadas en %.1f ms (peor %.1f ms); "
-                "presupuesto <= 300 ms\n",
+    std::printf(
+        "historia: %d llamadas (%d líneas en %d archivos) leídas y sumadas en %.1f ms (peor %.1f ms); "
+        "presupuesto <= 300 ms\n",
         total, 2 * total, meses * 5, mejor, peor);
     return 0;
 }

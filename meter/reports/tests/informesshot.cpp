@@ -71,7 +71,8 @@ int main(int argc, char *argv[])
     RegistroConexiones conexiones(store, config, tarifas, tramos, prompter, reloj, acciones);
     tarifas.CreaTarifa(QStringLiteral("Normal"));
     Bandas(store, config, QStringLiteral("Normal"),
-        { QStringLiteral("0;28800;2;240000"), QStringLiteral("28800;79200;2;120000"), QStringLiteral("79200;86400;2;240000") });
+        { QStringLiteral("0;28800;2;240000"), QStringLiteral("28800;79200;2;120000"),
+            QStringLiteral("79200;86400;2;240000") });
     tarifas.CreaTarifa(QStringLiteral("Plana"));
     Bandas(store, config, QStringLiteral("Plana"), { QStringLiteral("0;86400;4;300000") });
 
@@ -107,10 +108,14 @@ int main(int argc, char *argv[])
         for (int i = 0; i < n; ++i) {
             LlamadaLog c;
             const int cual = int(azar.bounded(10));
-            c.Conexion = cual < 6 ? QStringLiteral("Casa") : cual < 9 ? QStringLiteral("Trabajo") : QStringLiteral("912345678");
+            c.Conexion = cual < 6 ? QStringLiteral("Casa")
+                : cual < 9        ? QStringLiteral("Trabajo")
+                                  : QStringLiteral("912345678");
             c.Tarifa = QStringLiteral("Normal");
             c.Fecha = d;
-            const int hora = cual < 6 ? 17 + int(azar.bounded(7)) : cual < 9 ? 9 + int(azar.bounded(8)) : 12 + int(azar.bounded(9));
+            const int hora = cual < 6 ? 17 + int(azar.bounded(7))
+                : cual < 9            ? 9 + int(azar.bounded(8))
+                                      : 12 + int(azar.bounded(9));
             c.Inicio = hora * 3600 + int(azar.bounded(3600));
             c.Duracion = 60 + int(azar.bounded(cual < 6 ? 2400 : 900));
             c.Fin = (c.Inicio + c.Duracion) % 86400;
@@ -147,7 +152,8 @@ int main(int argc, char *argv[])
         d.FinLlamada = c.Comienzo().addSecs(c.Duracion);
         d.DuracionLlamada = c.Duracion * 1000;
         d.PasosLlamada = precios.Pasos.at(i);
-        const QString linea = LineaLlamada(fichas.value(c.Conexion), d, double(precios.Centimos.at(i)) / 100.0);
+        const QString linea
+            = LineaLlamada(fichas.value(c.Conexion), d, double(precios.Centimos.at(i)) / 100.0);
         logPeriodo.GrabaRegistro(logPeriodo.Registros() + 1, linea);
         ArchivoLog &propio = *propios.value(c.Conexion);
         propio.GrabaRegistro(propio.Registros() + 1, linea);
@@ -158,8 +164,9 @@ int main(int argc, char *argv[])
 
     frmInformes ventana({ store, config, reloj, nullptr });
     auto *tabs = ventana.findChild<QTabWidget *>(QStringLiteral("tabInformes"));
-    const QStringList pestanas { QStringLiteral("meses"), QStringLiteral("prevision"), QStringLiteral("horas"),
-        QStringLiteral("llamadas"), QStringLiteral("conexiones"), QStringLiteral("otra") };
+    const QStringList pestanas { QStringLiteral("meses"), QStringLiteral("prevision"),
+        QStringLiteral("horas"), QStringLiteral("llamadas"), QStringLiteral("conexiones"),
+        QStringLiteral("otra") };
     tabs->setCurrentIndex(qMax(0, int(pestanas.indexOf(pestana))));
     if (pestana == QLatin1String("otra")) {
         auto *tarifa = ventana.findChild<QComboBox *>(QStringLiteral("cboTarifa"));

@@ -51,8 +51,7 @@ struct Mundo {
     EntornoInformes entorno() { return { store, config, clock, nullptr }; }
 };
 
-template<typename T>
-T *Serie(QChartView *v, int i)
+template <typename T> T *Serie(QChartView *v, int i)
 {
     return qobject_cast<T *>(v->chart()->series().value(i));
 }
@@ -81,7 +80,8 @@ private Q_SLOTS:
         QCOMPARE(lvw->topLevelItem(1)->text(7), QStringLiteral("13,22"));
         QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblImporte"))->text(), QStringLiteral("85,95"));
         QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblTiempo"))->text(), QStringLiteral("00:19:25"));
-        QVERIFY(f.findChild<QLabel *>(QStringLiteral("lblAviso"))->text().startsWith(QStringLiteral("2 líneas")));
+        QVERIFY(
+            f.findChild<QLabel *>(QStringLiteral("lblAviso"))->text().startsWith(QStringLiteral("2 líneas")));
 
         auto *meses = f.findChild<QChartView *>(QStringLiteral("chtMeses"));
         QBarSet *importe = Serie<QBarSeries>(meses, 0)->barSets().at(0);
@@ -145,7 +145,8 @@ private Q_SLOTS:
         QFile c(csv);
         QVERIFY(c.open(QIODevice::ReadOnly));
         const QByteArray bytes = c.readAll();
-        QVERIFY(bytes.startsWith("\xEF\xBB\xBF" "Conexi\xC3\xB3n,Tarifa,"));
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Conexi\xC3\xB3n,Tarifa,"));
         QVERIFY(bytes.endsWith("Total,,,,,00:19:25,13,85.95,105.79,19.84\r\n"));
         QVERIFY(f.GuardaHtml(dir.filePath(QStringLiteral("marzo.html"))));
         const QString pdf = dir.filePath(QStringLiteral("marzo.pdf"));

@@ -57,7 +57,8 @@ private Q_SLOTS:
 
         // Past periods back to the first, across a file deleted by hand and past 999.
         QTemporaryDir dir;
-        for (const char *n : { "bbs.log", "bbs000.log", "bbs002.log", "bbs999.log", "bbs1000.log", "bbs.LOG", "xbbs000.log" }) {
+        for (const char *n : { "bbs.log", "bbs000.log", "bbs002.log", "bbs999.log", "bbs1000.log", "bbs.LOG",
+                 "xbbs000.log" }) {
             QFile f(dir.filePath(QLatin1String(n)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
@@ -105,8 +106,9 @@ private Q_SLOTS:
         QVERIFY(m.open(QIODevice::ReadOnly));
         f.write(m.readAll().mid(9 * 81));
         f.close();
-        const Historial dos = LeeHistorial({ { QStringLiteral("Telvora"), { Dato(QStringLiteral("modem.LOG")) } },
-            { QStringLiteral("Módem"), { dir.filePath(QStringLiteral("a.LOG")) } } });
+        const Historial dos
+            = LeeHistorial({ { QStringLiteral("Telvora"), { Dato(QStringLiteral("modem.LOG")) } },
+                { QStringLiteral("Módem"), { dir.filePath(QStringLiteral("a.LOG")) } } });
         QCOMPARE(dos.Llamadas.size(), 2);
         QCOMPARE(dos.Repetidas, 1);
     }
@@ -115,7 +117,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("linea");
         QTest::addColumn<QString>("motivo");
-        const QByteArray buena = "Casa        Normal        16/03/2026 19:57:00 20:07:00 00:10:00     5     33,06";
+        const QByteArray buena
+            = "Casa        Normal        16/03/2026 19:57:00 20:07:00 00:10:00     5     33,06";
         QCOMPARE(buena.size(), 79);
         const auto cambia = [&](int col, const QByteArray &por) {
             QByteArray l = buena;
@@ -232,7 +235,8 @@ private Q_SLOTS:
         const QStringList texto = TablaTexto(in).split(u'\n');
         QCOMPARE(texto.at(0).left(8), QStringLiteral("Conexión"));
         QVERIFY(texto.at(6).startsWith(QStringLiteral("Total")));
-        QVERIFY2(texto.at(2).contains(QStringLiteral("16/3/2026  19:57:00  20:07:00  00:10:00")), qPrintable(texto.at(2)));
+        QVERIFY2(texto.at(2).contains(QStringLiteral("16/3/2026  19:57:00  20:07:00  00:10:00")),
+            qPrintable(texto.at(2)));
         QVERIFY(texto.at(6).endsWith(QStringLiteral("11    72,73      85,95       13,22")));
     }
 };

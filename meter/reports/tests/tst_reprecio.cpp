@@ -82,8 +82,9 @@ private Q_SLOTS:
         CreaTarde(w.tarifas, w.store, w.config);
         w.creaConexion(QStringLiteral("Casa"), TipoFax);
         w.creaConexion(QStringLiteral("Módem"), TipoBBS);
-        const Historial h = LeeHistorial({ { QStringLiteral("Casa"), FamiliaLog(Dato(QStringLiteral("casa000.LOG"))) },
-            { QStringLiteral("Módem"), { Dato(QStringLiteral("modem.LOG")) } } });
+        const Historial h
+            = LeeHistorial({ { QStringLiteral("Casa"), FamiliaLog(Dato(QStringLiteral("casa000.LOG"))) },
+                { QStringLiteral("Módem"), { Dato(QStringLiteral("modem.LOG")) } } });
         QCOMPARE(h.Llamadas.size(), 6);
 
         MundoInforme informe(w.sqlite, w.config);
