@@ -3,7 +3,6 @@
 // Saturday 21 March 2026. Argument: the tab to show (meses, prevision,
 // horas, llamadas, conexiones, otra), or "pdf FILE" to print the report
 // into FILE and end.
-#include "base/accionesaplicacion.h"
 #include "base/configuracion.h"
 #include "connections/conexiones.h"
 #include "logs/archivolog.h"
@@ -15,6 +14,7 @@
 #include "reports/mundoinforme.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
+#include "testing/dobles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,13 +24,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-struct SinAcciones : AccionesAplicacion {
-    void SalidaPrograma() override { }
-    void MarcaConexionRAS() override { }
-    void IniciaControlLlamada() override { }
-    void AbreMarcador() override { }
-};
 
 class RelojFijo : public Clock
 {
@@ -67,7 +60,7 @@ int main(int argc, char *argv[])
     QtPrompter prompter(QStringLiteral("Telvora"));
     Tarifas tarifas(store, config, reloj, prompter);
     SeleccionTramo tramos(tarifas, reloj, prompter);
-    SinAcciones acciones;
+    AccionesGrabadas acciones;
     RegistroConexiones conexiones(store, config, tarifas, tramos, prompter, reloj, acciones);
     tarifas.CreaTarifa(QStringLiteral("Normal"));
     Bandas(store, config, QStringLiteral("Normal"),
