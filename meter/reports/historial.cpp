@@ -262,13 +262,20 @@ Historial LeeHistorial(const QList<GrupoLogs> &grupos)
     Historial h;
     Textos textos;
     QSet<QString> leidos;
-    // How often each line was taken so far: a group adds a call only when
-    // it holds the line more often than every group before it.
-    QHash<QByteArray, int> tomadas;
+    // Each distinct line: how often it was taken so far, and how often the
+    // group being read holds it. A group adds a call only when it holds the
+    // line more often than every group before it. The keys point into the
+    // files' bytes, which stay here until the end.
+    struct Cuenta {
+        int tomadas = 0;
+        qsizetype grupo = -1;
+        int enGrupo = 0;
+    };
+    QHash<QByteArrayView, Cuenta> cuentas;
+    QList<QByteArray> contenidos;
 
-    for (const GrupoLogs &g : grupos) {
-        QHash<QByteArray, int> propias;
-        for (const QString &ruta : g.Archivos) {
+    for (qsizetype gi = 0; gi < grupos.size(); ++gi) {
+        for (const QString &ruta : grupos.at(gi).Archivos) {
             const QString absoluta = QFileInfo(ruta).absoluteFilePath();
             if (leidos.contains(absoluta))
                 continue;
@@ -280,41 +287,50 @@ Historial LeeHistorial(const QList<GrupoLogs> &grupos)
                 h.Errores << ruta + QStringLiteral(": ") + f.errorString();
                 continue;
             }
-            const QByteArray datos = f.readAll();
+            contenidos.append(f.readAll());
             if (f.error() != QFileDevice::NoError) {
                 h.Errores << ruta + QStringLiteral(": ") + f.errorString();
+                contenidos.removeLast();
                 continue;
             }
             h.Leidos << ruta;
+            const QByteArray &datos = contenidos.last();
             const qsizetype registros = datos.size() / Registro;
+            cuentas.reserve(cuentas.size() + registros);
             for (qsizetype r = LineasCabecera; r < registros; ++r) {
                 const char *l = datos.constData() + r * Registro;
-                LlamadaLog c;
-                QString motivo;
-                if (l[Texto] != '\r' || l[Texto + 1] != '\n')
-                    motivo = QStringLiteral("fin de registro");
-                else
-                    LeeLinea(l, c, motivo, &textos);
-                if (!motivo.isEmpty()) {
-                    h.Ilegibles.append({ ruta, int(r + 1), motivo });
+                if (l[Texto] != '\r' || l[Texto + 1] != '\n') {
+                    h.Ilegibles.append({ ruta, int(r + 1), QStringLiteral("fin de registro") });
                     continue;
                 }
-                const QByteArray clave(l, Texto);
-                const int n = ++propias[clave];
-                int &t = tomadas[clave];
-                if (n <= t) {
+                Cuenta &e = cuentas[QByteArrayView(l, Texto)];
+                if (e.grupo != gi) {
+                    e.grupo = gi;
+                    e.enGrupo = 0;
+                }
+                if (++e.enGrupo <= e.tomadas) {
                     ++h.Repetidas;
                     continue;
                 }
-                t = n;
+                LlamadaLog c;
+                QString motivo;
+                if (!LeeLinea(l, c, motivo, &textos)) {
+                    h.Ilegibles.append({ ruta, int(r + 1), motivo });
+                    continue;
+                }
+                e.tomadas = e.enGrupo;
                 h.Llamadas.append(std::move(c));
             }
             if (datos.size() % Registro != 0 && registros >= LineasCabecera)
                 h.Ilegibles.append({ ruta, int(registros + 1), QStringLiteral("registro incompleto") });
         }
     }
-    std::stable_sort(h.Llamadas.begin(), h.Llamadas.end(), [](const LlamadaLog &a, const LlamadaLog &b) {
+    const auto antes = [](const LlamadaLog &a, const LlamadaLog &b) {
         return a.Fecha != b.Fecha ? a.Fecha < b.Fecha : a.Inicio < b.Inicio;
-    });
+    };
+    // The period log is read first and lists its calls in order: mostly
+    // there is nothing to sort.
+    if (!std::is_sorted(h.Llamadas.cbegin(), h.Llamadas.cend(), antes))
+        std::stable_sort(h.Llamadas.begin(), h.Llamadas.end(), antes);
     return h;
 }
