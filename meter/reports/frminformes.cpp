@@ -393,10 +393,21 @@ void frmInformes::LlenaConexiones()
         if (!n.isEmpty() && !nombres.contains(n))
             nombres << n;
     }
+    // A voice connection's lines show the number dialed: the window names it too.
+    m_etiquetas.clear();
+    for (const Conexion &r : std::as_const(m_registros))
+        if (r.TipoConexion == TipoVoz && !r.NumeroTelefono.trimmed().isEmpty())
+            m_etiquetas.insert(r.NumeroTelefono.trimmed().left(12),
+                QStringLiteral("%1 (%2)").arg(r.Nombre, r.NumeroTelefono.trimmed()));
     nombres.sort(Qt::CaseInsensitive);
     for (const QString &n : std::as_const(nombres))
-        cboConexion->addItem(n, n);
+        cboConexion->addItem(Etiqueta(n), n);
     cboConexion->setCurrentIndex(qMax(0, cboConexion->findData(elegida)));
+}
+
+QString frmInformes::Etiqueta(const QString &conexion) const
+{
+    return m_etiquetas.value(conexion, conexion);
 }
 
 QString frmInformes::ConexionElegida() const
@@ -639,7 +650,7 @@ void frmInformes::MuestraTablas()
     QList<QTreeWidgetItem *> filas;
     filas.reserve(m_elegidas.size());
     for (const LlamadaLog &c : std::as_const(m_elegidas)) {
-        auto *f = new QTreeWidgetItem({ c.Conexion, c.Tarifa, Fecha(c.Fecha), Hora(c.Inicio), Hora(c.Fin),
+        auto *f = new QTreeWidgetItem({ Etiqueta(c.Conexion), c.Tarifa, Fecha(c.Fecha), Hora(c.Inicio), Hora(c.Fin),
             FormatoTiempo(c.Duracion), QString::number(c.Pasos), TextoCentimos(c.Centimos) });
         for (int i = 5; i < 8; ++i)
             f->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
@@ -658,7 +669,7 @@ void frmInformes::MuestraTablas()
         todo.Llamadas += r.Total.Llamadas;
         todo.Pasos += r.Total.Pasos;
         Fila(lvwConexiones,
-            { r.Conexion, QString::number(r.Total.Llamadas), FormatoTiempo(r.Total.Segundos),
+            { Etiqueta(r.Conexion), QString::number(r.Total.Llamadas), FormatoTiempo(r.Total.Segundos),
                 QString::number(r.Total.Pasos), TextoCentimos(r.Total.Centimos) },
             1);
     }
@@ -706,7 +717,7 @@ void frmInformes::MuestraComparacion()
             despues += nuevo;
         }
         Fila(lvwComparacion,
-            { c.Conexion, Fecha(c.Fecha), Hora(c.Inicio), FormatoTiempo(c.Duracion), QString::number(c.Pasos),
+            { Etiqueta(c.Conexion), Fecha(c.Fecha), Hora(c.Inicio), FormatoTiempo(c.Duracion), QString::number(c.Pasos),
                 TextoCentimos(c.Centimos), conPrecio ? QString::number(m_reprecio.Pasos.value(i)) : QString(),
                 conPrecio ? TextoCentimos(nuevo) : QStringLiteral("sin tramo"),
                 conPrecio ? TextoCentimos(nuevo - c.Centimos) : QString() },

@@ -7,6 +7,7 @@
 #include "reports/resumen.h"
 
 #include <QDialog>
+#include <QHash>
 
 #include <memory>
 
@@ -81,6 +82,9 @@ private:
     /// connection's, or the period total's for all.
     Conexion RegistroElegido() const;
     QString ConexionElegida() const;
+    /// How the window names a connection of the lines: a voice connection
+    /// by its name and the number its lines show.
+    QString Etiqueta(const QString &conexion) const;
     Informe InformeElegido() const;
     bool Guarda(const QString &ruta, const QByteArray &datos);
     void PideArchivo(const QString &titulo, const QString &filtro, const QString &extension,
@@ -89,6 +93,7 @@ private:
     EntornoInformes m_entorno;
     std::unique_ptr<MundoInforme> m_mundo;
     QList<Conexion> m_registros;
+    QHash<QString, QString> m_etiquetas;
     Historial m_historial;
     QList<LlamadaLog> m_elegidas;
     Intervalo m_intervalo;
