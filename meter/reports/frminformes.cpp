@@ -74,17 +74,104 @@ QValueAxis *EjeValores(double maximo, const QString &titulo)
     return eje;
 }
 
-QChartView *VistaGrafico(const char *nombre, const QString &accesible)
+/**
+ * A chart whose bars speak: the pointer over a bar, or the arrow keys
+ * (Home, End, Left, Right) while the chart has the focus, show the bar's
+ * category and amount.
+ */
+class GraficoBarras : public QChartView
 {
-    auto *v = new QChartView;
+public:
+    GraficoBarras()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setRenderHint(QPainter::Antialiasing);
+        setMinimumSize(480, 260);
+        auto *c = new QChart;
+        c->setAnimationOptions(QChart::NoAnimation);
+        c->legend()->setAlignment(Qt::AlignBottom);
+        setChart(c);
+    }
+
+    /// The bars of the chart now, with one text per bar for what they show.
+    void Barras(QBarSeries *serie, const QStringList &categorias)
+    {
+        m_serie = serie;
+        m_categorias = categorias;
+        m_actual = -1;
+        if (QBarSet *set = serie->barSets().value(0))
+            set->setSelectedColor(QColor(0xd6, 0x54, 0x3d));
+        QObject::connect(serie, &QBarSeries::hovered, serie, [this](bool dentro, int i, QBarSet *) {
+            if (dentro)
+                Muestra(i, QCursor::pos());
+            else
+                QToolTip::hideText();
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int n = int(m_categorias.size());
+        int i = m_actual;
+        switch (e->key()) {
+        case Qt::Key_Left:
+            i = i < 0 ? n - 1 : qMax(0, i - 1);
+            break;
+        case Qt::Key_Right:
+            i = qMin(n - 1, i + 1);
+            break;
+        case Qt::Key_Home:
+            i = 0;
+            break;
+        case Qt::Key_End:
+            i = n - 1;
+            break;
+        default:
+            QChartView::keyPressEvent(e);
+            return;
+        }
+        if (!m_serie || n == 0)
+            return;
+        m_actual = i;
+        QBarSet *set = m_serie->barSets().value(0);
+        if (!set)
+            return;
+        set->deselectAllBars();
+        set->selectBar(i);
+        const QPointF punto = chart()->mapToPosition(QPointF(i, set->at(i)), m_serie);
+        Muestra(i, mapToGlobal(mapFromScene(chart()->mapToScene(punto))));
+    }
+
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        if (m_serie)
+            if (QBarSet *set = m_serie->barSets().value(0))
+                set->deselectAllBars();
+        m_actual = -1;
+        QChartView::focusOutEvent(e);
+    }
+
+private:
+    void Muestra(int i, const QPoint &donde)
+    {
+        QBarSet *set = m_serie ? m_serie->barSets().value(0) : nullptr;
+        if (!set || i < 0 || i >= m_categorias.size())
+            return;
+        QToolTip::showText(donde,
+            m_categorias.at(i) + QStringLiteral(": ") + TextoCentimos(qRound64(set->at(i) * 100)), this);
+    }
+
+    QPointer<QBarSeries> m_serie;
+    QStringList m_categorias;
+    int m_actual = -1;
+};
+
+GraficoBarras *VistaGrafico(const char *nombre, const QString &accesible)
+{
+    auto *v = new GraficoBarras;
     v->setObjectName(QLatin1String(nombre));
-    v->setRenderHint(QPainter::Antialiasing);
     v->setAccessibleName(accesible);
-    v->setMinimumSize(480, 260);
-    auto *chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    v->setChart(chart);
     return v;
 }
 
@@ -101,17 +188,10 @@ QChart *Limpia(QChartView *vista, const QString &titulo)
     return c;
 }
 
-/// Shows the bar's figure beside the pointer while it is over the bar.
-void TooltipBarras(QBarSeries *serie, const QStringList &categorias, std::function<QString(double)> texto)
+/// The bars' texts for the pointer and the keys.
+void TooltipBarras(QChartView *vista, QBarSeries *serie, const QStringList &categorias)
 {
-    QObject::connect(
-        serie, &QBarSeries::hovered, serie, [categorias, texto](bool dentro, int i, QBarSet *set) {
-            if (dentro && i >= 0 && i < categorias.size())
-                QToolTip::showText(
-                    QCursor::pos(), categorias.at(i) + QStringLiteral(": ") + texto(set->at(i)));
-            else
-                QToolTip::hideText();
-        });
+    static_cast<GraficoBarras *>(vista)->Barras(serie, categorias);
 }
 
 QTreeWidget *Lista(const char *nombre, const QStringList &columnas)
@@ -529,7 +609,7 @@ void frmInformes::MuestraMeses()
     c->addAxis(y, Qt::AlignLeft);
     serie->attachAxis(y);
     c->legend()->hide();
-    TooltipBarras(serie, categorias, [](double v) { return TextoCentimos(qRound64(v * 100)); });
+    TooltipBarras(chtMeses, serie, categorias);
 }
 
 void frmInformes::MuestraPeriodo()
@@ -598,7 +678,7 @@ void frmInformes::MuestraPeriodo()
     QStringList fechas;
     for (qsizetype i = 0; i < m_dias.Centimos.size(); ++i)
         fechas << Fecha(periodo.Desde.addDays(i));
-    TooltipBarras(barras, fechas, [](double v) { return TextoCentimos(qRound64(v * 100)); });
+    TooltipBarras(chtPeriodo, barras, fechas);
 }
 
 void frmInformes::MuestraHoras()
@@ -640,7 +720,7 @@ void frmInformes::MuestraHoras()
         horas << QStringLiteral("De %1:00 a %1:59 (%2 llamadas)")
                      .arg(i, 2, 10, QLatin1Char('0'))
                      .arg(h.Llamadas[size_t(i)]);
-    TooltipBarras(barras, horas, [](double v) { return TextoCentimos(qRound64(v * 100)); });
+    TooltipBarras(chtHoras, barras, horas);
 }
 
 void frmInformes::MuestraTablas()
@@ -650,8 +730,8 @@ void frmInformes::MuestraTablas()
     QList<QTreeWidgetItem *> filas;
     filas.reserve(m_elegidas.size());
     for (const LlamadaLog &c : std::as_const(m_elegidas)) {
-        auto *f = new QTreeWidgetItem({ Etiqueta(c.Conexion), c.Tarifa, Fecha(c.Fecha), Hora(c.Inicio), Hora(c.Fin),
-            FormatoTiempo(c.Duracion), QString::number(c.Pasos), TextoCentimos(c.Centimos) });
+        auto *f = new QTreeWidgetItem({ Etiqueta(c.Conexion), c.Tarifa, Fecha(c.Fecha), Hora(c.Inicio),
+            Hora(c.Fin), FormatoTiempo(c.Duracion), QString::number(c.Pasos), TextoCentimos(c.Centimos) });
         for (int i = 5; i < 8; ++i)
             f->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
         filas << f;
@@ -717,8 +797,9 @@ void frmInformes::MuestraComparacion()
             despues += nuevo;
         }
         Fila(lvwComparacion,
-            { Etiqueta(c.Conexion), Fecha(c.Fecha), Hora(c.Inicio), FormatoTiempo(c.Duracion), QString::number(c.Pasos),
-                TextoCentimos(c.Centimos), conPrecio ? QString::number(m_reprecio.Pasos.value(i)) : QString(),
+            { Etiqueta(c.Conexion), Fecha(c.Fecha), Hora(c.Inicio), FormatoTiempo(c.Duracion),
+                QString::number(c.Pasos), TextoCentimos(c.Centimos),
+                conPrecio ? QString::number(m_reprecio.Pasos.value(i)) : QString(),
                 conPrecio ? TextoCentimos(nuevo) : QStringLiteral("sin tramo"),
                 conPrecio ? TextoCentimos(nuevo - c.Centimos) : QString() },
             3);

@@ -1,7 +1,8 @@
 // For the screenshots: the reports window on a year of calls on three
 // connections, in a store and logs in a temporary folder, "today" being
 // Saturday 21 March 2026. Argument: the tab to show (meses, prevision,
-// horas, llamadas, conexiones, otra), or "pdf FILE" to print the report
+// horas, llamadas, conexiones, otra; teclado: the months' chart walked with
+// the keys), or "pdf FILE" to print the report
 // into FILE and end.
 #include "base/configuracion.h"
 #include "connections/conexiones.h"
@@ -18,10 +19,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -167,6 +170,15 @@ int main(int argc, char *argv[])
         ventana.Compara();
     }
     ventana.resize(1000, 660);
+    if (pestana == QLatin1String("teclado")) {
+        // The chart of the months with the focus and the key End pressed.
+        QTimer::singleShot(1000, &ventana, [&ventana] {
+            QWidget *meses = ventana.findChild<QWidget *>(QStringLiteral("chtMeses"));
+            meses->setFocus();
+            QKeyEvent fin(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+            QCoreApplication::sendEvent(meses, &fin);
+        });
+    }
     if (pestana == QLatin1String("pdf") && argc > 2)
         return ventana.GuardaPdf(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     ventana.show();

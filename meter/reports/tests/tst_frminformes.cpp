@@ -89,6 +89,11 @@ private Q_SLOTS:
         QCOMPARE(importe->at(11), 85.95);
         QCOMPARE(importe->at(10), 92.57);
         QCOMPARE(importe->at(9), 0.0);
+        // The keys walk the bars: End, then Left, picks February.
+        QTest::keyClick(meses, Qt::Key_End);
+        QTest::keyClick(meses, Qt::Key_Left);
+        QVERIFY(importe->isBarSelected(10));
+        QVERIFY(!importe->isBarSelected(11));
 
         // 21 of March's 31 days gone: 85,95 carried to 126,88, drawn dashed.
         QCOMPARE(f.Dias().Prevision, 12688);
