@@ -2,6 +2,7 @@
 
 #include "base/formato.h"
 #include "platform/clock.h"
+#include "platform/prompter.h"
 #include "reports/exportacion.h"
 #include "ui/ordenes.h"
 
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -832,13 +832,20 @@ Informe frmInformes::InformeElegido() const
     return in;
 }
 
+void frmInformes::Aviso(const QString &texto)
+{
+    Prompter::Mensaje m;
+    m.texto = texto;
+    m.icono = Prompter::IconoExclamacion;
+    m_entorno.prompter.Pregunta(m);
+}
+
 bool frmInformes::Guarda(const QString &ruta, const QByteArray &datos)
 {
     QSaveFile f(ruta);
     if (f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size() && f.commit())
         return true;
-    QMessageBox::warning(this, QStringLiteral("Informes"),
-        QStringLiteral("No se ha podido guardar %1\n(%2)").arg(ruta, f.errorString()));
+    Aviso(QStringLiteral("No se ha podido guardar %1\n(%2)").arg(ruta, f.errorString()));
     return false;
 }
 
@@ -899,8 +906,7 @@ bool frmInformes::GuardaPdf(const QString &ruta)
     Imprime(impresora);
     if (QFileInfo(ruta).size() > 0)
         return true;
-    QMessageBox::warning(
-        this, QStringLiteral("Informes"), QStringLiteral("No se ha podido guardar %1").arg(ruta));
+    Aviso(QStringLiteral("No se ha podido guardar %1").arg(ruta));
     return false;
 }
 

@@ -87,6 +87,7 @@ private:
     QString Etiqueta(const QString &conexion) const;
     Informe InformeElegido() const;
     bool Guarda(const QString &ruta, const QByteArray &datos);
+    void Aviso(const QString &texto);
     void PideArchivo(const QString &titulo, const QString &filtro, const QString &extension,
         bool (frmInformes::*guarda)(const QString &));
 

@@ -232,7 +232,7 @@ QStringList FamiliaLog(const QString &ficheroLog)
         return {};
     const QFileInfo actual(ficheroLog);
     QSet<QString> presentes;
-    for (const QString &n : QDir(actual.absolutePath()).entryList(QDir::Files))
+    for (const QString &n : QDir(actual.absolutePath()).entryList(QDir::Files | QDir::Hidden))
         presentes.insert(n);
 
     // Back from the present log to the first, through names that may be

@@ -181,7 +181,7 @@ void Aplicacion::Arranque()
     };
     m_principal->AsignaMedidor(m_medidor.get());
     m_entornoConexiones->Principal = m_principal.get();
-    InstalaOrdenesInformes(m_principal->Ordenes(), {m_store, m_config, m_clock, m_principal.get()});
+    InstalaOrdenesInformes(m_principal->Ordenes(), {m_store, m_config, m_clock, m_prompter, m_principal.get()});
 
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);

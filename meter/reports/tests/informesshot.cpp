@@ -158,7 +158,7 @@ int main(int argc, char *argv[])
     for (auto &l : propios)
         l->Cierra();
 
-    frmInformes ventana({ store, config, reloj, nullptr });
+    frmInformes ventana({ store, config, reloj, prompter, nullptr });
     auto *tabs = ventana.findChild<QTabWidget *>(QStringLiteral("tabInformes"));
     const QStringList pestanas { QStringLiteral("meses"), QStringLiteral("prevision"),
         QStringLiteral("horas"), QStringLiteral("llamadas"), QStringLiteral("conexiones"),

@@ -48,7 +48,7 @@ struct Mundo {
         if (!Regedit4::Importa(store, texto) || !CargaAjustes(config, store, prompter, QSize(15360, 11520)))
             qFatal("fixture store");
     }
-    EntornoInformes entorno() { return { store, config, clock, nullptr }; }
+    EntornoInformes entorno() { return { store, config, clock, prompter, nullptr }; }
 };
 
 template <typename T> T *Serie(QChartView *v, int i)
@@ -159,6 +159,11 @@ private Q_SLOTS:
         QFile p(pdf);
         QVERIFY(p.open(QIODevice::ReadOnly));
         QVERIFY(p.read(5) == "%PDF-");
+
+        // A folder that is not there: said, not passed over.
+        QVERIFY(!f.GuardaCsv(dir.filePath(QStringLiteral("no/existe.csv"))));
+        QCOMPARE(w.prompter.preguntas.size(), 1);
+        QVERIFY(w.prompter.preguntas.at(0).texto.startsWith(QStringLiteral("No se ha podido guardar")));
     }
 
     void abiertaDesdeLaOrden()
@@ -166,7 +171,7 @@ private Q_SLOTS:
         Mundo w;
         QWidget principal;
         ConjuntoOrdenes ordenes(&principal);
-        InstalaOrdenesInformes(ordenes, { w.store, w.config, w.clock, &principal });
+        InstalaOrdenesInformes(ordenes, { w.store, w.config, w.clock, w.prompter, &principal });
         QAction *a = ordenes.Accion(QStringLiteral("mnuInformes"));
         QVERIFY(a);
         a->trigger();
