@@ -11,6 +11,7 @@
 #include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
+#include "base/arranquesesion.h"
 #include "base/textos.h"
 #include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
@@ -169,6 +170,8 @@ void Aplicacion::Arranque()
     resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
+    // Start with the desktop session, or no longer, as the store asks.
+    AplicaArranqueConSesion(m_store, m_config.ClaveRaiz, QCoreApplication::applicationFilePath());
 
     // The main window and the engine it shows.
     m_principal = std::make_unique<frmPrincipal>(*this);
