@@ -7,10 +7,12 @@
 struct MemoryStore::Nodo {
     struct Valor {
         QString nombre;
+        QString plegado; // the name as it compares
         QVariant dato;
         Tipo tipo = TipoTexto;
     };
     QString nombre;
+    QString plegado;
     Nodo *padre = nullptr;
     std::vector<std::unique_ptr<Nodo>> hijos; // kept in folded name order
     QList<Valor> valores; // in the order first written
@@ -18,7 +20,7 @@ struct MemoryStore::Nodo {
     Nodo *hijo(const QString &plegado) const
     {
         for (const auto &h : hijos)
-            if (SqliteStore::Plegado(h->nombre) == plegado)
+            if (h->plegado == plegado)
                 return h.get();
         return nullptr;
     }
@@ -26,7 +28,7 @@ struct MemoryStore::Nodo {
     {
         const QString p = SqliteStore::Plegado(n);
         for (Valor &v : valores)
-            if (SqliteStore::Plegado(v.nombre) == p)
+            if (v.plegado == p)
                 return &v;
         return nullptr;
     }
@@ -61,11 +63,12 @@ MemoryStore::Nodo *MemoryStore::camino(Nodo *desde, const QString &ruta, bool cr
                 return nullptr;
             auto nuevo = std::make_unique<Nodo>();
             nuevo->nombre = parte;
+            nuevo->plegado = plegado;
             nuevo->padre = actual;
             h = nuevo.get();
             const auto donde = std::lower_bound(actual->hijos.begin(), actual->hijos.end(), plegado,
                 [](const std::unique_ptr<Nodo> &a, const QString &p) {
-                    return SqliteStore::Plegado(a->nombre) < p;
+                    return a->plegado < p;
                 });
             actual->hijos.insert(donde, std::move(nuevo));
         }
@@ -155,7 +158,7 @@ bool MemoryStore::GrabaValor(Key key, const QString &name, const QVariant &value
         v->dato = dato;
         v->tipo = tipo;
     } else {
-        n->valores.append({ name, dato, tipo });
+        n->valores.append({ name, SqliteStore::Plegado(name), dato, tipo });
     }
     return true;
 }
@@ -192,7 +195,7 @@ bool MemoryStore::BorraValor(Key key, const QString &name)
     if (!n)
         return false;
     const QString p = SqliteStore::Plegado(name);
-    return n->valores.removeIf([&p](const Nodo::Valor &v) { return SqliteStore::Plegado(v.nombre) == p; })
+    return n->valores.removeIf([&p](const Nodo::Valor &v) { return v.plegado == p; })
         > 0;
 }
 

@@ -239,7 +239,8 @@ Reprecio MundoInforme::Reprecia(const QList<LlamadaLog> &llamadas, const QString
         const qint64 negociacion = credito ? qBound(qint64(0), qint64(cfg.TiempoNegociacion), qint64(59)) : 0;
         const qint64 duracion = qMax<qint64>(0, qint64(c.Duracion) - negociacion) * 1000;
 
-        m->clock.Fija(c.Comienzo(), t0);
+        const QDateTime comienzo = c.Comienzo();
+        m->clock.Fija(comienzo, t0);
         conexiones.CreaConexion(NombreReplay, tipo == TipoVoz || tipo == TipoFax ? tipo : quint8(TipoBBS));
         KeyValueStore::Key k = 0;
         if (m->store.AbreClave(cfg.ClaveRaiz, QStringLiteral("Conexiones\\") + NombreReplay, k)) {
@@ -263,7 +264,7 @@ Reprecio MundoInforme::Reprecia(const QList<LlamadaLog> &llamadas, const QString
         // From tick to tick that charges, on the 500 ms grid from the start.
         qint64 t = 0;
         const auto ir = [&](qint64 offset) {
-            m->clock.Fija(c.Comienzo().addMSecs(offset), t0 + quint32(offset));
+            m->clock.Fija(comienzo.addMSecs(offset), t0 + quint32(offset));
             t = offset;
         };
         while (medidor.RelojEnMarcha) {
