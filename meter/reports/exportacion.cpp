@@ -13,11 +13,6 @@ QString Hms(qint64 segundos)
     return FormatoTiempo(segundos);
 }
 
-QString HoraDelDia(qint32 segundos)
-{
-    return QTime(0, 0).addSecs(segundos).toString(QStringLiteral("HH:mm:ss"));
-}
-
 /// One row of cells of every form: the columns of a call.
 QStringList Encabezados(const Informe &in)
 {
@@ -58,9 +53,8 @@ QList<QStringList> Filas(const Informe &in, Dinero dinero, bool local, bool fech
     for (qsizetype i = 0; i < in.Llamadas.size(); ++i) {
         const LlamadaLog &c = in.Llamadas.at(i);
         t.Suma(c);
-        QStringList f { c.Conexion, c.Tarifa,
-            fechaIso ? c.Fecha.toString(Qt::ISODate) : TextoFechaGeneral(QDateTime(c.Fecha, QTime(0, 0))),
-            HoraDelDia(c.Inicio), HoraDelDia(c.Fin), Hms(c.Duracion), QString::number(c.Pasos),
+        QStringList f { c.Conexion, c.Tarifa, fechaIso ? c.Fecha.toString(Qt::ISODate) : TextoFecha(c.Fecha),
+            TextoHora(c.Inicio), TextoHora(c.Fin), Hms(c.Duracion), QString::number(c.Pasos),
             dinero(c.Centimos, local) };
         if (!in.Nuevos.isEmpty()) {
             // A call the other tariff has no band for is left out of the comparison.

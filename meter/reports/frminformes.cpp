@@ -39,11 +39,6 @@
 
 namespace {
 
-QString Hora(qint32 segundos)
-{
-    return QTime(0, 0).addSecs(segundos).toString(QStringLiteral("HH:mm:ss"));
-}
-
 /// The locale's short date with the year in four digits.
 QString FormatoFechaCompleta()
 {
@@ -51,11 +46,6 @@ QString FormatoFechaCompleta()
     if (!f.contains(QLatin1String("yyyy")))
         f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return f;
-}
-
-QString Fecha(const QDate &d)
-{
-    return TextoFechaGeneral(QDateTime(d, QTime(0, 0)));
 }
 
 double Euros(qint64 centimos)
@@ -469,7 +459,7 @@ void frmInformes::LlenaConexiones()
     for (const Conexion &r : std::as_const(m_registros)) {
         if (r.TipoConexion == TipoPeriodo || r.TipoConexion == TipoHoy)
             continue;
-        const QString n = (r.TipoConexion == TipoVoz ? r.NumeroTelefono : r.Nombre).trimmed().left(12);
+        const QString n = NombreEnLog(r);
         if (!n.isEmpty() && !nombres.contains(n))
             nombres << n;
     }
@@ -477,8 +467,8 @@ void frmInformes::LlenaConexiones()
     m_etiquetas.clear();
     for (const Conexion &r : std::as_const(m_registros))
         if (r.TipoConexion == TipoVoz && !r.NumeroTelefono.trimmed().isEmpty())
-            m_etiquetas.insert(r.NumeroTelefono.trimmed().left(12),
-                QStringLiteral("%1 (%2)").arg(r.Nombre, r.NumeroTelefono.trimmed()));
+            m_etiquetas.insert(
+                NombreEnLog(r), QStringLiteral("%1 (%2)").arg(r.Nombre, r.NumeroTelefono.trimmed()));
     nombres.sort(Qt::CaseInsensitive);
     for (const QString &n : std::as_const(nombres))
         cboConexion->addItem(Etiqueta(n), n);
@@ -493,22 +483,6 @@ QString frmInformes::Etiqueta(const QString &conexion) const
 QString frmInformes::ConexionElegida() const
 {
     return cboConexion->currentData().toString();
-}
-
-Conexion frmInformes::RegistroElegido() const
-{
-    const QString elegida = ConexionElegida();
-    for (const Conexion &r : m_registros) {
-        if (elegida.isEmpty()
-                ? r.TipoConexion == TipoPeriodo
-                : (r.TipoConexion == TipoVoz ? r.NumeroTelefono : r.Nombre).trimmed().left(12) == elegida)
-            return r;
-    }
-    // A connection deleted since: the period total's period.
-    for (const Conexion &r : m_registros)
-        if (r.TipoConexion == TipoPeriodo)
-            return r;
-    return {};
 }
 
 void frmInformes::CambiaPeriodo()
@@ -542,9 +516,7 @@ void frmInformes::Muestra()
         m_intervalo = { qMin(dtpDesde->date(), dtpHasta->date()), qMax(dtpDesde->date(), dtpHasta->date()) };
         break;
     default:
-        m_intervalo = PeriodoDe(RegistroElegido(), hoy);
-        if (!m_intervalo.Desde.isValid())
-            m_intervalo = MesDe(hoy);
+        m_intervalo = PeriodoActual(m_registros, ConexionElegida(), hoy);
         break;
     }
     // The boxes the choice does not use show the days it covers.
@@ -578,9 +550,7 @@ void frmInformes::MuestraTotales()
 
 QString frmInformes::Titulo() const
 {
-    const QString quien
-        = ConexionElegida().isEmpty() ? QStringLiteral("Todas las conexiones") : ConexionElegida();
-    return QStringLiteral("%1, del %2 al %3").arg(quien, Fecha(m_intervalo.Desde), Fecha(m_intervalo.Hasta));
+    return TituloInforme(Etiqueta(ConexionElegida()), m_intervalo);
 }
 
 void frmInformes::MuestraMeses()
@@ -615,18 +585,16 @@ void frmInformes::MuestraMeses()
 void frmInformes::MuestraPeriodo()
 {
     const QDate hoy = m_entorno.clock.now().date();
-    Intervalo periodo = PeriodoDe(RegistroElegido(), hoy);
-    if (!periodo.Desde.isValid())
-        periodo = MesDe(hoy);
+    const Intervalo periodo = PeriodoActual(m_registros, ConexionElegida(), hoy);
     m_dias = PorDia(Filtra(m_historial.Llamadas, periodo, ConexionElegida()), periodo, hoy);
     lblPrevision->setText(TextoCentimos(m_dias.Prevision));
     lblPrevision->setToolTip(
         QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
-            .arg(Fecha(periodo.Desde), Fecha(hoy), Fecha(periodo.Hasta)));
+            .arg(TextoFecha(periodo.Desde), TextoFecha(hoy), TextoFecha(periodo.Hasta)));
 
     QChart *c = Limpia(chtPeriodo,
         QStringLiteral("Periodo del %1 al %2: gastado %3, previsión al cierre %4")
-            .arg(Fecha(periodo.Desde), Fecha(periodo.Hasta), TextoCentimos(m_dias.Gastado),
+            .arg(TextoFecha(periodo.Desde), TextoFecha(periodo.Hasta), TextoCentimos(m_dias.Gastado),
                 TextoCentimos(m_dias.Prevision)));
     auto *set = new QBarSet(QStringLiteral("Importe del día"));
     auto *acumulado = new QLineSeries;
@@ -677,7 +645,7 @@ void frmInformes::MuestraPeriodo()
     c->legend()->show();
     QStringList fechas;
     for (qsizetype i = 0; i < m_dias.Centimos.size(); ++i)
-        fechas << Fecha(periodo.Desde.addDays(i));
+        fechas << TextoFecha(periodo.Desde.addDays(i));
     TooltipBarras(chtPeriodo, barras, fechas);
 }
 
@@ -730,8 +698,9 @@ void frmInformes::MuestraTablas()
     QList<QTreeWidgetItem *> filas;
     filas.reserve(m_elegidas.size());
     for (const LlamadaLog &c : std::as_const(m_elegidas)) {
-        auto *f = new QTreeWidgetItem({ Etiqueta(c.Conexion), c.Tarifa, Fecha(c.Fecha), Hora(c.Inicio),
-            Hora(c.Fin), FormatoTiempo(c.Duracion), QString::number(c.Pasos), TextoCentimos(c.Centimos) });
+        auto *f = new QTreeWidgetItem(
+            { Etiqueta(c.Conexion), c.Tarifa, TextoFecha(c.Fecha), TextoHora(c.Inicio), TextoHora(c.Fin),
+                FormatoTiempo(c.Duracion), QString::number(c.Pasos), TextoCentimos(c.Centimos) });
         for (int i = 5; i < 8; ++i)
             f->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
         filas << f;
@@ -797,7 +766,7 @@ void frmInformes::MuestraComparacion()
             despues += nuevo;
         }
         Fila(lvwComparacion,
-            { Etiqueta(c.Conexion), Fecha(c.Fecha), Hora(c.Inicio), FormatoTiempo(c.Duracion),
+            { Etiqueta(c.Conexion), TextoFecha(c.Fecha), TextoHora(c.Inicio), FormatoTiempo(c.Duracion),
                 QString::number(c.Pasos), TextoCentimos(c.Centimos),
                 conPrecio ? QString::number(m_reprecio.Pasos.value(i)) : QString(),
                 conPrecio ? TextoCentimos(nuevo) : QStringLiteral("sin tramo"),

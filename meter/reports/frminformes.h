@@ -78,9 +78,6 @@ private:
     void MuestraTablas();
     void MuestraComparacion();
     QString Titulo() const;
-    /// The record whose billing period the choice follows: the chosen
-    /// connection's, or the period total's for all.
-    Conexion RegistroElegido() const;
     QString ConexionElegida() const;
     /// How the window names a connection of the lines: a voice connection
     /// by its name and the number its lines show.

@@ -1,5 +1,6 @@
 #include "reports/historial.h"
 
+#include "base/conexion.h"
 #include "base/periodos.h"
 #include "logs/archivolog.h"
 #include "logs/cp1252.h"
@@ -220,6 +221,11 @@ QStringList Anteriores(const QString &ruta)
 }
 
 } // namespace
+
+QString NombreEnLog(const Conexion &registro)
+{
+    return (registro.TipoConexion == TipoVoz ? registro.NumeroTelefono : registro.Nombre).trimmed().left(12);
+}
 
 bool LeeLineaLlamada(const char *linea, LlamadaLog &llamada, QString &motivo)
 {

@@ -35,6 +35,12 @@ struct LlamadaLog {
     friend bool operator==(const LlamadaLog &, const LlamadaLog &) = default;
 };
 
+struct Conexion;
+
+/// The name a record's calls show in the logs: a voice connection's number
+/// dialed, any other record's name, cut to the log's 12 columns.
+QString NombreEnLog(const Conexion &registro);
+
 /// A record that holds no readable call.
 struct LineaIlegible {
     QString Archivo;

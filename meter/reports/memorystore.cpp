@@ -67,9 +67,7 @@ MemoryStore::Nodo *MemoryStore::camino(Nodo *desde, const QString &ruta, bool cr
             nuevo->padre = actual;
             h = nuevo.get();
             const auto donde = std::lower_bound(actual->hijos.begin(), actual->hijos.end(), plegado,
-                [](const std::unique_ptr<Nodo> &a, const QString &p) {
-                    return a->plegado < p;
-                });
+                [](const std::unique_ptr<Nodo> &a, const QString &p) { return a->plegado < p; });
             actual->hijos.insert(donde, std::move(nuevo));
         }
         actual = h;
@@ -195,8 +193,7 @@ bool MemoryStore::BorraValor(Key key, const QString &name)
     if (!n)
         return false;
     const QString p = SqliteStore::Plegado(name);
-    return n->valores.removeIf([&p](const Nodo::Valor &v) { return v.plegado == p; })
-        > 0;
+    return n->valores.removeIf([&p](const Nodo::Valor &v) { return v.plegado == p; }) > 0;
 }
 
 bool MemoryStore::EnumeraClave(Key key, int index, QString &name)

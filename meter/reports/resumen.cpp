@@ -128,3 +128,36 @@ QString TextoCentimos(qint64 centimos)
 {
     return FormatoNumero(double(centimos) / 100.0, QStringLiteral("###,##0.00"));
 }
+
+QString TextoFecha(const QDate &dia)
+{
+    return TextoFechaGeneral(QDateTime(dia, QTime(0, 0)));
+}
+
+QString TextoHora(qint32 segundos)
+{
+    return QTime(0, 0).addSecs(segundos).toString(QStringLiteral("HH:mm:ss"));
+}
+
+Intervalo PeriodoActual(const QList<Conexion> &registros, const QString &conexion, const QDate &hoy)
+{
+    const Conexion *elegido = nullptr;
+    const Conexion *periodo = nullptr;
+    for (const Conexion &r : registros) {
+        if (r.TipoConexion == TipoPeriodo && !periodo)
+            periodo = &r;
+        else if (!conexion.isEmpty() && r.TipoConexion != TipoHoy && !elegido && NombreEnLog(r) == conexion)
+            elegido = &r;
+    }
+    if (!elegido)
+        elegido = periodo;
+    const Intervalo i = elegido ? PeriodoDe(*elegido, hoy) : Intervalo {};
+    return i.Desde.isValid() ? i : MesDe(hoy);
+}
+
+QString TituloInforme(const QString &conexion, const Intervalo &intervalo)
+{
+    const QString quien = conexion.isEmpty() ? QStringLiteral("Todas las conexiones") : conexion;
+    return QStringLiteral("%1, del %2 al %3")
+        .arg(quien, TextoFecha(intervalo.Desde), TextoFecha(intervalo.Hasta));
+}

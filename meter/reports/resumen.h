@@ -99,5 +99,21 @@ struct Horas {
 };
 Horas PorHora(const QList<LlamadaLog> &llamadas);
 
+/**
+ * The period a report shows when none is chosen: the current billing
+ * period of the connection whose lines show \a conexion, or, for all
+ * connections (an empty name) and for a connection no record holds any
+ * more, that of the period total; the calendar month of \a hoy when there
+ * is no such record or its period cannot be computed.
+ */
+Intervalo PeriodoActual(const QList<Conexion> &registros, const QString &conexion, const QDate &hoy);
+
+/// "Casa, del 1/3/2026 al 31/3/2026": who and when, as a report's title.
+QString TituloInforme(const QString &conexion, const Intervalo &intervalo);
+
 /// "1.234,56": cents as money in the default locale, two decimals.
 QString TextoCentimos(qint64 centimos);
+/// A day in the locale's general date form.
+QString TextoFecha(const QDate &dia);
+/// "HH:mm:ss" of seconds after midnight.
+QString TextoHora(qint32 segundos);

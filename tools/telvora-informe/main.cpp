@@ -108,14 +108,7 @@ int main(int argc, char **argv)
     const QDate hoy = SystemClock().now().date();
     Intervalo intervalo;
     if (!opciones.isSet(desde) && !opciones.isSet(hasta)) {
-        const QList<Conexion> registros = mundo.Registros();
-        for (const Conexion &r : registros)
-            if (nombre.isEmpty()
-                    ? r.TipoConexion == TipoPeriodo
-                    : (r.TipoConexion == TipoVoz ? r.NumeroTelefono : r.Nombre).trimmed().left(12) == nombre)
-                intervalo = PeriodoDe(r, hoy);
-        if (!intervalo.Desde.isValid())
-            intervalo = MesDe(hoy);
+        intervalo = PeriodoActual(mundo.Registros(), nombre.left(12), hoy);
     } else {
         intervalo.Desde = opciones.isSet(desde) ? leeFecha(opciones.value(desde)) : QDate(1900, 1, 1);
         intervalo.Hasta = opciones.isSet(hasta) ? leeFecha(opciones.value(hasta)) : hoy;
@@ -134,10 +127,7 @@ int main(int argc, char **argv)
 
     Informe informe;
     informe.Llamadas = Filtra(h.Llamadas, intervalo, nombre.left(12));
-    const QString quien = nombre.isEmpty() ? QStringLiteral("Todas las conexiones") : nombre;
-    informe.Titulo = QStringLiteral("%1, del %2 al %3")
-                         .arg(quien, TextoFechaGeneral(QDateTime(intervalo.Desde, QTime(0, 0))),
-                             TextoFechaGeneral(QDateTime(intervalo.Hasta, QTime(0, 0))));
+    informe.Titulo = TituloInforme(nombre, intervalo);
     if (opciones.isSet(tarifa)) {
         const QString t = opciones.value(tarifa);
         if (!mundo.ListaTarifas().contains(t, Qt::CaseInsensitive))
