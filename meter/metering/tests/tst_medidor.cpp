@@ -115,8 +115,9 @@ void TstMedidor::pasosBanda()
     QCOMPARE(m.medidor.PasosLlamada, 2);
     m.avanza(momento);
     QCOMPARE(m.medidor.PasosLlamada, pasos);
-    // Each charged step was written to the store: three records per step.
-    QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 3 * (pasos - 2));
+    // The three records were written at the start, with the initial steps,
+    // and after each further step.
+    QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 3 * (pasos - 1));
     QCOMPARE(m.conexiones.ConexionActual.TiempoAcumulado, (momento / 1000));
 }
 
