@@ -39,9 +39,13 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void arranqueSegundaCopiaYLlamada();
+    void senalConCajaAbierta();
 
 private:
     QProcessEnvironment Entorno() const;
+    /// A fresh store in m_carpeta seeded with the sample connections, each
+    /// \a cambios pair replaced in the sample first; the stub pppd.
+    void Siembra(const QList<QPair<QByteArray, QByteArray>> &cambios = {});
     QString Exporta(const QString &clave = {});
     /// Top-level windows of telvora32 with the given title.
     int Ventanas(const QString &titulo);
@@ -50,6 +54,8 @@ private:
     int Pulsa(const QStringList &teclas);
 
     QTemporaryDir m_dir;
+    /// Where the store, HOME and the logs of the meter under test are.
+    QString m_carpeta = m_dir.path();
     QByteArray m_display;
     QProcess m_xvfb, m_wm, m_meter;
     QByteArray m_traza;
@@ -96,14 +102,15 @@ QProcessEnvironment TestE2ETelvora::Entorno() const
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
     e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    e.insert(QStringLiteral("TELVORA_STORE"), m_dir.filePath(QStringLiteral("telvora.sqlite")));
-    e.insert(QStringLiteral("HOME"), m_dir.path());
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+    const QDir carpeta(m_carpeta);
+    e.insert(QStringLiteral("TELVORA_STORE"), carpeta.filePath(QStringLiteral("telvora.sqlite")));
+    e.insert(QStringLiteral("HOME"), m_carpeta);
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), carpeta.filePath(QStringLiteral("run")));
     e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
     e.remove(QStringLiteral("LC_ALL"));
     // A dial-up service that is installed (so nothing warns that it is not)
     // but never dials.
-    e.insert(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + e.value(QStringLiteral("PATH")));
+    e.insert(QStringLiteral("PATH"), carpeta.filePath(QStringLiteral("bin")) + QLatin1Char(':') + e.value(QStringLiteral("PATH")));
     e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true"));
     return e;
 }
@@ -142,15 +149,13 @@ int TestE2ETelvora::Ventanas(const QString &titulo)
     return int(arbol.count(linea));
 }
 
-void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
+void TestE2ETelvora::Siembra(const QList<QPair<QByteArray, QByteArray>> &cambios)
 {
-    if (Pulsa({}) != 0)
-        QSKIP("the X test extension (libXtst) is not available");
-
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("run"))));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("bin"))));
-    QFile pppd(m_dir.filePath(QStringLiteral("bin/pppd")));
+    const QDir carpeta(m_carpeta);
+    QVERIFY(QDir().mkpath(carpeta.filePath(QStringLiteral("run"))));
+    QFile::setPermissions(carpeta.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(QDir().mkpath(carpeta.filePath(QStringLiteral("bin"))));
+    QFile pppd(carpeta.filePath(QStringLiteral("bin/pppd")));
     QVERIFY(pppd.open(QIODevice::WriteOnly));
     pppd.write("#!/bin/sh\nexit 4\n");
     pppd.close();
@@ -161,10 +166,11 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     QFile muestra(QStringLiteral(MUESTRA_REG));
     QVERIFY(muestra.open(QIODevice::ReadOnly));
     QByteArray reg = muestra.readAll();
-    const QString logs = m_dir.filePath(QStringLiteral("logs"));
-    reg.replace("@LOGS@", logs.toUtf8());
+    for (const auto &[antes, despues] : cambios)
+        reg.replace(antes, despues);
+    reg.replace("@LOGS@", carpeta.filePath(QStringLiteral("logs")).toUtf8());
     reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
-    QFile semilla(m_dir.filePath(QStringLiteral("semilla.reg")));
+    QFile semilla(carpeta.filePath(QStringLiteral("semilla.reg")));
     QVERIFY(semilla.open(QIODevice::WriteOnly));
     semilla.write(reg);
     semilla.close();
@@ -173,6 +179,17 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), semilla.fileName()});
     QVERIFY(importa.waitForFinished(10000));
     QCOMPARE(importa.exitCode(), 0);
+}
+
+void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
+{
+    if (Pulsa({}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
+
+    Siembra();
+    if (QTest::currentTestFailed())
+        return;
+    const QString logs = m_dir.filePath(QStringLiteral("logs"));
 
     // The window appears with its rows.
     m_meter.setProcessEnvironment(Entorno());
@@ -241,6 +258,50 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
         QCOMPARE(contenido.size(), 10 * 81);
         QVERIFY(contenido.mid(9 * 81).contains("Metropol"));
     }
+}
+
+void TestE2ETelvora::senalConCajaAbierta()
+{
+    if (Pulsa({}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
+
+    // The connection's log is on a full disk: the call's start shows the
+    // log's error box (Abort, Retry, Ignore), and the session ends under it.
+    m_carpeta = m_dir.filePath(QStringLiteral("caja"));
+    QVERIFY(QDir().mkpath(m_carpeta));
+    Siembra({{"\"FicheroLog\"=\"@LOGS@/fax.LOG\"", "\"FicheroLog\"=\"/dev/full\""}});
+    if (QTest::currentTestFailed())
+        return;
+    QProcess meter;
+    QByteArray traza;
+    meter.setProcessEnvironment(Entorno());
+    connect(&meter, &QProcess::readyReadStandardError, this, [&] { traza += meter.readAllStandardError(); });
+    meter.start(QStringLiteral(TELVORA32), {});
+    QVERIFY(meter.waitForStarted());
+    QVERIFY2(Espera([&] { return traza.contains("fila NC Nueva"); }), traza.constData());
+    QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }));
+    QTest::qWait(500);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 2; }), traza.constData());
+    QTest::qWait(300);
+
+    meter.terminate();
+    QVERIFY2(meter.waitForFinished(2000), "SIGTERM not answered within 2 s");
+    QCOMPARE(meter.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(meter.exitCode(), 0);
+
+    // The call is in the totals, and the period's log, which could be
+    // written, has its line.
+    const QString raiz = QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\");
+    const QString fax = Exporta(raiz + QStringLiteral("Fax Oficina"));
+    QVERIFY2(fax.contains(QStringLiteral("\"NumeroLlamadas\"=\"2\"")), qPrintable(fax));
+    const QString periodo = Exporta(raiz + QStringLiteral("Telvora"));
+    QVERIFY2(periodo.contains(QStringLiteral("\"NumeroLlamadas\"=\"13\"")), qPrintable(periodo));
+    QFile log(QDir(m_carpeta).filePath(QStringLiteral("logs/periodo.LOG")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray contenido = log.readAll();
+    QCOMPARE(contenido.size(), 10 * 81);
+    QVERIFY(contenido.mid(9 * 81).startsWith("Fax Oficina"));
 }
 
 QTEST_GUILESS_MAIN(TestE2ETelvora)
