@@ -275,6 +275,20 @@ void Aplicacion::InstalaVentanas()
                     m_principal->RefrescaFilaSeleccionada();
             }});
 
+    // The surfaces that stand in for the main window.
+    InstalaOrden(Orden::BarraFlotante, [this] {
+        if (!m_principal)
+            return false;
+        m_principal->BarraFlotante(true);
+        return true;
+    });
+    InstalaOrden(Orden::Bandeja, [this] {
+        if (!m_principal)
+            return false;
+        m_principal->ConMiniIcono(true);
+        return m_principal->ConMiniIcono();
+    });
+
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
 
@@ -330,6 +344,17 @@ QStringList Aplicacion::EntradasTelefonicas() const
 void Aplicacion::InstalaEntradasTelefonicas(std::function<QStringList()> entradas)
 {
     m_entradasTelefonicas = std::move(entradas);
+}
+
+void Aplicacion::MuestraAyudaContexto(int contexto)
+{
+    if (m_ayudaContexto)
+        m_ayudaContexto(contexto);
+}
+
+void Aplicacion::InstalaAyudaContexto(std::function<void(int)> ayuda)
+{
+    m_ayudaContexto = std::move(ayuda);
 }
 
 void Aplicacion::MarcaConexionRAS()
@@ -428,6 +453,7 @@ void Aplicacion::SalidaPrograma()
     m_saliendo = true;
     if (m_principal) {
         m_principal->TemporizadorTick().stop();
+        m_principal->CierraSuperficies();
         if (m_arrancado)
             m_principal->GuardaGeometria(m_config);
     }
