@@ -41,7 +41,7 @@ int main(int argc, char **argv)
     const InfoSistema sistema { PlataformaLinux, 6.1f, false, true };
     Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, nullptr, sistema,
         vista } };
-    acciones.medidor = &medidor;
+    acciones.alIniciar = [&medidor] { medidor.IniciaControlLlamada(); };
 
     if (!store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz))
         return 1;
