@@ -1,6 +1,8 @@
 // A meter on an existing store, on the machine's clock: selects the
 // connection "Modem", starts a manual call on it, prints "llamada" on stdout
-// once the start has returned, and ticks every 500 ms until it is killed.
+// once the start has returned, and ticks every 500 ms until it is killed,
+// printing "pasos N" after each tick that charged steps (every one of them
+// already stored).
 // The killed-call test of tst_llamadainterrumpida kills it with SIGKILL and
 // then reads the store.
 //
@@ -63,7 +65,14 @@ int main(int argc, char **argv)
 
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, &medidor, &Medidor::Tick);
+    QObject::connect(&tick, &QTimer::timeout, &medidor, [&medidor, pasos = medidor.PasosLlamada]() mutable {
+        medidor.Tick();
+        if (medidor.PasosLlamada == pasos)
+            return;
+        pasos = medidor.PasosLlamada;
+        std::printf("pasos %d\n", int(pasos));
+        std::fflush(stdout);
+    });
     tick.start(500);
     return app.exec();
 }
