@@ -21,6 +21,13 @@ void CTaskBar::AddIcon(int, const QString &tip, const QIcon &icono)
 {
     if (!TieneTaskBar())
         return;
+    m_tooltip = tip.left(LargoTooltip);
+    m_imagen = icono;
+    m_visible = true;
+    // The desktop's icon, where there is a notification area to put it in;
+    // a test's taskbar keeps only the state above.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
     if (!m_icono) {
         m_icono = new QSystemTrayIcon;
         m_icono->setObjectName(QStringLiteral("iconoBandeja"));
@@ -43,24 +50,32 @@ void CTaskBar::AddIcon(int, const QString &tip, const QIcon &icono)
         });
     }
     m_icono->setIcon(icono);
-    m_icono->setToolTip(RecortaTooltip(tip));
+    m_icono->setToolTip(m_tooltip);
     m_icono->show();
 }
 
 void CTaskBar::ChangeIcon(int, const QIcon &icono)
 {
+    if (!m_visible)
+        return;
+    m_imagen = icono;
     if (m_icono)
         m_icono->setIcon(icono);
 }
 
 void CTaskBar::ChangeMessage(int, const QString &tip)
 {
+    if (!m_visible)
+        return;
+    m_tooltip = tip.left(LargoTooltip);
     if (m_icono)
-        m_icono->setToolTip(RecortaTooltip(tip));
+        m_icono->setToolTip(m_tooltip);
 }
 
 void CTaskBar::DeleteIcon(int)
 {
+    m_visible = false;
+    m_imagen = QIcon();
     delete m_icono;
     m_icono = nullptr;
 }

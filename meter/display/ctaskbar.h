@@ -34,7 +34,11 @@ public:
     virtual void ChangeMessage(int id, const QString &tip);
     virtual void DeleteIcon(int id);
 
-    static QString RecortaTooltip(const QString &tip) { return tip.left(LargoTooltip); }
+    /// The tooltip shown now, as cut.
+    QString Tooltip() const { return m_tooltip; }
+    /// The picture shown now; null while there is no icon.
+    QIcon Icono() const { return m_imagen; }
+    bool Visible() const { return m_visible; }
 
 Q_SIGNALS:
     /// Left double click on the icon.
@@ -44,4 +48,7 @@ Q_SIGNALS:
 
 private:
     QSystemTrayIcon *m_icono = nullptr;
+    QString m_tooltip;
+    QIcon m_imagen;
+    bool m_visible = false;
 };

@@ -6,6 +6,7 @@
 #include "ui/ventanas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -167,12 +168,20 @@ bool frmBarraFlotante::eventFilter(QObject *o, QEvent *e)
         return QWidget::eventFilter(o, e);
     switch (e->type()) {
     case QEvent::MouseButtonPress:
-        // The window manager drags the bar with the pointer.
-        if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton && windowHandle()) {
+        if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton)
+            m_pulsado = static_cast<QMouseEvent *>(e)->globalPosition().toPoint();
+        break;
+    case QEvent::MouseMove: {
+        // Pressed and moved: the window manager drags the bar with the
+        // pointer. Waiting for the move keeps a double click a double click.
+        const auto *m = static_cast<QMouseEvent *>(e);
+        if ((m->buttons() & Qt::LeftButton) && windowHandle()
+            && (m->globalPosition().toPoint() - m_pulsado).manhattanLength() >= QApplication::startDragDistance()) {
             windowHandle()->startSystemMove();
             return true;
         }
         break;
+    }
     case QEvent::MouseButtonRelease: {
         const auto *m = static_cast<QMouseEvent *>(e);
         if (m->button() == Qt::RightButton) {

@@ -85,4 +85,5 @@ private:
     bool m_soloOcultar = true;
     int m_luz = 0;
     Qt::WindowStates m_estado;
+    QPoint m_pulsado;
 };

@@ -11,6 +11,7 @@
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/textos.h"
+#include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 
@@ -291,6 +292,13 @@ void Aplicacion::InstalaVentanas()
 
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
+
+    // The tariff editor over the main window.
+    InstalaOrden(Orden::Tarifas, [this] {
+        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(), {}, {},
+            [this](const Configuracion &c) { AplicaConfiguracion(c); }};
+        return AbreTarifas(m_principal.get(), entorno);
+    });
 
     // The connection dialog on the selected row: a stored connection, or
     // one of the two totals records.

@@ -1113,7 +1113,8 @@ void frmPrincipal::DescargaBarra()
         M().Reloj.Canvas(lblReloj);
     m_barra->SoloOcultarAlCerrar(false);
     m_barra->close();
-    m_barra.reset();
+    // The request to leave may come from inside the bar's own handlers.
+    m_barra.release()->deleteLater();
 }
 
 void frmPrincipal::ConMiniIcono(bool activo)
@@ -1197,8 +1198,12 @@ void frmPrincipal::AlMinimizar()
     M().ActualizaInformacion();
     // The floating bar keeps the clock on screen while the window is away.
     M().RelojVisible = m_config.BarraFlotanteAlMinimizar;
+    // Once the minimising is over: the window is hidden as the bar comes up.
     if (M().RelojVisible)
-        BarraFlotante(true);
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                BarraFlotante(true);
+        });
 }
 
 void frmPrincipal::AlRestaurar()
