@@ -10,6 +10,7 @@
 #include "platform/prompter.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
+#include "base/arranquesesion.h"
 #include "base/textos.h"
 #include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
@@ -168,6 +169,8 @@ void Aplicacion::Arranque()
     resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
+    // Start with the desktop session, or no longer, as the store asks.
+    AplicaArranqueConSesion(m_store, m_config.ClaveRaiz, QCoreApplication::applicationFilePath());
 
     // The main window and the engine it shows.
     m_principal = std::make_unique<frmPrincipal>(*this);

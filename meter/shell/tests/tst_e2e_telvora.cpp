@@ -25,9 +25,6 @@ private Q_SLOTS:
 
 private:
     QProcessEnvironment Entorno() const;
-    /// A fresh store in m_carpeta seeded with the sample connections, each
-    /// \a cambios pair replaced in the sample first; the stub pppd.
-    void Siembra(const QList<QPair<QByteArray, QByteArray>> &cambios = {});
     QString Exporta(const QString &clave = {});
     /// Top-level windows of telvora32 with the given title.
     int Ventanas(const QString &titulo) const { return m_x.Ventanas(titulo); }
@@ -78,46 +75,15 @@ int TestE2ETelvora::Pulsa(const QStringList &teclas)
     return EscritorioX::Pulsa(QStringLiteral(XPULSA), Entorno(), teclas);
 }
 
-void TestE2ETelvora::Siembra(const QList<QPair<QByteArray, QByteArray>> &cambios)
-{
-    const QDir carpeta(m_carpeta);
-    QVERIFY(QDir().mkpath(carpeta.filePath(QStringLiteral("run"))));
-    QFile::setPermissions(carpeta.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(carpeta.filePath(QStringLiteral("bin"))));
-    QFile pppd(carpeta.filePath(QStringLiteral("bin/pppd")));
-    QVERIFY(pppd.open(QIODevice::WriteOnly));
-    pppd.write("#!/bin/sh\nexit 4\n");
-    pppd.close();
-    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    // The sample connections, with billing periods long enough that none
-    // rolls over whatever day the test runs.
-    QFile muestra(QStringLiteral(MUESTRA_REG));
-    QVERIFY(muestra.open(QIODevice::ReadOnly));
-    QByteArray reg = muestra.readAll();
-    for (const auto &[antes, despues] : cambios)
-        reg.replace(antes, despues);
-    reg.replace("@LOGS@", carpeta.filePath(QStringLiteral("logs")).toUtf8());
-    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
-    QFile semilla(carpeta.filePath(QStringLiteral("semilla.reg")));
-    QVERIFY(semilla.open(QIODevice::WriteOnly));
-    semilla.write(reg);
-    semilla.close();
-    QProcess importa;
-    importa.setProcessEnvironment(Entorno());
-    importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), semilla.fileName()});
-    QVERIFY(importa.waitForFinished(10000));
-    QCOMPARE(importa.exitCode(), 0);
-}
-
 void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
 {
     if (Pulsa({}) != 0)
         QSKIP("the X test extension (libXtst) is not available");
 
-    Siembra();
-    if (QTest::currentTestFailed())
-        return;
+    // The sample connections, with billing periods long enough that none
+    // rolls over whatever day the test runs.
+    QCOMPARE(PreparaMundoTelvora(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno()),
+        QString());
     const QString logs = m_dir.filePath(QStringLiteral("logs"));
 
     // The window appears with its rows.
@@ -197,10 +163,10 @@ void TestE2ETelvora::senalConCajaAbierta()
     // The connection's log is on a full disk: the call's start shows the
     // log's error box (Abort, Retry, Ignore), and the session ends under it.
     m_carpeta = m_dir.filePath(QStringLiteral("caja"));
-    QVERIFY(QDir().mkpath(m_carpeta));
-    Siembra({{"\"FicheroLog\"=\"@LOGS@/fax.LOG\"", "\"FicheroLog\"=\"/dev/full\""}});
-    if (QTest::currentTestFailed())
-        return;
+    QCOMPARE(PreparaMundoTelvora(m_carpeta, QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno(),
+                 "\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Fax Oficina]\n"
+                 "\"FicheroLog\"=\"/dev/full\"\n"),
+        QString());
     QProcess meter;
     QByteArray traza;
     meter.setProcessEnvironment(Entorno());
