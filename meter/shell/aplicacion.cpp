@@ -226,8 +226,12 @@ void Aplicacion::EstadoVentanaInicial()
     if (m_config.WinEstadoInicial == 3) {
         // In the tray once the tray icon can be shown; without it the window
         // opens and its actual state is what the next start uses.
-        if (Disponible(Orden::Bandeja) && Ejecuta(Orden::Bandeja))
+        // The last connection is current whatever the window's state: the
+        // tray's menu offers to start it.
+        if (Disponible(Orden::Bandeja) && Ejecuta(Orden::Bandeja)) {
+            w.SeleccionaUltimaConexion();
             return;
+        }
         w.show();
         m_config.WinEstadoInicial = w.isMinimized() ? 1 : 0;
     } else if (m_config.WinEstadoInicial == 1) {
