@@ -393,11 +393,17 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
     Reloj.EnMarcha(true);
     Reloj.Refresh();
 
+    // The band in force now, not the one of when the connection was chosen
+    // (the clock's colouring, which keeps it current, may be off).
+    m_tramos.RefrescaTramoActual();
     PasosLlamada = m_tramos.TramoActual().PasosIniciales;
     const float inicial = ImportePasos(PasosLlamada);
     actual.Gasto += inicial;
     periodo.Gasto += inicial;
     hoy.Gasto += inicial;
+    // The call, its count and its initial steps are on disk from now on, as
+    // every step after them: a kill before the first further step loses nothing.
+    m_conexiones.GrabaTotales();
 
     // The negotiation time is credited by moving the first deadline back;
     // when that puts it in the past the first tick charges a step at once.
@@ -432,14 +438,16 @@ void Medidor::TerminaControlLlamada()
     const bool descartada = m_config.ConTiempoDescartar
         && DuracionLlamada < qint32(m_config.TiempoDescartar) * 1000 && m_config.Modo != ModoManual
         && tipo != TipoVoz && tipo != TipoFax;
-    if (descartada) {
+    // The totals go to the store before the logs: a log box that waits for
+    // the user (or a program that is ending) must not hold them back.
+    if (descartada)
         m_conexiones.RestauraRespaldos();
-    } else {
+    else
         ImporteLlamada = ImportePasos(PasosLlamada);
-        m_logs.EscribeLineaLog(true, Llamada());
-    }
-    m_logs.CierraLogs();
     m_conexiones.GrabaTotales();
+    if (!descartada)
+        m_logs.EscribeLineaLog(true, Llamada());
+    m_logs.CierraLogs();
     HabilitaComandos(true);
     HandleMarcado = 0;
     Q_EMIT llamadaTerminada();

@@ -234,6 +234,9 @@ void frmPrincipal::CreaMenus()
     mnuEmpezar->setObjectName(QStringLiteral("mnuEmpezar"));
     mnuMinimizado = conmutable(mnuEmpezar, QStringLiteral("&Minimizado"), "mnuMinimizado");
     mnuMiniIcono = conmutable(mnuEmpezar, QStringLiteral("Mini&Icono"), "mnuMiniIcono");
+    // Installed by the reports (InstalaOrdenesInformes).
+    mnuVer->addSeparator();
+    mnuVer->addAction(m_ordenes->Declara(QStringLiteral("mnuInformes"), QStringLiteral("&Informes...")));
     connect(mnuVer, &QMenu::aboutToShow, this, &frmPrincipal::AbreMenuVer);
     connect(mnuBarraHerramientas, &QAction::triggered, this, [this] { VerBarraHerramientas(!m_verTbr); });
     connect(mnuConexiones, &QAction::triggered, this, [this] { VerConexiones(!m_verLista); });
@@ -351,6 +354,9 @@ void frmPrincipal::CreaBarraHerramientas()
     tbrDetalles = boton("detalles", QStringLiteral("Detalles"), "tbrDetalles", true);
     tbr->addSeparator();
     tbrAyuda = botonOrden("mnuTemasAyuda", "ayuda", QStringLiteral("Ayuda"), "tbrAyuda");
+    // Last, so that a window of the stored width still shows the buttons above.
+    tbr->addSeparator();
+    botonOrden("mnuInformes", "informes", QStringLiteral("Informes"), "tbrInformes");
 
     auto *vistas = new QActionGroup(this);
     vistas->addAction(tbrIconosGrandes);
@@ -635,10 +641,9 @@ void frmPrincipal::VistaLista(int listView)
 void frmPrincipal::GuardaGeometria(Configuracion &c) const
 {
     const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
-    auto twipsX = [this](int px) { return qRound(px * 1440.0 / logicalDpiX()); };
-    c.Left = twipsX(normal.x());
+    c.Left = PixelesATwipsX(this, normal.x());
     c.Top = PixelesATwipsY(this, normal.y());
-    c.Width = twipsX(normal.width());
+    c.Width = PixelesATwipsX(this, normal.width());
     c.Height = PixelesATwipsY(this, normal.height());
     c.ListView = livConexiones->Vista();
 }
