@@ -12,6 +12,7 @@
 #include "metering/ordenesmedicion.h"
 #include "platform/prompter.h"
 #include "ui/ordenes.h"
+#include "ui/panelrecortado.h"
 #include "ui/twips.h"
 #include "ui/ventanas.h"
 
@@ -478,19 +479,24 @@ void frmPrincipal::CreaBarraEstado()
     // padding first, and the tariff takes what is left.
     const QString muestras[] = {QStringLiteral("00:00"), QStringLiteral("9999"), QStringLiteral("9.999,99")};
     for (int i = 0; i < 5; ++i) {
-        auto *p = new QLabel(pnlStatus);
+        // The tariff's name shows its beginning, and all of it as a tooltip.
+        auto *p = i == 3 ? new PanelRecortado(pnlStatus) : new QLabel(pnlStatus);
         p->setObjectName(QStringLiteral("pnlStatus%1").arg(i + 1));
         p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        p->setAlignment(i == 1 || i == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
+        if (i != 3)
+            p->setAlignment(i == 1 || i == 2 ? Qt::AlignRight | Qt::AlignVCenter : Qt::AlignCenter);
         if (i < 3)
             p->setFixedWidth(p->fontMetrics().horizontalAdvance(muestras[i]) + Tw(150, Qt::Horizontal));
         else if (i == 3)
-            p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            p->setIndent(p->fontMetrics().horizontalAdvance(u' '));
         else
             p->setFixedWidth(Tw(22 * 15, Qt::Horizontal));
         pnlStatus->addPermanentWidget(p, i == 3 ? 1 : 0);
         m_paneles[i] = p;
     }
+    // The light's panel keeps the same gap from the window's right edge as
+    // the first panel from its left, so its frame is never cut.
+    pnlStatus->setContentsMargins(0, 0, Tw(45, Qt::Horizontal), 0);
     LuzEstado(0);
     m_altoEstado = pnlStatus->sizeHint().height();
     pnlStatus->setFixedHeight(m_altoEstado);
@@ -682,6 +688,7 @@ void frmPrincipal::ActualizaOrdenes()
     mnuTarifas->setEnabled(!enLlamada && Disponible(Orden::Tarifas));
     mnuBarraFlotante->setEnabled(Disponible(Orden::BarraFlotante));
     mnuMiniIcono->setEnabled(Disponible(Orden::Bandeja));
+    ActualizaBotonPropiedades();
 }
 
 bool frmPrincipal::Disponible(Orden orden) const
@@ -1026,7 +1033,9 @@ void frmPrincipal::ActualizaBotonPropiedades()
 
 void frmPrincipal::PanelEstado(int panel, const QString &texto)
 {
-    if (panel >= 1 && panel <= 4)
+    if (panel == 4)
+        static_cast<PanelRecortado *>(m_paneles[3])->PonTexto(texto);
+    else if (panel >= 1 && panel <= 3)
         m_paneles[panel - 1]->setText(texto);
 }
 

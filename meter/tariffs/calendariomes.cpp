@@ -98,9 +98,20 @@ int DiaDeCelda(const CalendarioMes &grid, int fila, int columna)
     return celda - ColumnaDelDiaUno(grid) + 1;
 }
 
+namespace {
+
+/// The calendars name days and months in Spanish, as the rest of the
+/// program's words, whatever the system language.
+QLocale Espanol()
+{
+    return QLocale(QLocale::Spanish, QLocale::Spain);
+}
+
+} // namespace
+
 QString TituloDe(const CalendarioMes &grid)
 {
-    const QLocale l;
+    const QLocale l = Espanol();
     if (grid.titulo == CalendarioMes::TituloFechaLarga)
         return l.toString(grid.fecha, QLocale::LongFormat);
     return l.toString(grid.fecha, QStringLiteral("MMMM yyyy"));
@@ -108,7 +119,7 @@ QString TituloDe(const CalendarioMes &grid)
 
 QStringList InicialesDias(const CalendarioMes &grid)
 {
-    const QLocale l;
+    const QLocale l = Espanol();
     QStringList iniciales;
     for (int i = 0; i < 7; ++i) {
         const int dia = (grid.primerDia - 1 + i) % 7 + 1;
@@ -185,7 +196,11 @@ void DibujaMes(const CalendarioMes &grid, QPainter &p, QSize superficie, Calenda
             if (modo == CalendarioMes::ModoFestivos && festivos.contains(int(DiaCero.daysTo(fecha))))
                 p.fillRect(r, grid.colorFestivo);
             if (modo == CalendarioMes::ModoSelector && dia == grid.fecha.day()) {
-                p.fillRect(r, grid.colorMarco);
+                // A raised frame in the frame colour around the day; the
+                // cell itself keeps the background.
+                const QRect dentro = r.adjusted(1, 1, -1, -1);
+                p.fillRect(dentro, grid.colorMarco);
+                p.fillRect(dentro.adjusted(2, 2, -2, -2), grid.fondo);
                 Marco3D(p, r, true);
             } else {
                 Marco3D(p, r, false);

@@ -6,12 +6,13 @@
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 frmCal::frmCal(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_vista(new VistaMes(CalendarioMes::ModoSelector, this))
     , m_barra(new QScrollBar(Qt::Horizontal, m_vista))
     , m_resultado(QDate::currentDate())
@@ -37,7 +38,8 @@ frmCal::frmCal(QWidget *parent)
     cancelar->setAutoDefault(false);
 
     auto *capa = new QVBoxLayout(this);
-    capa->setContentsMargins(4, 4, 4, 4);
+    const int margen = AnchoBorde + 4;
+    capa->setContentsMargins(margen, margen, margen, margen);
     capa->addWidget(m_vista, 1);
     capa->addWidget(botones);
 
@@ -103,6 +105,31 @@ bool frmCal::eventFilter(QObject *o, QEvent *e)
         m_barra->setGeometry(g.titulo.right() - ancho - 1, g.titulo.top() + 2, ancho, g.titulo.height() - 4);
     }
     return QDialog::eventFilter(o, e);
+}
+
+void frmCal::paintEvent(QPaintEvent *e)
+{
+    QDialog::paintEvent(e);
+    // A fixed dialog border of its own: the window has no title bar, and
+    // without a border a window manager draws nothing around it.
+    QPainter p(this);
+    const QPalette &c = palette();
+    const struct {
+        QColor arriba, abajo;
+    } bordes[AnchoBorde] = {
+        { c.color(QPalette::Midlight), c.color(QPalette::Shadow) },
+        { c.color(QPalette::Light), c.color(QPalette::Dark) },
+        { c.color(QPalette::Button), c.color(QPalette::Button) },
+    };
+    for (int i = 0; i < AnchoBorde; ++i) {
+        const QRect r = rect().adjusted(i, i, -i, -i);
+        p.setPen(bordes[i].arriba);
+        p.drawLine(r.topLeft(), r.topRight());
+        p.drawLine(r.topLeft(), r.bottomLeft());
+        p.setPen(bordes[i].abajo);
+        p.drawLine(r.bottomLeft(), r.bottomRight());
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
 }
 
 void frmCal::Acepta()

@@ -38,8 +38,12 @@ public:
     /// the date chosen, or \a fecha when it is cancelled.
     static QDate EligeFecha(QWidget *sobre, const QDate &fecha, Prompter &prompter);
 
+    /// Width in pixels of the window's raised border.
+    static constexpr int AnchoBorde = 3;
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:

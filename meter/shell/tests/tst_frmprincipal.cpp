@@ -4,6 +4,8 @@
 
 #include "mundoprincipal.h"
 
+#include "ui/panelrecortado.h"
+
 #include <QComboBox>
 #include <QLocale>
 #include <QMenu>
@@ -87,7 +89,23 @@ void TestFrmPrincipal::filasYColumnas()
     auto *inicio = w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"));
     QVERIFY(inicio->isEnabled());
     QCOMPARE(inicio->text(), QStringLiteral("Iniciar"));
-    QCOMPARE(w.W().findChild<QLabel *>(QStringLiteral("pnlStatus4"))->text(), QStringLiteral("Metropolitana"));
+    auto *tarifa = w.W().findChild<PanelRecortado *>(QStringLiteral("pnlStatus4"));
+    QCOMPARE(tarifa->text(), QStringLiteral("Metropolitana"));
+    QCOMPARE(tarifa->toolTip(), QStringLiteral("Metropolitana"));
+
+    // A long tariff name shows its beginning, cut at the right; the light's
+    // panel keeps its place whole inside the window.
+    w.W().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w.W()));
+    const QString largo = QStringLiteral("TarifaEjemplo").repeated(8);
+    tarifa->PonTexto(largo);
+    QVERIFY2(tarifa->text().startsWith(QStringLiteral("TarifaEjemploTarifa")), qPrintable(tarifa->text()));
+    QVERIFY(tarifa->text().endsWith(QChar(0x2026)));
+    QCOMPARE(tarifa->toolTip(), largo);
+    auto *luz = w.W().findChild<QLabel *>(QStringLiteral("pnlStatus5"));
+    const QRect enVentana(luz->mapTo(&w.W(), QPoint(0, 0)), luz->size());
+    QVERIFY2(w.W().rect().adjusted(0, 0, -2, 0).contains(enVentana), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5")
+        .arg(enVentana.x()).arg(enVentana.y()).arg(enVentana.width()).arg(enVentana.height()).arg(w.W().width())));
 }
 
 void TestFrmPrincipal::filaGris_data()
@@ -260,12 +278,33 @@ void TestFrmPrincipal::limitesDeTamano()
     QVERIFY(!v.findChild<QToolBar *>(QStringLiteral("tbr"))->actions().isEmpty());
     QVERIFY(!v.findChild<QAction *>(QStringLiteral("tbrDetalles"))->isEnabled());
 
-    v.VerConexiones(true);
+    auto *propiedades = v.findChild<QAction *>(QStringLiteral("tbrPropiedades"));
+    QVERIFY(!propiedades->isEnabled());
+
+    // "Ver › Conexiones" brings the list back with its row still selected,
+    // and the properties of that row at hand.
+    v.findChild<QAction *>(QStringLiteral("mnuConexiones"))->trigger();
     QCOMPARE(v.minimumSize(), QSize(ancho, alto));
     QCOMPARE(v.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QVERIFY(v.findChild<QAction *>(QStringLiteral("tbrDetalles"))->isEnabled());
+    QCOMPARE(v.ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
+    QVERIFY(propiedades->isEnabled());
     v.resize(ancho + 200, alto + 300);
     QCOMPARE(v.size(), QSize(ancho + 200, alto + 300));
+
+    // A start with the list hidden: the last connection is selected, and
+    // showing the list offers its properties at once.
+    MundoPrincipal oculta;
+    QVERIFY(oculta.Siembra());
+    QVERIFY(oculta.Graba(QStringLiteral("Pantalla"), QStringLiteral("VerConexiones"), QStringLiteral("0")));
+    QVERIFY(oculta.Arranca());
+    auto *boton = oculta.W().findChild<QAction *>(QStringLiteral("tbrPropiedades"));
+    QVERIFY(!oculta.W().ConexionesVisibles());
+    QVERIFY(!boton->isEnabled());
+    oculta.W().findChild<QAction *>(QStringLiteral("mnuConexiones"))->trigger();
+    QVERIFY(oculta.W().ConexionesVisibles());
+    QCOMPARE(oculta.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
+    QVERIFY(boton->isEnabled());
 }
 
 void TestFrmPrincipal::vistasCambianAlto_data()

@@ -49,14 +49,49 @@ private Q_SLOTS:
         QCOMPARE(g.fecha.daysInMonth(), dias);
     }
 
+    void titulosEIniciales_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::newRow("español") << QLocale(QLocale::Spanish, QLocale::Spain);
+        QTest::newRow("inglés") << QLocale(QLocale::English, QLocale::UnitedStates);
+    }
     void titulosEIniciales()
     {
+        // Days and months are named in Spanish whatever the user's language.
+        QFETCH(QLocale, locale);
+        QLocale::setDefault(locale);
         CalendarioMes g;
         PreparaMes(g, 1, 1997);
         QCOMPARE(TituloDe(g), QStringLiteral("enero 1997"));
         QCOMPARE(InicialesDias(g), (QStringList{"L", "M", "M", "J", "V", "S", "D"}));
         PreparaSelector(g, QDate(1997, 1, 6));
-        QVERIFY(TituloDe(g).contains(QStringLiteral("1997")));
+        QCOMPARE(TituloDe(g), QStringLiteral("lunes, 6 de enero de 1997"));
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    }
+
+    void seleccionEnMarcoYBordeDelSelector()
+    {
+        // The selected day: a light green frame, the cell inside it unfilled.
+        const QSize s(210, 160);
+        CalendarioMes g;
+        PreparaSelector(g, QDate(2026, 12, 1));
+        QImage img(s, QImage::Format_RGB32);
+        QPainter p(&img);
+        DibujaMes(g, p, s, CalendarioMes::ModoSelector, {}, QDate(2000, 1, 1));
+        p.end();
+        const QRect celda = CalculaGeometria(g, s).celda(1, 2);
+        QCOMPARE(QColor(img.pixel(celda.center().x(), celda.top() + 3)), QColor(0, 255, 0));
+        QCOMPARE(QColor(img.pixel(celda.left() + 3, celda.center().y())), QColor(0, 255, 0));
+        QCOMPARE(QColor(img.pixel(celda.center() + QPoint(celda.width() / 4, 0))), g.fondo);
+
+        // The picker draws its own raised dialog border.
+        frmCal cal;
+        cal.adjustSize();
+        const QImage ventana = cal.grab().toImage();
+        QCOMPARE(ventana.pixel(0, 0), cal.palette().color(QPalette::Midlight).rgb());
+        QCOMPARE(ventana.pixel(ventana.width() - 1, ventana.height() - 1), cal.palette().color(QPalette::Shadow).rgb());
+        QCOMPARE(ventana.pixel(1, 1), cal.palette().color(QPalette::Light).rgb());
+        QVERIFY(cal.windowFlags() & Qt::FramelessWindowHint);
     }
 
     void puntoADia()
