@@ -85,15 +85,44 @@ ControlesPeriodo CreaControlesPeriodo(QWidget *padre)
     c.cmdFicheroLog->setAutoDefault(false);
     c.cmdFicheroLog->setFixedWidth(qRound(375 * padre->logicalDpiX() / 1440.0));
 
-    c.filaInicio = new QHBoxLayout;
-    c.filaInicio->addWidget(c.txtPeriodoInicio, 1);
-    c.filaInicio->addWidget(c.imgCalendario);
-    c.filaNumero = new QHBoxLayout;
-    c.filaNumero->setSpacing(0);
-    c.filaNumero->addWidget(c.txtNumeroPeriodos, 1);
-    c.filaNumero->addWidget(c.vsNumeroPeriodos);
+    // The log box shows the path from its start, and the whole path as its
+    // tooltip; while it is edited it scrolls as usual.
+    QLineEdit *log = c.txtFicheroLog;
+    QObject::connect(log, &QLineEdit::textChanged, log, [log](const QString &ruta) {
+        log->setToolTip(ruta);
+        if (!log->hasFocus())
+            log->setCursorPosition(0);
+    });
+    QObject::connect(log, &QLineEdit::editingFinished, log, [log] { log->setCursorPosition(0); });
+
+    // The start date and the number of periods are boxes of one width, each
+    // with its button of one width beside it, so both rows end together;
+    // the number, 1 to 999, needs no more room than the date.
+    const int caja = c.txtPeriodoInicio->fontMetrics().horizontalAdvance(QStringLiteral("00-mmm-0000"))
+        + c.txtPeriodoInicio->sizeHint().height();
+    const int boton = qMax(c.imgCalendario->sizeHint().width(), c.vsNumeroPeriodos->sizeHint().width());
+    for (QLineEdit *e : { c.txtPeriodoInicio, c.txtNumeroPeriodos })
+        e->setFixedWidth(caja);
+    c.imgCalendario->setFixedWidth(boton);
+    c.vsNumeroPeriodos->setFixedWidth(boton);
+
+    const auto fila = [](QWidget *campo, QWidget *junto) {
+        auto *f = new QHBoxLayout;
+        f->setSpacing(0);
+        f->addWidget(campo);
+        f->addWidget(junto);
+        f->addStretch(1);
+        return f;
+    };
+    c.filaInicio = fila(c.txtPeriodoInicio, c.imgCalendario);
+    c.filaNumero = fila(c.txtNumeroPeriodos, c.vsNumeroPeriodos);
     c.filaLog = new QHBoxLayout;
     c.filaLog->addWidget(c.txtFicheroLog, 1);
     c.filaLog->addWidget(c.cmdFicheroLog);
     return c;
+}
+
+int AnchoFilaPeriodo(const ControlesPeriodo &c)
+{
+    return c.txtPeriodoInicio->maximumWidth() + c.imgCalendario->maximumWidth();
 }

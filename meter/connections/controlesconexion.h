@@ -48,3 +48,6 @@ struct ControlesPeriodo {
     QHBoxLayout *filaLog; ///< log box and "..."
 };
 ControlesPeriodo CreaControlesPeriodo(QWidget *padre);
+/// The width of the start and number rows, box and button: the unit list
+/// that goes under them takes it too, so the three end together.
+int AnchoFilaPeriodo(const ControlesPeriodo &c);

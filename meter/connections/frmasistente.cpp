@@ -166,16 +166,19 @@ void frmAsistente::CreaControles()
     cboPeriodoDuracion = periodo.cboPeriodoDuracion;
     txtFicheroLog = periodo.txtFicheroLog;
     cmdFicheroLog = periodo.cmdFicheroLog;
+    // The period's fields in one column at the page's right edge, where the
+    // log's "..." ends too.
+    cboPeriodoDuracion->setFixedWidth(AnchoFilaPeriodo(periodo));
     auto *capaLog = new QGridLayout(picLog);
     capaLog->setContentsMargins(0, 0, 0, 0);
     capaLog->addWidget(Etiqueta(1109, txtPeriodoInicio, picLog, "lblPeriodoInicio"), 0, 0);
-    capaLog->addLayout(periodo.filaInicio, 0, 1);
+    capaLog->addLayout(periodo.filaInicio, 0, 2);
     capaLog->addWidget(Etiqueta(1110, txtNumeroPeriodos, picLog, "lblNumeroPeriodos"), 1, 0);
-    capaLog->addLayout(periodo.filaNumero, 1, 1);
+    capaLog->addLayout(periodo.filaNumero, 1, 2);
     capaLog->addWidget(Etiqueta(1111, cboPeriodoDuracion, picLog, "lblPeriodoDuracion"), 2, 0);
-    capaLog->addWidget(cboPeriodoDuracion, 2, 1);
-    capaLog->addWidget(Etiqueta(726, txtFicheroLog, picLog, "lblFicheroLog"), 3, 0, 1, 2);
-    capaLog->addLayout(periodo.filaLog, 4, 0, 1, 2);
+    capaLog->addWidget(cboPeriodoDuracion, 2, 2);
+    capaLog->addWidget(Etiqueta(726, txtFicheroLog, picLog, "lblFicheroLog"), 3, 0, 1, 3);
+    capaLog->addLayout(periodo.filaLog, 4, 0, 1, 3);
     capaLog->setColumnStretch(1, 1);
     capaLog->setRowStretch(5, 1);
 

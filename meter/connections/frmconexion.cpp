@@ -140,7 +140,6 @@ void frmConexion::CreaControles()
     cboPeriodoDuracion = periodo.cboPeriodoDuracion;
     txtFicheroLog = periodo.txtFicheroLog;
     cmdFicheroLog = periodo.cmdFicheroLog;
-    txtFicheroLog->setToolTip(QStringLiteral("Doble clic: ver el archivo log"));
 
     auto *capaLog = new QGridLayout(fraLog);
     capaLog->setContentsMargins(TwipsX(this, 90), TwipsY(this, 75), TwipsX(this, 90), TwipsY(this, 75));
@@ -153,7 +152,6 @@ void frmConexion::CreaControles()
     capaLog->addLayout(periodo.filaNumero, 2, 1);
     capaLog->addWidget(Etiqueta(1111, cboPeriodoDuracion, fraLog, "lblPeriodoDuracion"), 2, 2);
     capaLog->addWidget(cboPeriodoDuracion, 2, 3);
-    capaLog->setColumnStretch(1, 1);
     capaLog->setColumnStretch(3, 1);
 
     // The running totals.

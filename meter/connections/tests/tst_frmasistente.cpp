@@ -104,6 +104,24 @@ private Q_SLOTS:
         QCOMPARE(Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->text(), QStringLiteral("1"));
         QCOMPARE(Control<QComboBox>(a.get(), "cboPeriodoDuracion")->currentText(), QStringLiteral("Mes"));
 
+        // The page's buttons and list end on one line; the number box is no
+        // wider than the date's; the log box shows its path from the start
+        // and the whole path as its tooltip.
+        QList<int> derechas;
+        for (const char *nombre : { "imgCalendario", "vsNumeroPeriodos", "cboPeriodoDuracion", "cmdFicheroLog" }) {
+            auto *w = Control<QWidget>(a.get(), QLatin1String(nombre));
+            derechas << w->mapTo(a.get(), QPoint(w->width(), 0)).x();
+        }
+        QCOMPARE(derechas, QList<int>(4, derechas.first()));
+        QCOMPARE(Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->width(),
+            Control<QLineEdit>(a.get(), "txtPeriodoInicio")->width());
+        QVERIFY(Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->width() < derechas.first() / 3);
+        auto *log = Control<QLineEdit>(a.get(), "txtFicheroLog");
+        Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->setFocus();
+        QCOMPARE(log->cursorPosition(), 0);
+        QCOMPARE(log->toolTip(), log->text());
+        QVERIFY(log->text().endsWith(QStringLiteral("Fax.LOG")));
+
         a->Atras();
         a->Atras();
         QCOMPARE(a->Pagina(), 1);

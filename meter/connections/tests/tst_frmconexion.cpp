@@ -132,6 +132,23 @@ private Q_SLOTS:
         QVERIFY(!Control<QPushButton>(d.get(), "cmdPorpiedadesATR")->isEnabled());
     }
 
+    void rutaYBordesDelMarcoLog()
+    {
+        Conexion registro = m->crea(QStringLiteral("Casa"), TipoBBS);
+        registro.FicheroLog = QStringLiteral("/home/ana/.local/share/Arvenor/Telvora/Logs/una carpeta larga/Casa.LOG");
+        auto d = Abre(registro);
+        auto *log = Control<QLineEdit>(d.get(), "txtFicheroLog");
+        QCOMPARE(log->cursorPosition(), 0);
+        QCOMPARE(log->toolTip(), registro.FicheroLog);
+        // The calendar button and the arrows end together; the list ends with "...".
+        const auto derecha = [&d](const char *nombre) {
+            auto *w = Control<QWidget>(d.get(), nombre);
+            return w->mapTo(d.get(), QPoint(w->width(), 0)).x();
+        };
+        QCOMPARE(derecha("imgCalendario"), derecha("vsNumeroPeriodos"));
+        QCOMPARE(derecha("cboPeriodoDuracion"), derecha("cmdFicheroLog"));
+    }
+
     void muestraElRegistro()
     {
         const Conexion registro = m->crea(QStringLiteral("Casa"), TipoBBS);
