@@ -1,8 +1,10 @@
 // A small windowed program for the end-to-end tests of the programs started
-// with a connection: a window titled by its first argument, which exits 0
-// when its window is closed. "--sin-ventana" runs with no window at all,
-// until it is ended.
+// with a connection: a window titled by its first argument, which ends by
+// itself when its window is closed and then appends its title and exit
+// code to the file named by its second argument. "--sin-ventana" as the
+// title runs with no window at all, until it is ended.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 
 int main(int argc, char *argv[])
@@ -15,5 +17,11 @@ int main(int argc, char *argv[])
     ventana.setWindowTitle(titulo);
     ventana.resize(240, 120);
     ventana.show();
-    return app.exec();
+    const int codigo = app.exec();
+    if (argc > 2) {
+        QFile informe(QString::fromLocal8Bit(argv[2]));
+        if (informe.open(QIODevice::Append))
+            informe.write(titulo.toUtf8() + ' ' + QByteArray::number(codigo) + '\n');
+    }
+    return codigo;
 }
