@@ -4,6 +4,7 @@
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
+#include "platform/linuxdesktop.h"
 #include "platform/qtprompter.h"
 #include "platform/qtsoundplayer.h"
 #include "platform/sqlitestore.h"
@@ -91,7 +92,10 @@ int main(int argc, char *argv[])
     SystemClock reloj;
     QtSoundPlayer sonido;
     LinuxCarrierProbe portadora;
-    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora});
+    LinuxDesktop escritorio;
+    PlataformaAplicacion plataforma{store, reloj, prompter, sonido, portadora};
+    plataforma.escritorio = &escritorio;
+    Aplicacion app(plataforma);
 
     QObject::connect(&instancia, &InstanciaUnica::ActivacionPedida, &app, [&app] {
         if (app.Principal() && !app.Saliendo())

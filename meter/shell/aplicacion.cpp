@@ -4,10 +4,12 @@
 #include "connections/entornoconexiones.h"
 #include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
+#include "display/frmopciones.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "programs/programas.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/textos.h"
@@ -82,6 +84,7 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_sonido(p.sonido)
     , m_portadora(p.portadora)
     , m_ras(p.ras)
+    , m_escritorio(p.escritorio)
     , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
     , m_conSplash(p.conSplash)
 {
@@ -179,6 +182,13 @@ void Aplicacion::Arranque()
         return DatosLlamada{m.InicioLlamada, m.FinLlamada, m.DuracionLlamada, m.PasosLlamada};
     };
     m_principal->AsignaMedidor(m_medidor.get());
+    // The programs of the list start once a dial-up call is up and close
+    // when the call ends.
+    if (m_escritorio) {
+        m_lanzador = std::make_unique<Lanzador>(m_store, m_config.ClaveRaiz, *m_escritorio, m_prompter);
+        connect(m_medidor.get(), &Medidor::conexionEstablecida, this, [this] { m_lanzador->LanzaProgramas(); });
+        connect(m_medidor.get(), &Medidor::llamadaTerminada, this, [this] { m_lanzador->CierraProgramas(); });
+    }
     m_entornoConexiones->Principal = m_principal.get();
 
     m_principal->AplicaVista();
@@ -292,6 +302,14 @@ void Aplicacion::InstalaVentanas()
 
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
+
+    // The options dialog over the main window.
+    InstalaOrden(Orden::Opciones, [this] {
+        EntornoOpciones entorno{m_config, m_store, m_prompter, m_sonido,
+            [this](const Configuracion &c) { AplicaConfiguracion(c); },
+            [this](int contexto) { MuestraAyudaContexto(contexto); }, m_principal.get(), {}, {}, {}};
+        return AbreOpciones(m_principal.get(), entorno);
+    });
 
     // The tariff editor over the main window.
     InstalaOrden(Orden::Tarifas, [this] {

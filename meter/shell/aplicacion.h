@@ -15,9 +15,11 @@
 class CTaskBar;
 class CarrierProbe;
 class Clock;
+class Desktop;
 class DialUpService;
 struct EntornoConexiones;
 class KeyValueStore;
+class Lanzador;
 class Logs;
 class Medidor;
 class Prompter;
@@ -37,6 +39,8 @@ struct PlataformaAplicacion {
     CarrierProbe &portadora;
     /// Dial-up networking; null until a dial-up service is available.
     DialUpService *ras = nullptr;
+    /// Starts the programs of a dial-up connection; null: none are started.
+    Desktop *escritorio = nullptr;
     /// Probes the platform at start-up.
     std::function<InfoSistema()> sondeo = SondeaSistema;
     /// Shows the start-up picture (off in tests).
@@ -204,6 +208,7 @@ private:
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
     DialUpService *m_ras;
+    Desktop *m_escritorio;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;
     InfoSistema m_sistema;
@@ -216,6 +221,7 @@ private:
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmPrincipal> m_principal;
     std::unique_ptr<Medidor> m_medidor;
+    std::unique_ptr<Lanzador> m_lanzador;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::map<Orden, std::function<bool()>> m_ordenes;
     std::function<QStringList()> m_entradasTelefonicas;
