@@ -415,7 +415,7 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     livProgramas->header()->setSectionsClickable(true);
     livProgramas->header()->setSortIndicatorShown(false);
     livProgramas->setContextMenuPolicy(Qt::NoContextMenu);
-    livProgramas->setMinimumHeight(110);
+    livProgramas->setMinimumSize(560, 110);
     livProgramas->viewport()->installEventFilter(this);
     livProgramas->installEventFilter(this);
     connect(livProgramas->header(), &QHeaderView::sectionClicked, this, &frmOpciones::Ordena);
@@ -650,8 +650,12 @@ void frmOpciones::LlenaProgramas()
     }
     if (m_columnaOrden >= 0)
         livProgramas->sortItems(m_columnaOrden, m_ordenInverso ? Qt::DescendingOrder : Qt::AscendingOrder);
-    for (int i = 0; i < livProgramas->columnCount(); ++i)
+    // Every column in sight: long paths are cut rather than pushing the
+    // mode and the close flag out of the list.
+    for (int i = 0; i < livProgramas->columnCount(); ++i) {
         livProgramas->resizeColumnToContents(i);
+        livProgramas->setColumnWidth(i, qMin(livProgramas->columnWidth(i), 170));
+    }
 }
 
 void frmOpciones::Ordena(int columna)

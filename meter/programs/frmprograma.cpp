@@ -35,7 +35,11 @@ QIcon IconoPrograma(const QString &ruta)
                 return i;
         }
     }
-    return QFileIconProvider().icon(info);
+    const QIcon propio = QFileIconProvider().icon(info);
+    // A desktop without an icon theme has no picture for most files.
+    return propio.isNull() || (propio.availableSizes().isEmpty() && propio.name().isEmpty())
+        ? QFileIconProvider().icon(info.isExecutable() ? QFileIconProvider::Computer : QFileIconProvider::File)
+        : propio;
 }
 
 frmPrograma::frmPrograma(EntornoPrograma &entorno, const QString &nombre, QWidget *parent)
