@@ -47,7 +47,7 @@ LinuxDesktop::LinuxDesktop(const QByteArray &display, QObject *parent)
             m_conRes = res && res->present;
         }
     }
-    m_vigia.setInterval(100);
+    m_vigia.setInterval(250);
     connect(&m_vigia, &QTimer::timeout, this, &LinuxDesktop::vigila);
 }
 
@@ -99,11 +99,19 @@ quint32 LinuxDesktop::VentanaDe(qint64 pid)
 {
     if (!m_x || pid <= 0)
         return 0;
-    const QSet<qint64> suyos = familia(pid);
+    QList<QPair<quint32, qint64>> ventanas;
     for (const quint32 v : ventanasSuperiores()) {
-        if (suyos.contains(pidDe(v)) && !tieneTransitoria(v))
-            return v;
+        if (!tieneTransitoria(v))
+            ventanas.append({v, pidDe(v)});
     }
+    for (const auto &[v, suyo] : std::as_const(ventanas))
+        if (suyo == pid)
+            return v;
+    // Only then the children, which costs a look through /proc.
+    const QSet<qint64> suyos = familia(pid);
+    for (const auto &[v, suyo] : std::as_const(ventanas))
+        if (suyos.contains(suyo))
+            return v;
     return 0;
 }
 
