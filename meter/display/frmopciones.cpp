@@ -34,14 +34,6 @@
 
 namespace {
 
-/// The hourglass for as long as it lives.
-struct Espera {
-    Espera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Espera() { QApplication::restoreOverrideCursor(); }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-};
-
 /// Marks the dialog busy while a handler runs; "Aceptar" waits for it.
 struct Ocupado {
     explicit Ocupado(bool &b)
@@ -73,18 +65,12 @@ bool AbreOpciones(QWidget *sobre, EntornoOpciones &entorno)
     if (entorno.config.ClaveRaiz == 0)
         return false;
     DialogoModal abierto(entorno.prompter);
-    QWidget *principal = entorno.Principal;
-    const bool encima = principal && principal->isVisible()
-        && principal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (encima)
-        SiempreEncima(principal, false);
     {
+        const FueraDeEncima fuera(entorno.Principal);
         frmOpciones dialogo(entorno, sobre);
         CentraVentana(&dialogo, sobre);
         dialogo.exec();
     }
-    if (encima)
-        SiempreEncima(principal, true);
     // The clock takes the colours now in force (the band's or the settings' own).
     if (entorno.AplicaConfiguracion)
         entorno.AplicaConfiguracion(entorno.config);
@@ -609,30 +595,25 @@ void frmOpciones::SaleCarpeta(QLineEdit *caja)
 
 void frmOpciones::ColorDigitos()
 {
-    if (!lblReloj->isEnabled())
-        return;
-    Configuracion c = m_e.config;
-    const quint32 color = m_e.EligeColor ? m_e.EligeColor(this, lblReloj->ColorDigitos(), c.CustomColors)
-                                         : SelectorColor(this, lblReloj->ColorDigitos(), c.CustomColors, m_e.prompter);
-    c.ForeColorReloj = color;
-    Cambia([&](Configuracion &d) {
-        d.ForeColorReloj = c.ForeColorReloj;
-        d.CustomColors = c.CustomColors;
-    });
-    MuestraColores();
+    EligeColorReloj(false);
 }
 
 void frmOpciones::ColorFondo()
 {
+    EligeColorReloj(true);
+}
+
+void frmOpciones::EligeColorReloj(bool fondo)
+{
     if (!lblReloj->isEnabled())
         return;
-    Configuracion c = m_e.config;
-    const quint32 color = m_e.EligeColor ? m_e.EligeColor(this, lblReloj->ColorFondo(), c.CustomColors)
-                                         : SelectorColor(this, lblReloj->ColorFondo(), c.CustomColors, m_e.prompter);
-    c.BackColorReloj = color;
-    Cambia([&](Configuracion &d) {
-        d.BackColorReloj = c.BackColorReloj;
-        d.CustomColors = c.CustomColors;
+    QString custom = m_e.config.CustomColors;
+    const quint32 actual = fondo ? lblReloj->ColorFondo() : lblReloj->ColorDigitos();
+    const quint32 color = m_e.EligeColor ? m_e.EligeColor(this, actual, custom)
+                                         : SelectorColor(this, actual, custom, m_e.prompter);
+    Cambia([&](Configuracion &c) {
+        (fondo ? c.BackColorReloj : c.ForeColorReloj) = color;
+        c.CustomColors = custom;
     });
     MuestraColores();
 }
@@ -641,7 +622,7 @@ void frmOpciones::ColorFondo()
 
 void frmOpciones::LlenaProgramas()
 {
-    const Espera espera;
+    const CursorEspera espera;
     livProgramas->clear();
     for (const ProgramaLanzado &p : ListaProgramas(m_e.store, m_e.config.ClaveRaiz)) {
         auto *fila = new QTreeWidgetItem(livProgramas,

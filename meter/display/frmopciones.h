@@ -113,6 +113,7 @@ private:
     void EligeArchivo(QLineEdit *caja, int filtro, bool carpeta);
     void SaleCarpeta(QLineEdit *caja);
     void MuestraColores();
+    void EligeColorReloj(bool fondo);
     void Ordena(int columna);
 
     EntornoOpciones &m_e;

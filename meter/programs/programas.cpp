@@ -57,6 +57,18 @@ bool NombreValido(const QString &nombre)
     return !LimpiaBlancos(nombre).isEmpty() && !nombre.contains(u'\\');
 }
 
+/// Writes the program's values into its key, created when \a crear, else
+/// only when it is there.
+bool Escribe(KeyValueStore &store, Key raiz, const ProgramaLanzado &p, bool crear)
+{
+    Key clave = 0;
+    const QString ruta = RutaPrograma(p.Nombre);
+    if (!NombreValido(p.Nombre) || !(crear ? store.CreaClave(raiz, ruta, clave) : store.AbreClave(raiz, ruta, clave)))
+        return false;
+    Cierre cierre{store, clave};
+    return EscribeValores(store, clave, p);
+}
+
 /// The Exec line of the [Desktop Entry] group of a desktop entry file; "" when none.
 QString LineaExec(const QString &fichero)
 {
@@ -136,20 +148,12 @@ bool LeePrograma(KeyValueStore &store, Key raiz, const QString &nombre, Programa
 
 bool CreaPrograma(KeyValueStore &store, Key raiz, const ProgramaLanzado &programa)
 {
-    Key clave = 0;
-    if (!NombreValido(programa.Nombre) || !store.CreaClave(raiz, RutaPrograma(programa.Nombre), clave))
-        return false;
-    Cierre cierre{store, clave};
-    return EscribeValores(store, clave, programa);
+    return Escribe(store, raiz, programa, true);
 }
 
 bool GrabaPrograma(KeyValueStore &store, Key raiz, const ProgramaLanzado &programa)
 {
-    Key clave = 0;
-    if (!NombreValido(programa.Nombre) || !store.AbreClave(raiz, RutaPrograma(programa.Nombre), clave))
-        return false;
-    Cierre cierre{store, clave};
-    return EscribeValores(store, clave, programa);
+    return Escribe(store, raiz, programa, false);
 }
 
 bool BorraPrograma(KeyValueStore &store, Key raiz, const QString &nombre)
