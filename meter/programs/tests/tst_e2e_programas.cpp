@@ -52,6 +52,9 @@ private Q_SLOTS:
         QVERIFY(CreaPrograma(m.store, raiz, {"2 falta", m.dir.filePath("no-esta"), {}, 0, true}));
         QVERIFY(CreaPrograma(m.store, raiz, {"3 maximizada", VENTANITA, "Maximizada" + param, 2, true}));
         QVERIFY(CreaPrograma(m.store, raiz, {"4 sin ventana", VENTANITA, "--sin-ventana", 0, true}));
+        // No shell ever reads the parameters: what looks like a second command is an argument.
+        const QString tocado = m.dir.filePath(QStringLiteral("tocado"));
+        QVERIFY(CreaPrograma(m.store, raiz, {"5 eco", "/bin/echo", "hola; touch " + tocado + " && touch " + tocado, 0, false}));
 
         LinuxDesktop escritorio(m_x.Display());
         QVERIFY(escritorio.ConVentanas());
@@ -74,6 +77,7 @@ private Q_SLOTS:
                 && estado.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_HORZ"));
         }));
         QCOMPARE(escritorio.VentanaDe(sinVentana), 0u);
+        QVERIFY(!QFile::exists(tocado));
 
         // The end of the call: the windowed ones close by themselves, with
         // status 0; the one without a window is left running.
