@@ -32,7 +32,7 @@ class tst_E2eProgramas : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        const QString falta = m_x.Arranca(60);
+        const QString falta = m_x.Arranca();
         if (!falta.isEmpty())
             QSKIP(qPrintable(falta));
         if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
