@@ -105,9 +105,12 @@ quint32 LinuxDesktop::VentanaDe(qint64 pid)
             ventanas.append({v, pidDe(v)});
     }
     for (const auto &[v, suyo] : std::as_const(ventanas))
-        if (suyo == pid)
+        if (suyo == pid) {
+            descartaEventos();
             return v;
+        }
     // Only then the children, which costs a look through /proc.
+    descartaEventos();
     const QSet<qint64> suyos = familia(pid);
     for (const auto &[v, suyo] : std::as_const(ventanas))
         if (suyos.contains(suyo))
@@ -204,8 +207,20 @@ bool LinuxDesktop::tieneTransitoria(quint32 ventana)
 
 quint32 LinuxDesktop::atomo(const char *nombre)
 {
-    const auto r = Toma(xcb_intern_atom_reply(m_x, xcb_intern_atom(m_x, 0, quint16(qstrlen(nombre)), nombre), nullptr));
-    return r ? r->atom : 0;
+    const QByteArray clave(nombre);
+    if (const auto i = m_atomos.constFind(clave); i != m_atomos.cend())
+        return *i;
+    const auto r = Toma(xcb_intern_atom_reply(m_x, xcb_intern_atom(m_x, 0, quint16(clave.size()), nombre), nullptr));
+    if (!r)
+        return 0;
+    m_atomos.insert(clave, r->atom);
+    return r->atom;
+}
+
+void LinuxDesktop::descartaEventos()
+{
+    while (xcb_generic_event_t *e = xcb_poll_for_event(m_x))
+        std::free(e);
 }
 
 QList<quint32> LinuxDesktop::lista(quint32 ventana, quint32 propiedad, quint32 tipo)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -67,11 +68,14 @@ private:
     quint32 atomo(const char *nombre);
     QList<quint32> lista(quint32 ventana, quint32 propiedad, quint32 tipo);
     static QSet<qint64> familia(qint64 pid);
+    /// Drops what the server sent unasked (errors of windows that went away).
+    void descartaEventos();
 
     xcb_connection_t *m_x = nullptr;
     quint32 m_raiz = 0;
     bool m_conRes = false;
     int m_espera = 30000;
     QList<Pendiente> m_pendientes;
+    QHash<QByteArray, quint32> m_atomos;
     QTimer m_vigia;
 };
