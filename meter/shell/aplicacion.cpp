@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "programs/programas.h"
+#include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/arranquesesion.h"
@@ -193,6 +194,7 @@ void Aplicacion::Arranque()
         connect(m_medidor.get(), &Medidor::llamadaTerminada, this, [this] { m_lanzador->CierraProgramas(); });
     }
     m_entornoConexiones->Principal = m_principal.get();
+    InstalaOrdenesInformes(m_principal->Ordenes(), {m_store, m_config, m_clock, m_prompter, m_principal.get()});
 
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);
