@@ -4,9 +4,13 @@
 #include "connections/entornoconexiones.h"
 #include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
+#include "help/frmacercade.h"
+#include "help/frmtip.h"
+#include "help/textosayuda.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
 #include "platform/clock.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
@@ -80,6 +84,7 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_prompter(p.prompter)
     , m_sonido(p.sonido)
     , m_portadora(p.portadora)
+    , m_ayuda(p.ayuda)
     , m_ras(p.ras)
     , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
     , m_conSplash(p.conSplash)
@@ -167,6 +172,7 @@ void Aplicacion::Arranque()
         m_conexiones->CargaInicio();
     };
     resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
+    resto.FicheroAyuda = [this] { CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
 
@@ -284,6 +290,17 @@ void Aplicacion::InstalaVentanas()
             : clave == NombreTotalHoy()                    ? m_conexiones->TotalHoy
                                                            : m_conexiones->ConexionActual;
         PropiedadesConexion(m_principal.get(), registro, *m_entornoConexiones);
+        return true;
+    });
+
+    // Help, the tip of the day and the about box.
+    InstalaOrden(Orden::AyudaTemas, [this] { return m_ayuda.Contenido(m_principal.get()); });
+    InstalaOrden(Orden::AyudaBuscar, [this] { return m_ayuda.BuscaPalabra(m_principal.get(), QString()); });
+    InstalaOrden(Orden::AyudaUso, [this] { return m_ayuda.UsoAyuda(m_principal.get()); });
+    InstalaOrden(Orden::Consejo, [this] { return MuestraConsejo(m_principal.get(), m_config, m_ayuda) != nullptr; });
+    InstalaOrden(Orden::AcercaDe, [this] {
+        frmAcercaDe acerca(m_principal.get());
+        acerca.exec();
         return true;
     });
 }
@@ -418,6 +435,7 @@ void Aplicacion::SalidaPrograma()
         if (m_arrancado)
             m_principal->GuardaGeometria(m_config);
     }
+    m_ayuda.Cierra();
     CierraVentanas();
     if (m_config.ClaveRaiz != 0) {
         if (m_config.GuardarConfiguracionAlSalir) {

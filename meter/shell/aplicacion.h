@@ -15,6 +15,7 @@
 class CarrierProbe;
 class Clock;
 class DialUpService;
+class HelpEngine;
 struct EntornoConexiones;
 class KeyValueStore;
 class Logs;
@@ -34,6 +35,8 @@ struct PlataformaAplicacion {
     Prompter &prompter;
     SoundPlayer &sonido;
     CarrierProbe &portadora;
+    /// The help window, its topics and F1.
+    HelpEngine &ayuda;
     /// Dial-up networking; null until a dial-up service is available.
     DialUpService *ras = nullptr;
     /// Probes the platform at start-up.
@@ -111,6 +114,7 @@ public:
     Configuracion &Config() { return m_config; }
     KeyValueStore &Store() { return m_store; }
     Prompter &Avisos() { return m_prompter; }
+    HelpEngine &Ayuda() { return m_ayuda; }
     const Clock &Reloj() const { return m_clock; }
     Tarifas &TablaTarifas() { return *m_tarifas; }
     SeleccionTramo &Tramos() { return *m_tramos; }
@@ -179,6 +183,7 @@ private:
     Prompter &m_prompter;
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
+    HelpEngine &m_ayuda;
     DialUpService *m_ras;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;

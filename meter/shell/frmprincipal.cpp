@@ -3,9 +3,11 @@
 #include "connections/conexiones.h"
 #include "ui/twips.h"
 #include "metering/medidor.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "base/configuracion.h"
 #include "base/formato.h"
+#include "base/temasayuda.h"
 #include "base/textos.h"
 #include "ui/ventanas.h"
 
@@ -382,6 +384,8 @@ frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Aplicacion::Titulo());
     setWindowIcon(Icono("telvora"));
+    // F1 anywhere in the window opens its help topic.
+    setProperty(PropiedadContextoAyuda, int(AyudaPrincipal));
 
     HiTimer1.setObjectName(QStringLiteral("HiTimer1"));
     HiTimer1.setTimerType(Qt::PreciseTimer);

@@ -13,6 +13,7 @@
 #include "shell/frmprincipal.h"
 #include "base/sistema.h"
 #include "base/textos.h"
+#include "testing/ayudagrabada.h"
 #include "testing/scriptedprompter.h"
 
 #include <QApplication>
@@ -105,7 +106,8 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         SinSonido sonido;
         SinPortadora portadora;
-        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora };
+        AyudaGrabada ayuda;
+        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora, ayuda };
         plataforma.sondeo = [] { return InfoSistema { PlataformaLinux, 6.1f, false, true }; };
         Aplicacion app(plataforma);
 

@@ -1,0 +1,339 @@
+#include "help/frmayuda.h"
+
+#include "base/temasayuda.h"
+#include "help/abredocumento.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHelpContentWidget>
+#include <QHelpEngine>
+#include <QHelpIndexWidget>
+#include <QHelpLink>
+#include <QHelpSearchEngine>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+// --- NavegadorAyuda -------------------------------------------------------------
+
+NavegadorAyuda::NavegadorAyuda(QHelpEngineCore &motor, QWidget *parent)
+    : QTextBrowser(parent)
+    , m_motor(motor)
+{
+    setObjectName(QStringLiteral("navPagina"));
+    // Every link passes through Enlace(): the collection's here, others outside.
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    connect(this, &QTextBrowser::anchorClicked, this, &NavegadorAyuda::Enlace);
+}
+
+QVariant NavegadorAyuda::loadResource(int tipo, const QUrl &nombre)
+{
+    if (nombre.scheme() != QLatin1String("qthelp"))
+        return QTextBrowser::loadResource(tipo, nombre);
+    const QByteArray datos = m_motor.fileData(nombre);
+    if (tipo == QTextDocument::HtmlResource || tipo == QTextDocument::StyleSheetResource)
+        return QString::fromUtf8(datos);
+    return datos;
+}
+
+void NavegadorAyuda::Enlace(const QUrl &url)
+{
+    const QUrl destino = source().resolved(url);
+    if (destino.scheme() != QLatin1String("qthelp")) {
+        AbreDocumento(destino.toString());
+        return;
+    }
+    if (m_seguir)
+        setSource(destino);
+    else
+        Q_EMIT EnlaceAyuda(destino);
+}
+
+// --- frmAyuda ----------------------------------------------------------------------
+
+frmAyuda::frmAyuda(QHelpEngine &motor, const QUrl &base, QWidget *parent)
+    : QMainWindow(parent)
+    , m_motor(motor)
+    , m_base(base)
+{
+    setObjectName(QStringLiteral("frmAyuda"));
+    setWindowTitle(QStringLiteral("Ayuda de Telvora"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/ayuda.svg")));
+    CreaControles();
+    resize(900, 640);
+}
+
+void frmAyuda::CreaControles()
+{
+    auto *barra = addToolBar(QStringLiteral("Navegación"));
+    barra->setObjectName(QStringLiteral("tbrAyuda"));
+    barra->setMovable(false);
+    barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    acAtras = barra->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("&Atrás"));
+    acAtras->setObjectName(QStringLiteral("acAtras"));
+    acAtras->setShortcut(QKeySequence::Back);
+    acAdelante = barra->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QStringLiteral("A&delante"));
+    acAdelante->setObjectName(QStringLiteral("acAdelante"));
+    acAdelante->setShortcut(QKeySequence::Forward);
+    acPortada = barra->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QStringLiteral("&Portada"));
+    acPortada->setObjectName(QStringLiteral("acPortada"));
+    acAtras->setEnabled(false);
+    acAdelante->setEnabled(false);
+    auto *acMayor = new QAction(this);
+    acMayor->setShortcuts(QKeySequence::ZoomIn);
+    auto *acMenor = new QAction(this);
+    acMenor->setShortcuts(QKeySequence::ZoomOut);
+    addActions({acMayor, acMenor});
+
+    auto *division = new QSplitter(this);
+    setCentralWidget(division);
+
+    tabAyuda = new QTabWidget(division);
+    tabAyuda->setObjectName(QStringLiteral("tabAyuda"));
+
+    trvContenido = m_motor.contentWidget();
+    trvContenido->setObjectName(QStringLiteral("trvContenido"));
+    trvContenido->setHeaderHidden(true);
+    tabAyuda->addTab(trvContenido, QStringLiteral("&Contenido"));
+
+    auto *indice = new QWidget(tabAyuda);
+    auto *li = new QVBoxLayout(indice);
+    auto *lblIndice = new QLabel(QStringLiteral("&Escriba la palabra que busca:"), indice);
+    txtIndice = new QLineEdit(indice);
+    txtIndice->setObjectName(QStringLiteral("txtIndice"));
+    txtIndice->setClearButtonEnabled(true);
+    lblIndice->setBuddy(txtIndice);
+    livIndice = m_motor.indexWidget();
+    livIndice->setObjectName(QStringLiteral("livIndice"));
+    livIndice->setParent(indice);
+    li->addWidget(lblIndice);
+    li->addWidget(txtIndice);
+    li->addWidget(livIndice);
+    tabAyuda->addTab(indice, QStringLiteral("Índ&ice"));
+
+    auto *busqueda = new QWidget(tabAyuda);
+    auto *lb = new QVBoxLayout(busqueda);
+    auto *lblBuscar = new QLabel(QStringLiteral("&Palabras que deben aparecer en la página:"), busqueda);
+    txtBuscar = new QLineEdit(busqueda);
+    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
+    txtBuscar->setClearButtonEnabled(true);
+    lblBuscar->setBuddy(txtBuscar);
+    cmdBuscar = new QPushButton(QStringLiteral("&Buscar"), busqueda);
+    cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
+    livResultados = new QListWidget(busqueda);
+    livResultados->setObjectName(QStringLiteral("livResultados"));
+    livResultados->setWordWrap(true);
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(txtBuscar, 1);
+    fila->addWidget(cmdBuscar);
+    lb->addWidget(lblBuscar);
+    lb->addLayout(fila);
+    lb->addWidget(livResultados);
+    tabAyuda->addTab(busqueda, QStringLiteral("&Buscar"));
+
+    navPagina = new NavegadorAyuda(m_motor, division);
+    division->addWidget(tabAyuda);
+    division->addWidget(navPagina);
+    division->setStretchFactor(0, 0);
+    division->setStretchFactor(1, 1);
+    division->setSizes({260, 640});
+
+    connect(acAtras, &QAction::triggered, navPagina, &QTextBrowser::backward);
+    connect(acAdelante, &QAction::triggered, navPagina, &QTextBrowser::forward);
+    connect(acMayor, &QAction::triggered, navPagina, [this] { navPagina->zoomIn(); });
+    connect(acMenor, &QAction::triggered, navPagina, [this] { navPagina->zoomOut(); });
+    connect(acPortada, &QAction::triggered, this, [this] { MuestraPagina(PaginaPortadaAyuda()); });
+    connect(navPagina, &QTextBrowser::backwardAvailable, acAtras, &QAction::setEnabled);
+    connect(navPagina, &QTextBrowser::forwardAvailable, acAdelante, &QAction::setEnabled);
+    connect(navPagina, &QTextBrowser::sourceChanged, this, &frmAyuda::SincronizaContenido);
+
+    connect(trvContenido, &QHelpContentWidget::linkActivated, this, &frmAyuda::MuestraUrl);
+    connect(txtIndice, &QLineEdit::textChanged, livIndice, [this](const QString &t) { livIndice->filterIndices(t); });
+    connect(txtIndice, &QLineEdit::returnPressed, livIndice, &QHelpIndexWidget::activateCurrentItem);
+    connect(livIndice, &QHelpIndexWidget::documentActivated, this,
+        [this](const QHelpLink &documento, const QString &) { MuestraUrl(documento.url); });
+    connect(livIndice, &QHelpIndexWidget::documentsActivated, this,
+        [this](const QList<QHelpLink> &documentos, const QString &) {
+            if (!documentos.isEmpty())
+                MuestraUrl(documentos.first().url);
+        });
+
+    QHelpSearchEngine *buscador = m_motor.searchEngine();
+    connect(buscador, &QHelpSearchEngine::indexingStarted, this, [this] { m_indexando = true; });
+    connect(buscador, &QHelpSearchEngine::indexingFinished, this, [this] {
+        m_indexando = false;
+        if (!m_busquedaPendiente.isEmpty())
+            LanzaBusqueda();
+    });
+    connect(buscador, &QHelpSearchEngine::searchingFinished, this, &frmAyuda::MuestraResultados);
+    connect(cmdBuscar, &QPushButton::clicked, this, [this] { Busca(txtBuscar->text()); });
+    connect(txtBuscar, &QLineEdit::returnPressed, this, [this] { Busca(txtBuscar->text()); });
+    connect(livResultados, &QListWidget::itemActivated, this,
+        [this](QListWidgetItem *item) { MuestraUrl(item->data(Qt::UserRole).toUrl()); });
+}
+
+void frmAyuda::MuestraPagina(const QString &pagina)
+{
+    MuestraUrl(m_base.resolved(QUrl(pagina)));
+}
+
+void frmAyuda::MuestraUrl(const QUrl &url)
+{
+    if (url.isValid())
+        navPagina->setSource(url);
+}
+
+QUrl frmAyuda::PaginaActual() const
+{
+    return navPagina->source();
+}
+
+void frmAyuda::MuestraContenido()
+{
+    tabAyuda->setCurrentIndex(0);
+    if (navPagina->source().isEmpty())
+        MuestraPagina(PaginaPortadaAyuda());
+}
+
+void frmAyuda::MuestraIndice(const QString &palabra)
+{
+    if (navPagina->source().isEmpty())
+        MuestraPagina(PaginaPortadaAyuda());
+    tabAyuda->setCurrentIndex(1);
+    txtIndice->setText(palabra);
+    livIndice->filterIndices(palabra);
+    txtIndice->setFocus();
+    txtIndice->selectAll();
+}
+
+void frmAyuda::Busca(const QString &texto)
+{
+    tabAyuda->setCurrentIndex(2);
+    if (txtBuscar->text() != texto)
+        txtBuscar->setText(texto);
+    m_busquedaPendiente = texto.trimmed();
+    if (m_busquedaPendiente.isEmpty())
+        return;
+    // The first search may come while the pages are still being indexed.
+    if (!m_indexando)
+        LanzaBusqueda();
+}
+
+void frmAyuda::LanzaBusqueda()
+{
+    const QString texto = m_busquedaPendiente;
+    m_busquedaPendiente.clear();
+    livResultados->clear();
+    m_motor.searchEngine()->search(texto);
+}
+
+void frmAyuda::MuestraResultados(int cuantos)
+{
+    livResultados->clear();
+    QHelpSearchEngine *buscador = m_motor.searchEngine();
+    for (const QHelpSearchResult &r : buscador->searchResults(0, cuantos)) {
+        QTextDocument extracto;
+        extracto.setHtml(r.snippet());
+        auto *item = new QListWidgetItem(r.title() + QLatin1Char('\n') + extracto.toPlainText().simplified());
+        item->setData(Qt::UserRole, r.url());
+        item->setToolTip(r.title());
+        livResultados->addItem(item);
+    }
+    if (cuantos == 0)
+        livResultados->addItem(QStringLiteral("No se ha encontrado ninguna página con esas palabras."));
+    Q_EMIT BusquedaTerminada(cuantos);
+}
+
+void frmAyuda::SincronizaContenido(const QUrl &url)
+{
+    QUrl sinAncla = url;
+    sinAncla.setFragment(QString());
+    const QModelIndex i = trvContenido->indexOf(sinAncla);
+    if (i.isValid())
+        trvContenido->setCurrentIndex(i);
+    const QString titulo = navPagina->documentTitle();
+    setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ayuda de Telvora")
+                                    : QStringLiteral("Ayuda de Telvora - %1").arg(titulo));
+}
+
+void frmAyuda::keyPressEvent(QKeyEvent *e)
+{
+    // F1 in the help window explains the help window.
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        MuestraPagina(PaginaUsoAyuda());
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QMainWindow::keyPressEvent(e);
+}
+
+// --- frmAyudaEmergente ---------------------------------------------------------------
+
+frmAyudaEmergente::frmAyudaEmergente(QHelpEngineCore &motor, QWidget *parent)
+    : QFrame(parent, Qt::Popup)
+    , m_navegador(new NavegadorAyuda(motor, this))
+{
+    setObjectName(QStringLiteral("frmAyudaEmergente"));
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    m_navegador->SigueEnlaces(false);
+    m_navegador->setFrameStyle(QFrame::NoFrame);
+    QPalette p = m_navegador->palette();
+    p.setColor(QPalette::Base, QColor(0xff, 0xff, 0xe1));
+    p.setColor(QPalette::Text, Qt::black);
+    m_navegador->setPalette(p);
+    auto *l = new QVBoxLayout(this);
+    l->setContentsMargins(1, 1, 1, 1);
+    l->addWidget(m_navegador);
+    connect(m_navegador, &NavegadorAyuda::EnlaceAyuda, this, [this](const QUrl &url) {
+        close();
+        Q_EMIT EnlaceAyuda(url);
+    });
+}
+
+void frmAyudaEmergente::Muestra(const QUrl &url, const QPoint &cerca)
+{
+    m_navegador->setSource(url);
+    // As wide as a short paragraph, as tall as the text needs.
+    const int ancho = 380;
+    m_navegador->document()->setTextWidth(ancho - 24);
+    const int alto = qMin(int(m_navegador->document()->size().height()) + 16, 360);
+    resize(ancho, alto);
+    QRect r(cerca + QPoint(8, 12), size());
+    if (const QScreen *s = QGuiApplication::screenAt(cerca)) {
+        const QRect pantalla = s->availableGeometry();
+        if (r.right() > pantalla.right())
+            r.moveRight(pantalla.right());
+        if (r.bottom() > pantalla.bottom())
+            r.moveBottom(cerca.y() - 4);
+        if (r.left() < pantalla.left())
+            r.moveLeft(pantalla.left());
+        if (r.top() < pantalla.top())
+            r.moveTop(pantalla.top());
+    }
+    move(r.topLeft());
+    show();
+    m_navegador->setFocus();
+}
+
+void frmAyudaEmergente::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_F1) {
+        close();
+        return;
+    }
+    QFrame::keyPressEvent(e);
+}
