@@ -23,6 +23,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 // --- NavegadorAyuda -------------------------------------------------------------
 
 NavegadorAyuda::NavegadorAyuda(QHelpEngineCore &motor, QWidget *parent)
@@ -38,9 +40,11 @@ NavegadorAyuda::NavegadorAyuda(QHelpEngineCore &motor, QWidget *parent)
 
 QVariant NavegadorAyuda::loadResource(int tipo, const QUrl &nombre)
 {
-    if (nombre.scheme() != QLatin1String("qthelp"))
+    // Style sheets and pictures come named relative to the page.
+    const QUrl url = nombre.isRelative() ? source().resolved(nombre) : nombre;
+    if (url.scheme() != QLatin1String("qthelp"))
         return QTextBrowser::loadResource(tipo, nombre);
-    const QByteArray datos = m_motor.fileData(nombre);
+    const QByteArray datos = m_motor.fileData(url);
     if (tipo == QTextDocument::HtmlResource || tipo == QTextDocument::StyleSheetResource)
         return QString::fromUtf8(datos);
     return datos;
@@ -133,6 +137,7 @@ void frmAyuda::CreaControles()
     livResultados = new QListWidget(busqueda);
     livResultados->setObjectName(QStringLiteral("livResultados"));
     livResultados->setWordWrap(true);
+    livResultados->setSpacing(3);
     auto *fila = new QHBoxLayout;
     fila->addWidget(txtBuscar, 1);
     fila->addWidget(cmdBuscar);
@@ -158,6 +163,14 @@ void frmAyuda::CreaControles()
     connect(navPagina, &QTextBrowser::sourceChanged, this, &frmAyuda::SincronizaContenido);
 
     connect(trvContenido, &QHelpContentWidget::linkActivated, this, &frmAyuda::MuestraUrl);
+    // Contents and index are built in the background: once they are there,
+    // the tree opens on the page shown and the index on the word typed.
+    connect(m_motor.contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
+        trvContenido->expandToDepth(0);
+        SincronizaContenido(navPagina->source());
+    });
+    connect(m_motor.indexModel(), &QHelpIndexModel::indexCreated, this,
+        [this] { livIndice->filterIndices(txtIndice->text()); });
     connect(txtIndice, &QLineEdit::textChanged, livIndice, [this](const QString &t) { livIndice->filterIndices(t); });
     connect(txtIndice, &QLineEdit::returnPressed, livIndice, &QHelpIndexWidget::activateCurrentItem);
     connect(livIndice, &QHelpIndexWidget::documentActivated, this,
@@ -261,9 +274,9 @@ void frmAyuda::SincronizaContenido(const QUrl &url)
     const QModelIndex i = trvContenido->indexOf(sinAncla);
     if (i.isValid())
         trvContenido->setCurrentIndex(i);
+    const QString general = QStringLiteral("Ayuda de Telvora");
     const QString titulo = navPagina->documentTitle();
-    setWindowTitle(titulo.isEmpty() ? QStringLiteral("Ayuda de Telvora")
-                                    : QStringLiteral("Ayuda de Telvora - %1").arg(titulo));
+    setWindowTitle(titulo.isEmpty() || titulo == general ? general : general + QStringLiteral(" - ") + titulo);
 }
 
 void frmAyuda::keyPressEvent(QKeyEvent *e)
@@ -309,8 +322,9 @@ void frmAyudaEmergente::Muestra(const QUrl &url, const QPoint &cerca)
     m_navegador->setSource(url);
     // As wide as a short paragraph, as tall as the text needs.
     const int ancho = 380;
-    m_navegador->document()->setTextWidth(ancho - 24);
-    const int alto = qMin(int(m_navegador->document()->size().height()) + 16, 360);
+    const std::unique_ptr<QTextDocument> medida(m_navegador->document()->clone());
+    medida->setTextWidth(ancho - 2 * m_navegador->frameWidth() - 4);
+    const int alto = qMin(int(medida->size().height()) + 8, 360);
     resize(ancho, alto);
     QRect r(cerca + QPoint(8, 12), size());
     if (const QScreen *s = QGuiApplication::screenAt(cerca)) {
