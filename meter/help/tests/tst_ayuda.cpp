@@ -10,7 +10,7 @@
 #include "help/frmtip.h"
 #include "help/qthelpengine.h"
 #include "help/textosayuda.h"
-#include "testing/ayudagrabada.h"
+#include "testing/dobles.h"
 
 #include <QCheckBox>
 #include <QHelpEngine>

@@ -4,7 +4,7 @@
 #include "base/configuracion.h"
 #include "base/textos.h"
 #include "help/textosayuda.h"
-#include "testing/ayudagrabada.h"
+#include "testing/dobles.h"
 #include "testing/scriptedprompter.h"
 
 #include <QTest>
