@@ -276,7 +276,8 @@ void frmAyuda::SincronizaContenido(const QUrl &url)
         trvContenido->setCurrentIndex(i);
     const QString general = QStringLiteral("Ayuda de Telvora");
     const QString titulo = navPagina->documentTitle();
-    setWindowTitle(titulo.isEmpty() || titulo == general ? general : general + QStringLiteral(" - ") + titulo);
+    // The program's name last, where the desktop shows it for every window.
+    setWindowTitle(titulo.isEmpty() || titulo == general ? general : titulo + QStringLiteral(" - ") + general);
 }
 
 void frmAyuda::keyPressEvent(QKeyEvent *e)

@@ -135,7 +135,7 @@ void TestAyuda::temaPorContexto()
     QVERIFY(v && v->isVisible());
     QCOMPARE(v->PaginaActual().fileName(), QStringLiteral("festivos.html"));
     QVERIFY(v->Navegador()->toPlainText().contains(QLatin1String("festivo")));
-    QVERIFY(v->windowTitle().startsWith(QLatin1String("Ayuda de Telvora - ")));
+    QCOMPARE(v->windowTitle(), QStringLiteral("Días festivos y calendario - Ayuda de Telvora"));
     // An anchor opens its page.
     QVERIFY(m_ayuda->Tema(nullptr, AyudaInicioSesion));
     QCOMPARE(v->PaginaActual().fileName(), QStringLiteral("accesotelefonico.html"));

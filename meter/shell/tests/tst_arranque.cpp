@@ -6,8 +6,10 @@
 #include "logs/logs.h"
 #include "shell/instanciaunica.h"
 #include "base/sistema.h"
+#include "base/temasayuda.h"
 #include "base/textos.h"
 
+#include <QDialog>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocale>
@@ -45,6 +47,7 @@ private Q_SLOTS:
     void guardarAlSalir_data();
     void guardarAlSalir();
     void aplicaConfiguracion();
+    void ayudaYConsejo();
 };
 
 void TestArranque::version_data()
@@ -360,6 +363,7 @@ void TestArranque::aplicaConfiguracion()
     copia.ColoresRelojSegunTarifa = false;
     copia.BackColorReloj = 0x0000FF;
     copia.ForeColorReloj = 0xFFFFFF;
+    copia.HelpDir = QStringLiteral("/opt/ayuda/");
     QCOMPARE(w.app->Config().PuertoCOM == 3, false);
     w.app->AplicaConfiguracion(copia);
 
@@ -372,6 +376,44 @@ void TestArranque::aplicaConfiguracion()
     QVERIFY(reloj);
     QCOMPARE(reloj->ColorFondo(), 0x0000FFu);
     QCOMPARE(reloj->ColorDigitos(), 0xFFFFFFu);
+    QCOMPARE(w.ayuda.fichero, QStringLiteral("/opt/ayuda/Telvora.qhc"));
+}
+
+void TestArranque::ayudaYConsejo()
+{
+    // Without the help collection the start says so and goes on; with
+    // MostraTip the tip of the day opens over the main window.
+    MundoPrincipal w;
+    QVERIFY(w.Siembra());
+    QVERIFY(w.Graba(QStringLiteral("Inicio"), QStringLiteral("MostraTip"), QStringLiteral("-1")));
+    QVERIFY(w.Graba(QStringLiteral("General"), QStringLiteral("HelpDir"), QStringLiteral("/no/existe/")));
+    w.ayuda.ficheroExiste = false;
+    QVERIFY(w.Arranca());
+    QCOMPARE(w.ayuda.fichero, QStringLiteral("/no/existe/Telvora.qhc"));
+    QCOMPARE(w.prompter.textos(),
+        QStringList{QStringLiteral("No se encuentra fichero de Ayuda\n/no/existe/Telvora.qhc\nLa Ayuda no estará disponible.")});
+    QCOMPARE(w.prompter.preguntas.first().icono, Prompter::IconoExclamacion);
+    auto *tip = w.W().findChild<QDialog *>(QStringLiteral("frmTip"));
+    QVERIFY(tip && tip->isVisible());
+    QVERIFY(!tip->isModal());
+
+    // The help menu, the toolbar's button and F1 reach the help engine.
+    w.ayuda.peticiones.clear();
+    for (const char *nombre : {"mnuTemasAyuda", "mnuBuscarAyuda", "mnuUsoAyuda", "tbrAyuda"}) {
+        auto *accion = w.W().findChild<QAction *>(QLatin1String(nombre));
+        QVERIFY2(accion && accion->isEnabled(), nombre);
+        accion->trigger();
+    }
+    QCOMPARE(w.ayuda.peticiones.size(), 4);
+    QCOMPARE(w.ayuda.peticiones.at(0).comando, ComandoAyuda::Contenido);
+    QCOMPARE(w.ayuda.peticiones.at(1).comando, ComandoAyuda::Buscar);
+    QVERIFY(w.ayuda.peticiones.at(1).palabra.isEmpty());
+    QCOMPARE(w.ayuda.peticiones.at(2).comando, ComandoAyuda::Uso);
+    QCOMPARE(w.ayuda.peticiones.at(3).comando, ComandoAyuda::Contenido);
+    QCOMPARE(w.W().property(PropiedadContextoAyuda).toInt(), int(AyudaPrincipal));
+    // The exit closes the help.
+    w.app->PeticionCierre(OrigenCierre::Menu);
+    QCOMPARE(w.ayuda.peticiones.last().comando, ComandoAyuda::Cierra);
 }
 
 QTEST_MAIN(TestArranque)
