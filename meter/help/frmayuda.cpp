@@ -198,6 +198,8 @@ void frmAyuda::CreaControles()
 void frmAyuda::MuestraPagina(const QString &pagina)
 {
     MuestraUrl(m_base.resolved(QUrl(pagina)));
+    // The keyboard scrolls the page asked for.
+    navPagina->setFocus();
 }
 
 void frmAyuda::MuestraUrl(const QUrl &url)
@@ -216,6 +218,7 @@ void frmAyuda::MuestraContenido()
     tabAyuda->setCurrentIndex(0);
     if (navPagina->source().isEmpty())
         MuestraPagina(PaginaPortadaAyuda());
+    navPagina->setFocus();
 }
 
 void frmAyuda::MuestraIndice(const QString &palabra)

@@ -1,11 +1,17 @@
 // Shows one window of the help on the built collection, for the pictures
 // of tools/screenshots/ayuda.sh: "tip", "acercade", "ayuda [PAGE]",
-// "indice WORD", "buscar WORDS" or "emergente CONTEXT".
+// "indice WORD", "buscar WORDS", "emergente CONTEXT" or "modal" (a modal
+// dialog whose F1 opens the help above it).
 #include "base/configuracion.h"
 #include "help/frmacercade.h"
 #include "help/frmayuda.h"
 #include "help/frmtip.h"
 #include "help/qthelpengine.h"
+#include "base/temasayuda.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <QApplication>
 #include <QCursor>
@@ -35,6 +41,17 @@ int main(int argc, char *argv[])
     } else if (que == QLatin1String("emergente")) {
         QCursor::setPos(300, 200);
         QTimer::singleShot(800, [&] { ayuda.TemaEmergente(nullptr, args.value(1).toInt()); });
+    } else if (que == QLatin1String("modal")) {
+        QTimer::singleShot(0, [&] {
+            QDialog dialogo;
+            dialogo.setWindowTitle(QStringLiteral("Diálogo modal"));
+            dialogo.setProperty(PropiedadContextoAyuda, int(AyudaConexion));
+            auto *l = new QVBoxLayout(&dialogo);
+            l->addWidget(new QLabel(QStringLiteral("Pulse F1"), &dialogo));
+            dialogo.resize(300, 120);
+            dialogo.move(600, 500);
+            dialogo.exec();
+        });
     } else {
         ayuda.Contenido(nullptr);
         if (args.size() > 1)
