@@ -32,10 +32,10 @@ NavegadorAyuda::NavegadorAyuda(QHelpEngineCore &motor, QWidget *parent)
     , m_motor(motor)
 {
     setObjectName(QStringLiteral("navPagina"));
-    // Every link passes through Enlace(): the collection's here, others outside.
+    // Every link passes through enlace(): the collection's here, others outside.
     setOpenLinks(false);
     setOpenExternalLinks(false);
-    connect(this, &QTextBrowser::anchorClicked, this, &NavegadorAyuda::Enlace);
+    connect(this, &QTextBrowser::anchorClicked, this, &NavegadorAyuda::enlace);
 }
 
 QVariant NavegadorAyuda::loadResource(int tipo, const QUrl &nombre)
@@ -50,7 +50,7 @@ QVariant NavegadorAyuda::loadResource(int tipo, const QUrl &nombre)
     return datos;
 }
 
-void NavegadorAyuda::Enlace(const QUrl &url)
+void NavegadorAyuda::enlace(const QUrl &url)
 {
     const QUrl destino = source().resolved(url);
     if (destino.scheme() != QLatin1String("qthelp")) {
@@ -60,7 +60,7 @@ void NavegadorAyuda::Enlace(const QUrl &url)
     if (m_seguir)
         setSource(destino);
     else
-        Q_EMIT EnlaceAyuda(destino);
+        Q_EMIT enlaceAyuda(destino);
 }
 
 // --- frmAyuda ----------------------------------------------------------------------
@@ -73,11 +73,11 @@ frmAyuda::frmAyuda(QHelpEngine &motor, const QUrl &base, QWidget *parent)
     setObjectName(QStringLiteral("frmAyuda"));
     setWindowTitle(QStringLiteral("Ayuda de Telvora"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/ayuda.svg")));
-    CreaControles();
+    creaControles();
     resize(900, 640);
 }
 
-void frmAyuda::CreaControles()
+void frmAyuda::creaControles()
 {
     auto *barra = addToolBar(QStringLiteral("Navegación"));
     barra->setObjectName(QStringLiteral("tbrAyuda"));
@@ -160,14 +160,14 @@ void frmAyuda::CreaControles()
     connect(acPortada, &QAction::triggered, this, [this] { MuestraPagina(PaginaPortadaAyuda()); });
     connect(navPagina, &QTextBrowser::backwardAvailable, acAtras, &QAction::setEnabled);
     connect(navPagina, &QTextBrowser::forwardAvailable, acAdelante, &QAction::setEnabled);
-    connect(navPagina, &QTextBrowser::sourceChanged, this, &frmAyuda::SincronizaContenido);
+    connect(navPagina, &QTextBrowser::sourceChanged, this, &frmAyuda::sincronizaContenido);
 
     connect(trvContenido, &QHelpContentWidget::linkActivated, this, &frmAyuda::MuestraUrl);
     // Contents and index are built in the background: once they are there,
     // the tree opens on the page shown and the index on the word typed.
     connect(m_motor.contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
         trvContenido->expandToDepth(0);
-        SincronizaContenido(navPagina->source());
+        sincronizaContenido(navPagina->source());
     });
     connect(m_motor.indexModel(), &QHelpIndexModel::indexCreated, this,
         [this] { livIndice->filterIndices(txtIndice->text()); });
@@ -186,9 +186,9 @@ void frmAyuda::CreaControles()
     connect(buscador, &QHelpSearchEngine::indexingFinished, this, [this] {
         m_indexando = false;
         if (!m_busquedaPendiente.isEmpty())
-            LanzaBusqueda();
+            lanzaBusqueda();
     });
-    connect(buscador, &QHelpSearchEngine::searchingFinished, this, &frmAyuda::MuestraResultados);
+    connect(buscador, &QHelpSearchEngine::searchingFinished, this, &frmAyuda::muestraResultados);
     connect(cmdBuscar, &QPushButton::clicked, this, [this] { Busca(txtBuscar->text()); });
     connect(txtBuscar, &QLineEdit::returnPressed, this, [this] { Busca(txtBuscar->text()); });
     connect(livResultados, &QListWidget::itemActivated, this,
@@ -242,10 +242,10 @@ void frmAyuda::Busca(const QString &texto)
         return;
     // The first search may come while the pages are still being indexed.
     if (!m_indexando)
-        LanzaBusqueda();
+        lanzaBusqueda();
 }
 
-void frmAyuda::LanzaBusqueda()
+void frmAyuda::lanzaBusqueda()
 {
     const QString texto = m_busquedaPendiente;
     m_busquedaPendiente.clear();
@@ -253,7 +253,7 @@ void frmAyuda::LanzaBusqueda()
     m_motor.searchEngine()->search(texto);
 }
 
-void frmAyuda::MuestraResultados(int cuantos)
+void frmAyuda::muestraResultados(int cuantos)
 {
     livResultados->clear();
     QHelpSearchEngine *buscador = m_motor.searchEngine();
@@ -267,10 +267,10 @@ void frmAyuda::MuestraResultados(int cuantos)
     }
     if (cuantos == 0)
         livResultados->addItem(QStringLiteral("No se ha encontrado ninguna página con esas palabras."));
-    Q_EMIT BusquedaTerminada(cuantos);
+    Q_EMIT busquedaTerminada(cuantos);
 }
 
-void frmAyuda::SincronizaContenido(const QUrl &url)
+void frmAyuda::sincronizaContenido(const QUrl &url)
 {
     QUrl sinAncla = url;
     sinAncla.setFragment(QString());
@@ -315,9 +315,9 @@ frmAyudaEmergente::frmAyudaEmergente(QHelpEngineCore &motor, QWidget *parent)
     auto *l = new QVBoxLayout(this);
     l->setContentsMargins(1, 1, 1, 1);
     l->addWidget(m_navegador);
-    connect(m_navegador, &NavegadorAyuda::EnlaceAyuda, this, [this](const QUrl &url) {
+    connect(m_navegador, &NavegadorAyuda::enlaceAyuda, this, [this](const QUrl &url) {
         close();
-        Q_EMIT EnlaceAyuda(url);
+        Q_EMIT enlaceAyuda(url);
     });
 }
 

@@ -31,7 +31,7 @@ public:
 Q_SIGNALS:
     /// A link into the collection was followed (only when links are not
     /// followed here, see SigueEnlaces()).
-    void EnlaceAyuda(const QUrl &url);
+    void enlaceAyuda(const QUrl &url);
 
 public:
     /// Whether links into the collection open in this viewer (the help
@@ -39,7 +39,7 @@ public:
     void SigueEnlaces(bool seguir) { m_seguir = seguir; }
 
 private:
-    void Enlace(const QUrl &url);
+    void enlace(const QUrl &url);
 
     QHelpEngineCore &m_motor;
     bool m_seguir = true;
@@ -74,16 +74,16 @@ public:
 
 Q_SIGNALS:
     /// A full-text search ended with \a resultados pages found.
-    void BusquedaTerminada(int resultados);
+    void busquedaTerminada(int resultados);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void CreaControles();
-    void SincronizaContenido(const QUrl &url);
-    void LanzaBusqueda();
-    void MuestraResultados(int cuantos);
+    void creaControles();
+    void sincronizaContenido(const QUrl &url);
+    void lanzaBusqueda();
+    void muestraResultados(int cuantos);
 
     QHelpEngine &m_motor;
     QUrl m_base;
@@ -116,7 +116,7 @@ public:
     NavegadorAyuda *Navegador() const { return m_navegador; }
 
 Q_SIGNALS:
-    void EnlaceAyuda(const QUrl &url);
+    void enlaceAyuda(const QUrl &url);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

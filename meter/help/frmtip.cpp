@@ -80,7 +80,7 @@ frmTip::frmTip(Configuracion &config, HelpEngine &ayuda, double azar, QWidget *p
     l->addWidget(chkVerCadaVez, 1, 0, 1, 2);
     l->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdAceptar, &QPushButton::clicked, this, &frmTip::Aceptar);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmTip::aceptar);
     connect(cmdSiguiente, &QPushButton::clicked, this, [this] { MuestraTip(m_actual + 1); });
     connect(cmdAnterior, &QPushButton::clicked, this, [this] { MuestraTip(m_actual - 1); });
     connect(cmdAyuda, &QPushButton::clicked, this, [this] { m_ayuda.Tema(this, AyudaConsejo); });
@@ -94,7 +94,7 @@ void frmTip::MuestraTip(int numero)
     lblTip->setText(TextoConsejo(m_actual));
 }
 
-void frmTip::Aceptar()
+void frmTip::aceptar()
 {
     m_config.MostraTip = chkVerCadaVez->isChecked();
     accept();
@@ -104,7 +104,7 @@ void frmTip::keyPressEvent(QKeyEvent *e)
 {
     // Escape is "Aceptar"; only the title bar's close leaves MostraTip alone.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        Aceptar();
+        aceptar();
         return;
     }
     QDialog::keyPressEvent(e);

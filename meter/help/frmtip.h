@@ -35,7 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    void Aceptar();
+    void aceptar();
 
     Configuracion &m_config;
     HelpEngine &m_ayuda;

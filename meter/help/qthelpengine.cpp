@@ -80,7 +80,7 @@ bool QtHelpEngine::FijaFichero(const QString &fichero)
     return m_existe;
 }
 
-bool QtHelpEngine::Prepara()
+bool QtHelpEngine::prepara()
 {
     if (!m_existe)
         return false;
@@ -100,9 +100,9 @@ bool QtHelpEngine::Prepara()
     return true;
 }
 
-frmAyuda *QtHelpEngine::AbreVentana()
+frmAyuda *QtHelpEngine::abreVentana()
 {
-    if (!Prepara())
+    if (!prepara())
         return nullptr;
     if (!m_ventana)
         m_ventana = std::make_unique<frmAyuda>(*m_motor, m_base);
@@ -113,13 +113,13 @@ frmAyuda *QtHelpEngine::AbreVentana()
         v->showNormal();
     else
         v->show();
-    PorEncimaDelModal(v);
+    porEncimaDelModal(v);
     v->raise();
     v->activateWindow();
     return v;
 }
 
-void QtHelpEngine::PorEncimaDelModal(QWidget *ventana)
+void QtHelpEngine::porEncimaDelModal(QWidget *ventana)
 {
     // A modal dialog blocks every window but itself and those it is the
     // transient parent of: the help becomes one of those while it is open.
@@ -142,7 +142,7 @@ void QtHelpEngine::PorEncimaDelModal(QWidget *ventana)
 
 bool QtHelpEngine::Contenido(QWidget *)
 {
-    frmAyuda *v = AbreVentana();
+    frmAyuda *v = abreVentana();
     if (v)
         v->MuestraContenido();
     return v;
@@ -150,7 +150,7 @@ bool QtHelpEngine::Contenido(QWidget *)
 
 bool QtHelpEngine::BuscaPalabra(QWidget *, const QString &palabra)
 {
-    frmAyuda *v = AbreVentana();
+    frmAyuda *v = abreVentana();
     if (v)
         v->MuestraIndice(palabra);
     return v;
@@ -161,7 +161,7 @@ bool QtHelpEngine::Tema(QWidget *, int contexto)
     const QString pagina = PaginaAyuda(contexto);
     if (pagina.isEmpty())
         return false;
-    frmAyuda *v = AbreVentana();
+    frmAyuda *v = abreVentana();
     if (v)
         v->MuestraPagina(pagina);
     return v;
@@ -170,12 +170,12 @@ bool QtHelpEngine::Tema(QWidget *, int contexto)
 bool QtHelpEngine::TemaEmergente(QWidget *propietario, int contexto)
 {
     const QString pagina = PaginaAyuda(contexto);
-    if (pagina.isEmpty() || !Prepara())
+    if (pagina.isEmpty() || !prepara())
         return false;
     if (!m_emergente) {
         m_emergente = std::make_unique<frmAyudaEmergente>(*m_motor);
-        connect(m_emergente.get(), &frmAyudaEmergente::EnlaceAyuda, this, [this](const QUrl &url) {
-            if (frmAyuda *v = AbreVentana())
+        connect(m_emergente.get(), &frmAyudaEmergente::enlaceAyuda, this, [this](const QUrl &url) {
+            if (frmAyuda *v = abreVentana())
                 v->MuestraUrl(url);
         });
     }
@@ -189,7 +189,7 @@ bool QtHelpEngine::TemaEmergente(QWidget *propietario, int contexto)
 
 bool QtHelpEngine::UsoAyuda(QWidget *)
 {
-    frmAyuda *v = AbreVentana();
+    frmAyuda *v = abreVentana();
     if (v)
         v->MuestraPagina(PaginaUsoAyuda());
     return v;
@@ -208,7 +208,7 @@ bool QtHelpEngine::eventFilter(QObject *objeto, QEvent *evento)
     if (evento->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(evento);
         if (tecla->key() == Qt::Key_F1 && tecla->modifiers() == Qt::NoModifier && objeto->isWidgetType()
-            && TeclaAyuda(static_cast<QWidget *>(objeto)))
+            && teclaAyuda(static_cast<QWidget *>(objeto)))
             return true;
     } else if (objeto == m_modal && evento->type() == QEvent::Hide) {
         // The dialog is gone: the help stands on its own again.
@@ -220,7 +220,7 @@ bool QtHelpEngine::eventFilter(QObject *objeto, QEvent *evento)
     return QObject::eventFilter(objeto, evento);
 }
 
-bool QtHelpEngine::TeclaAyuda(QWidget *receptor)
+bool QtHelpEngine::teclaAyuda(QWidget *receptor)
 {
     for (QWidget *w = receptor; w; w = w->parentWidget()) {
         const int contexto = w->property(PropiedadContextoAyuda).toInt();

@@ -59,11 +59,11 @@ protected:
 
 private:
     /// Opens the collection on the first request; false when help is off.
-    bool Prepara();
+    bool prepara();
     /// The help window, shown and raised, above the modal dialog open now.
-    frmAyuda *AbreVentana();
-    bool TeclaAyuda(QWidget *receptor);
-    void PorEncimaDelModal(QWidget *ventana);
+    frmAyuda *abreVentana();
+    bool teclaAyuda(QWidget *receptor);
+    void porEncimaDelModal(QWidget *ventana);
 
     QString m_fichero;
     bool m_existe = false;

@@ -173,7 +173,7 @@ void TestAyuda::busquedaEnLasPaginas()
     QVERIFY(m_ayuda->Contenido(nullptr));
     frmAyuda *v = m_ayuda->Ventana();
     QCOMPARE(v->PaginaActual().fileName(), PaginaPortadaAyuda());
-    QSignalSpy terminada(v, &frmAyuda::BusquedaTerminada);
+    QSignalSpy terminada(v, &frmAyuda::busquedaTerminada);
     v->Busca(QStringLiteral("negociación"));
     QVERIFY(terminada.wait(20000));
     QVERIFY(terminada.first().first().toInt() > 0);
