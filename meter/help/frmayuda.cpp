@@ -110,28 +110,29 @@ void frmAyuda::creaControles()
     trvContenido->setHeaderHidden(true);
     tabAyuda->addTab(trvContenido, QStringLiteral("&Contenido"));
 
-    auto *indice = new QWidget(tabAyuda);
-    auto *li = new QVBoxLayout(indice);
-    auto *lblIndice = new QLabel(QStringLiteral("&Escriba la palabra que busca:"), indice);
-    txtIndice = new QLineEdit(indice);
-    txtIndice->setObjectName(QStringLiteral("txtIndice"));
-    txtIndice->setClearButtonEnabled(true);
-    lblIndice->setBuddy(txtIndice);
+    // The index and search tabs: a caption over a text box, then their list.
+    auto pestania = [this](const QString &etiqueta, const char *nombre, QLineEdit *&caja) {
+        auto *pagina = new QWidget(tabAyuda);
+        auto *l = new QVBoxLayout(pagina);
+        auto *titulo = new QLabel(etiqueta, pagina);
+        caja = new QLineEdit(pagina);
+        caja->setObjectName(QLatin1String(nombre));
+        caja->setClearButtonEnabled(true);
+        titulo->setBuddy(caja);
+        l->addWidget(titulo);
+        return l;
+    };
+    QVBoxLayout *li = pestania(QStringLiteral("&Escriba la palabra que busca:"), "txtIndice", txtIndice);
+    QWidget *indice = li->parentWidget();
     livIndice = m_motor.indexWidget();
     livIndice->setObjectName(QStringLiteral("livIndice"));
     livIndice->setParent(indice);
-    li->addWidget(lblIndice);
     li->addWidget(txtIndice);
     li->addWidget(livIndice);
     tabAyuda->addTab(indice, QStringLiteral("Índ&ice"));
 
-    auto *busqueda = new QWidget(tabAyuda);
-    auto *lb = new QVBoxLayout(busqueda);
-    auto *lblBuscar = new QLabel(QStringLiteral("&Palabras que deben aparecer en la página:"), busqueda);
-    txtBuscar = new QLineEdit(busqueda);
-    txtBuscar->setObjectName(QStringLiteral("txtBuscar"));
-    txtBuscar->setClearButtonEnabled(true);
-    lblBuscar->setBuddy(txtBuscar);
+    QVBoxLayout *lb = pestania(QStringLiteral("&Palabras que deben aparecer en la página:"), "txtBuscar", txtBuscar);
+    QWidget *busqueda = lb->parentWidget();
     cmdBuscar = new QPushButton(QStringLiteral("&Buscar"), busqueda);
     cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
     livResultados = new QListWidget(busqueda);
@@ -141,7 +142,6 @@ void frmAyuda::creaControles()
     auto *fila = new QHBoxLayout;
     fila->addWidget(txtBuscar, 1);
     fila->addWidget(cmdBuscar);
-    lb->addWidget(lblBuscar);
     lb->addLayout(fila);
     lb->addWidget(livResultados);
     tabAyuda->addTab(busqueda, QStringLiteral("&Buscar"));
