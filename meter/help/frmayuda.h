@@ -28,15 +28,14 @@ public:
 
     QVariant loadResource(int tipo, const QUrl &nombre) override;
 
-Q_SIGNALS:
-    /// A link into the collection was followed (only when links are not
-    /// followed here, see SigueEnlaces()).
-    void enlaceAyuda(const QUrl &url);
-
-public:
     /// Whether links into the collection open in this viewer (the help
     /// window) or are only reported (the popup).
     void SigueEnlaces(bool seguir) { m_seguir = seguir; }
+
+Q_SIGNALS:
+    /// A link into the collection was chosen while links are not followed
+    /// here (see SigueEnlaces()).
+    void enlaceAyuda(const QUrl &url);
 
 private:
     void enlace(const QUrl &url);
