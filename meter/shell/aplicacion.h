@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class CTaskBar;
 class CarrierProbe;
 class Clock;
 class DialUpService;
@@ -174,6 +175,8 @@ public:
 
     /// How the program ends; by default the event loop quits with the code.
     std::function<void(int)> AlTerminar;
+    /// Makes the tray icon; by default the desktop's (tests hand in their own).
+    std::function<std::unique_ptr<CTaskBar>()> FabricaBandeja;
 
 Q_SIGNALS:
     /// The settings in force changed through AplicaConfiguracion().

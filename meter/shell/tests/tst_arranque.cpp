@@ -411,6 +411,18 @@ void TestArranque::ayudaYConsejo()
     QCOMPARE(w.ayuda.peticiones.at(2).comando, ComandoAyuda::Uso);
     QCOMPARE(w.ayuda.peticiones.at(3).comando, ComandoAyuda::Contenido);
     QCOMPARE(w.W().property(PropiedadContextoAyuda).toInt(), int(AyudaPrincipal));
+    // F1 on the floating bar: its topic as a popup near the bar.
+    w.W().BarraFlotante(true);
+    QWidget *barra = nullptr;
+    for (QWidget *v : QApplication::topLevelWidgets())
+        if (v->objectName() == QLatin1String("frmBarraFlotante") && v->isVisible())
+            barra = v;
+    QVERIFY(barra);
+    QTest::keyClick(barra, Qt::Key_F1);
+    QCOMPARE(w.ayuda.peticiones.last().comando, ComandoAyuda::Emergente);
+    QCOMPARE(w.ayuda.peticiones.last().contexto, int(AyudaBarraFlotante));
+    QCOMPARE(w.ayuda.peticiones.last().propietario, barra);
+    w.W().BarraFlotante(false);
     // The exit closes the help.
     w.app->PeticionCierre(OrigenCierre::Menu);
     QCOMPARE(w.ayuda.peticiones.last().comando, ComandoAyuda::Cierra);
