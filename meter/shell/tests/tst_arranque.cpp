@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -423,6 +425,23 @@ void TestArranque::ayudaYConsejo()
     QCOMPARE(w.ayuda.peticiones.last().contexto, int(AyudaBarraFlotante));
     QCOMPARE(w.ayuda.peticiones.last().propietario, barra);
     w.W().BarraFlotante(false);
+
+    // "Ayuda" of the tariff editor: the topic of the tab shown.
+    QStringList ayudaTarifas;
+    QTimer::singleShot(0, [&] {
+        QWidget *editor = QApplication::activeModalWidget();
+        QVERIFY(editor && editor->objectName() == QLatin1String("frmTarifas"));
+        auto *boton = editor->findChild<QPushButton *>(QStringLiteral("cmdAyuda"));
+        for (int pestania : {0, 1}) {
+            editor->findChild<QTabWidget *>(QStringLiteral("tabTarifas"))->setCurrentIndex(pestania);
+            boton->click();
+            ayudaTarifas << QString::number(w.ayuda.peticiones.last().contexto)
+                    + QLatin1Char('/') + editor->property(PropiedadContextoAyuda).toString();
+        }
+        editor->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+    });
+    QVERIFY(w.app->Ejecuta(Orden::Tarifas));
+    QCOMPARE(ayudaTarifas, (QStringList{QStringLiteral("28005/28005"), QStringLiteral("28006/28006")}));
     // The exit closes the help.
     w.app->PeticionCierre(OrigenCierre::Menu);
     QCOMPARE(w.ayuda.peticiones.last().comando, ComandoAyuda::Cierra);
