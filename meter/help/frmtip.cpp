@@ -16,9 +16,10 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
-frmTip::frmTip(Configuracion &config, HelpEngine &ayuda, double azar, QWidget *parent)
+frmTip::frmTip(const Configuracion &config, Aplica aplica, HelpEngine &ayuda, double azar, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_config(config)
+    , m_aplica(std::move(aplica))
     , m_ayuda(ayuda)
 {
     setObjectName(QStringLiteral("frmTip"));
@@ -96,7 +97,10 @@ void frmTip::MuestraTip(int numero)
 
 void frmTip::aceptar()
 {
-    m_config.MostraTip = chkVerCadaVez->isChecked();
+    Configuracion cambiada = m_config;
+    cambiada.MostraTip = chkVerCadaVez->isChecked();
+    if (m_aplica)
+        m_aplica(cambiada);
     accept();
 }
 
@@ -110,11 +114,11 @@ void frmTip::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-frmTip *MuestraConsejo(QWidget *principal, Configuracion &config, HelpEngine &ayuda)
+frmTip *MuestraConsejo(QWidget *principal, const Configuracion &config, frmTip::Aplica aplica, HelpEngine &ayuda)
 {
     frmTip *tip = principal ? principal->findChild<frmTip *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!tip) {
-        tip = new frmTip(config, ayuda, QRandomGenerator::global()->generateDouble(), principal);
+        tip = new frmTip(config, std::move(aplica), ayuda, QRandomGenerator::global()->generateDouble(), principal);
         tip->setAttribute(Qt::WA_DeleteOnClose);
     }
     tip->show();

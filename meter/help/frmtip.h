@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class HelpEngine;
 class QCheckBox;
 class QLabel;
@@ -12,15 +14,18 @@ struct Configuracion;
  * \brief The tip of the day: one tip at a time, stepping round from the
  * last to the first and back.
  *
- * Only "Aceptar" (or Escape) stores the check box into MostraTip; closing
- * the window from its title bar leaves MostraTip as it was.
+ * Only "Aceptar" (or Escape) stores the check box into MostraTip, as a
+ * changed copy of the settings handed to \a aplica; closing the window from
+ * its title bar leaves MostraTip as it was.
  */
 class frmTip : public QDialog
 {
     Q_OBJECT
 public:
+    using Aplica = std::function<void(const Configuracion &)>;
+
     /// Opens on the tip ConsejoInicial(\a azar) gives, \a azar in [0, 1).
-    frmTip(Configuracion &config, HelpEngine &ayuda, double azar, QWidget *parent = nullptr);
+    frmTip(const Configuracion &config, Aplica aplica, HelpEngine &ayuda, double azar, QWidget *parent = nullptr);
 
     /// The tip shown now (611 to 625).
     int Actual() const { return m_actual; }
@@ -37,11 +42,12 @@ protected:
 private:
     void aceptar();
 
-    Configuracion &m_config;
+    const Configuracion &m_config;
+    Aplica m_aplica;
     HelpEngine &m_ayuda;
     int m_actual = 0;
 };
 
 /// Shows the tip of the day over \a principal, modeless; when one is open
 /// already it comes to the front instead.
-frmTip *MuestraConsejo(QWidget *principal, Configuracion &config, HelpEngine &ayuda);
+frmTip *MuestraConsejo(QWidget *principal, const Configuracion &config, frmTip::Aplica aplica, HelpEngine &ayuda);

@@ -327,7 +327,10 @@ void Aplicacion::InstalaVentanas()
     InstalaOrden(Orden::AyudaTemas, [this] { return m_ayuda.Contenido(m_principal.get()); });
     InstalaOrden(Orden::AyudaBuscar, [this] { return m_ayuda.BuscaPalabra(m_principal.get(), QString()); });
     InstalaOrden(Orden::AyudaUso, [this] { return m_ayuda.UsoAyuda(m_principal.get()); });
-    InstalaOrden(Orden::Consejo, [this] { return MuestraConsejo(m_principal.get(), m_config, m_ayuda) != nullptr; });
+    InstalaOrden(Orden::Consejo, [this] {
+        const auto aplica = [this](const Configuracion &c) { AplicaConfiguracion(c); };
+        return MuestraConsejo(m_principal.get(), m_config, aplica, m_ayuda) != nullptr;
+    });
     InstalaOrden(Orden::AcercaDe, [this] {
         frmAcercaDe acerca(m_principal.get());
         acerca.exec();

@@ -28,7 +28,7 @@ int main(int argc, char *argv[])
     Configuracion config;
     config.MostraTip = true;
     if (que == QLatin1String("tip")) {
-        auto *tip = new frmTip(config, ayuda, 0.35);
+        auto *tip = new frmTip(config, {}, ayuda, 0.35);
         tip->show();
     } else if (que == QLatin1String("acercade")) {
         auto *acerca = new frmAcercaDe;

@@ -245,7 +245,7 @@ void TestAyuda::consejo()
     QFETCH(int, tip);
     Configuracion c;
     AyudaGrabada ayuda;
-    frmTip w(c, ayuda, azar);
+    frmTip w(c, {}, ayuda, azar);
     for (QChar b : botones)
         (b == QLatin1Char('S') ? w.cmdSiguiente : w.cmdAnterior)->click();
     QCOMPARE(w.Actual(), tip);
@@ -278,7 +278,8 @@ void TestAyuda::consejoMostraTip()
     Configuracion c;
     c.MostraTip = antes;
     AyudaGrabada ayuda;
-    frmTip w(c, ayuda, 0.3);
+    int aplicadas = 0;
+    frmTip w(c, [&](const Configuracion &nueva) { c = nueva; ++aplicadas; }, ayuda, 0.3);
     QCOMPARE(w.chkVerCadaVez->isChecked(), antes);
     w.show();
     w.chkVerCadaVez->setChecked(marcado);
@@ -290,6 +291,7 @@ void TestAyuda::consejoMostraTip()
         w.close();
     QVERIFY(!w.isVisible());
     QCOMPARE(c.MostraTip, despues);
+    QCOMPARE(aplicadas, cierre == QLatin1String("cerrar") ? 0 : 1);
 }
 
 void TestAyuda::acercaDe()

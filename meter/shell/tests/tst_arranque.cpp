@@ -9,6 +9,7 @@
 #include "base/temasayuda.h"
 #include "base/textos.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QFileInfo>
 #include <QHostInfo>
@@ -398,6 +399,12 @@ void TestArranque::ayudaYConsejo()
     auto *tip = w.W().findChild<QDialog *>(QStringLiteral("frmTip"));
     QVERIFY(tip && tip->isVisible());
     QVERIFY(!tip->isModal());
+    // Its "Aceptar" hands the choice to the settings door.
+    QSignalSpy cambios(w.app.get(), &Aplicacion::configuracionCambiada);
+    tip->findChild<QCheckBox *>(QStringLiteral("chkVerCadaVez"))->setChecked(false);
+    tip->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+    QVERIFY(!w.app->Config().MostraTip);
+    QCOMPARE(cambios.count(), 1);
 
     // The help menu, the toolbar's button and F1 reach the help engine.
     w.ayuda.peticiones.clear();
