@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStatusBar>
 #include <QWindow>
 
@@ -56,7 +57,8 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
     const QSize texto = lblReloj->fontMetrics().size(0, QStringLiteral("00:00:00"));
     lblReloj->setFixedSize(std::max(TwipsX(this, 1095), texto.width() + TwipsX(this, 180)),
         std::max(TwipsY(this, 375), texto.height() + TwipsY(this, 90)));
-    lblReloj->move(0, 0);
+    // An even margin all round: what the bar adds to the clock and the panels.
+    lblReloj->move(TwipsX(this, 45), TwipsY(this, 45));
     lblReloj->installEventFilter(this);
     lblReloj->setCursor(Qt::SizeAllCursor);
 
@@ -87,7 +89,7 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
     pnlStatus->setFixedSize(ancho, alto);
     const QSize reloj = lblReloj->size();
     setFixedSize(ancho + reloj.width() + TwipsX(this, 120), reloj.height() + TwipsY(this, 90));
-    pnlStatus->move(reloj.width() + TwipsX(this, 30), std::max(0, (reloj.height() - alto) / 2 - TwipsY(this, 15)));
+    pnlStatus->move(lblReloj->x() + reloj.width() + TwipsX(this, 30), lblReloj->y() + std::max(0, (reloj.height() - alto) / 2));
 
     mnuPUBarraFlotante = new QMenu(this);
     mnuPUBarraFlotante->setObjectName(QStringLiteral("mnuPUBarraFlotante"));
@@ -109,6 +111,19 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
 
     move(TwipsX(this, config.LeftBF), TwipsY(this, config.TopBF));
     m_estado = windowState();
+}
+
+void frmBarraFlotante::paintEvent(QPaintEvent *)
+{
+    // The bar has no title bar: a raised edge of its own marks it out.
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
 }
 
 void frmBarraFlotante::anadePanel(const char *clave, int anchoMinimo, bool ajustado, const QString &texto)

@@ -71,6 +71,7 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
     void anadePanel(const char *clave, int anchoMinimo, bool ajustado, const QString &texto);

@@ -14,6 +14,7 @@
 #include "platform/prompter.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
+#include "base/arranquesesion.h"
 #include "base/textos.h"
 #include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
@@ -174,6 +175,8 @@ void Aplicacion::Arranque()
     resto.FicheroAyuda = [this] { CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
+    // Start with the desktop session, or no longer, as the store asks.
+    AplicaArranqueConSesion(m_store, m_config.ClaveRaiz, QCoreApplication::applicationFilePath());
 
     // The main window and the engine it shows.
     m_principal = std::make_unique<frmPrincipal>(*this);

@@ -136,8 +136,10 @@ void TestSuperficies::disposicionBarra()
     const QSize reloj = b.Reloj()->size();
     QCOMPARE(b.width(), ancho + reloj.width() + TwipsX(&b, 120));
     QCOMPARE(b.height(), reloj.height() + TwipsY(&b, 90));
-    QCOMPARE(b.Reloj()->pos(), QPoint(0, 0));
-    QCOMPARE(estado->x(), reloj.width() + TwipsX(&b, 30));
+    // An even margin all round, the panels 30 twips right of the clock.
+    QCOMPARE(b.Reloj()->pos(), QPoint(TwipsX(&b, 45), TwipsY(&b, 45)));
+    QCOMPARE(estado->x(), b.Reloj()->x() + reloj.width() + TwipsX(&b, 30));
+    QCOMPARE(b.width() - estado->geometry().right() - 1, TwipsX(&b, 45));
     QCOMPARE(b.pos(), QPoint(TwipsX(&b, 1500), TwipsY(&b, 3000)));
     QVERIFY(b.windowFlags() & Qt::Tool);
     QVERIFY(b.windowFlags() & Qt::FramelessWindowHint);
