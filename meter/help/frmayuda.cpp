@@ -182,6 +182,8 @@ void frmAyuda::creaControles()
         });
 
     QHelpSearchEngine *buscador = m_motor.searchEngine();
+    // The index is brought up to date first (it is kept between runs, so
+    // usually nothing is left to do); a search asked meanwhile waits for it.
     connect(buscador, &QHelpSearchEngine::indexingStarted, this, [this] { m_indexando = true; });
     connect(buscador, &QHelpSearchEngine::indexingFinished, this, [this] {
         m_indexando = false;
@@ -189,6 +191,7 @@ void frmAyuda::creaControles()
             lanzaBusqueda();
     });
     connect(buscador, &QHelpSearchEngine::searchingFinished, this, &frmAyuda::muestraResultados);
+    buscador->scheduleIndexDocumentation();
     connect(cmdBuscar, &QPushButton::clicked, this, [this] { Busca(txtBuscar->text()); });
     connect(txtBuscar, &QLineEdit::returnPressed, this, [this] { Busca(txtBuscar->text()); });
     connect(livResultados, &QListWidget::itemActivated, this,

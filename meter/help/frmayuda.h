@@ -87,7 +87,7 @@ private:
     QHelpEngine &m_motor;
     QUrl m_base;
     QString m_busquedaPendiente;
-    bool m_indexando = false;
+    bool m_indexando = true;
 
     QTabWidget *tabAyuda = nullptr;
     QHelpContentWidget *trvContenido = nullptr;

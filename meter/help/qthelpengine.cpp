@@ -96,7 +96,6 @@ bool QtHelpEngine::prepara()
         return false;
     m_base = QUrl(QStringLiteral("qthelp://%1/doc/").arg(espacios.first()));
     m_motor = std::move(motor);
-    m_motor->searchEngine()->scheduleIndexDocumentation();
     return true;
 }
 

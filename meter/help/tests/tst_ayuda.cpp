@@ -13,6 +13,10 @@
 #include "testing/dobles.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QLabel>
@@ -38,6 +42,7 @@ private Q_SLOTS:
     void temaPorContexto();
     void buscarUnaPalabra();
     void busquedaEnLasPaginas();
+    void nadaEscritoJuntoALaColeccion();
     void teclaF1();
     void consejo_data();
     void consejo();
@@ -185,6 +190,41 @@ void TestAyuda::busquedaEnLasPaginas()
     resultados->setCurrentRow(int(paginas.indexOf(QStringLiteral("cobro.html"))));
     Q_EMIT resultados->itemActivated(resultados->currentItem());
     QCOMPARE(v->PaginaActual().fileName(), QStringLiteral("cobro.html"));
+}
+
+void TestAyuda::nadaEscritoJuntoALaColeccion()
+{
+    // The installed folder is not the user's: the search index and the
+    // user's collection live in the cache, and a newer installed collection
+    // is taken up again.
+    QTemporaryDir instalada;
+    const QFileInfo origen(QStringLiteral(COLECCION_AYUDA));
+    for (const QString &f : {QStringLiteral("Telvora.qhc"), QStringLiteral("Telvora.qch")})
+        QVERIFY(QFile::copy(origen.absoluteDir().filePath(f), instalada.filePath(f)));
+    const QString coleccion = instalada.filePath(QStringLiteral("Telvora.qhc"));
+    const QString copia = CopiaAyudaDeUsuario(coleccion);
+    QVERIFY(copia != coleccion);
+    QVERIFY(copia.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+    QCOMPARE(CopiaAyudaDeUsuario(coleccion), copia);
+
+    QtHelpEngine ayuda;
+    QVERIFY(ayuda.FijaFichero(coleccion));
+    QVERIFY(ayuda.Contenido(nullptr));
+    QSignalSpy terminada(ayuda.Ventana(), &frmAyuda::busquedaTerminada);
+    ayuda.Ventana()->Busca(QStringLiteral("pppd"));
+    QVERIFY(terminada.wait(20000));
+    QVERIFY(terminada.first().first().toInt() > 0);
+    QCOMPARE(QDir(instalada.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{QStringLiteral("Telvora.qch"), QStringLiteral("Telvora.qhc")}));
+
+    // A newer installed collection: the user's is made again from it.
+    QFile nueva(coleccion);
+    QVERIFY(nueva.open(QIODevice::ReadWrite));
+    QVERIFY(nueva.setFileTime(QFileInfo(copia).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+    nueva.close();
+    const QDateTime antes = QFileInfo(copia).lastModified();
+    QCOMPARE(CopiaAyudaDeUsuario(coleccion), copia);
+    QVERIFY(QFileInfo(copia).lastModified() > antes || QFileInfo(copia).birthTime() > antes);
 }
 
 void TestAyuda::teclaF1()
