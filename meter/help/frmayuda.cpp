@@ -74,7 +74,6 @@ frmAyuda::frmAyuda(QHelpEngine &motor, const QUrl &base, QWidget *parent)
     setWindowTitle(QStringLiteral("Ayuda de Telvora"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/ayuda.svg")));
     creaControles();
-    resize(900, 640);
 }
 
 void frmAyuda::creaControles()

@@ -2,6 +2,7 @@
 
 #include "base/temasayuda.h"
 #include "help/frmayuda.h"
+#include "ui/ventanas.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -11,6 +12,7 @@
 #include <QHelpEngine>
 #include <QHelpSearchEngine>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QWindow>
 
@@ -103,8 +105,15 @@ frmAyuda *QtHelpEngine::abreVentana()
 {
     if (!prepara())
         return nullptr;
-    if (!m_ventana)
+    if (!m_ventana) {
         m_ventana = std::make_unique<frmAyuda>(*m_motor, m_base);
+        // As large as a page reads well, within the screen, in its middle.
+        if (const QScreen *s = QGuiApplication::primaryScreen()) {
+            const QRect pantalla = s->availableGeometry();
+            m_ventana->resize(qMin(900, pantalla.width() * 9 / 10), qMin(680, pantalla.height() * 85 / 100));
+        }
+        CentraVentana(m_ventana.get());
+    }
     if (m_emergente)
         m_emergente->close();
     frmAyuda *v = m_ventana.get();
