@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStatusBar>
 #include <QWindow>
 
 namespace {
@@ -62,22 +61,25 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
     lblReloj->installEventFilter(this);
     lblReloj->setCursor(Qt::SizeAllCursor);
 
-    pnlStatus = new QStatusBar(this);
+    // The panels side by side with nothing between them, so the strip is
+    // exactly as wide as the panels shown.
+    pnlStatus = new QWidget(this);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
-    pnlStatus->setSizeGripEnabled(false);
-    pnlStatus->setContentsMargins(0, 0, 0, 0);
-    pnlStatus->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+    auto *fila = new QHBoxLayout(pnlStatus);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    const Qt::Alignment cifra = Qt::AlignRight | Qt::AlignVCenter;
     if (config.MuestraSigPaso)
-        anadePanel("SigPaso", 530, false, QString());
+        anadePanel("SigPaso", 530, false, Qt::AlignCenter, QString());
     if (config.MuestraPasos)
-        anadePanel("Pasos", 500, false, QString());
+        anadePanel("Pasos", 500, false, cifra, QString());
     if (config.MuestraCoste)
-        anadePanel("Coste", 850, false, QString());
+        anadePanel("Coste", 850, false, cifra, QString());
     if (config.MuestraTarifa)
-        anadePanel("Tarifa", 500, true, tarifa + Relleno);
+        anadePanel("Tarifa", 500, true, Qt::AlignCenter, tarifa + Relleno);
     if (config.MuestraConexion)
-        anadePanel("Conexion", 500, true, conexion + Relleno);
-    anadePanel("Bola", 315, true, QString());
+        anadePanel("Conexion", 500, true, Qt::AlignCenter, conexion + Relleno);
+    anadePanel("Bola", 315, true, Qt::AlignCenter, QString());
     Luz(luz);
 
     // The status bar holds exactly the panels shown; the bar is fitted
@@ -85,7 +87,7 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
     int ancho = 0;
     for (QLabel *p : pnlStatus->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         ancho += p->minimumWidth();
-    const int alto = pnlStatus->sizeHint().height();
+    const int alto = std::max(pnlStatus->sizeHint().height(), TwipsY(this, 300));
     pnlStatus->setFixedSize(ancho, alto);
     const QSize reloj = lblReloj->size();
     setFixedSize(ancho + reloj.width() + TwipsX(this, 120), reloj.height() + TwipsY(this, 90));
@@ -126,17 +128,18 @@ void frmBarraFlotante::paintEvent(QPaintEvent *)
     p.drawLine(r.topRight(), r.bottomRight());
 }
 
-void frmBarraFlotante::anadePanel(const char *clave, int anchoMinimo, bool ajustado, const QString &texto)
+void frmBarraFlotante::anadePanel(
+    const char *clave, int anchoMinimo, bool ajustado, Qt::Alignment alineacion, const QString &texto)
 {
     auto *p = new QLabel(texto, pnlStatus);
     p->setObjectName(QLatin1String(clave));
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    p->setAlignment(Qt::AlignCenter);
+    p->setAlignment(alineacion);
     int ancho = TwipsX(this, anchoMinimo);
     if (ajustado) // sized to its content, never below its minimum
         ancho = std::max(ancho, p->sizeHint().width() + TwipsX(this, 60));
     p->setFixedWidth(ancho);
-    pnlStatus->addWidget(p);
+    pnlStatus->layout()->addWidget(p);
 }
 
 void frmBarraFlotante::Panel(const QString &clave, const QString &texto)

@@ -232,8 +232,12 @@ void Aplicacion::EstadoVentanaInicial()
     if (m_config.WinEstadoInicial == 3) {
         // In the tray once the tray icon can be shown; without it the window
         // opens and its actual state is what the next start uses.
-        if (Disponible(Orden::Bandeja) && Ejecuta(Orden::Bandeja))
+        // The last connection is current whatever the window's state: the
+        // tray's menu offers to start it.
+        if (Disponible(Orden::Bandeja) && Ejecuta(Orden::Bandeja)) {
+            w.SeleccionaUltimaConexion();
             return;
+        }
         w.show();
         m_config.WinEstadoInicial = w.isMinimized() ? 1 : 0;
     } else if (m_config.WinEstadoInicial == 1) {
@@ -430,17 +434,24 @@ void Aplicacion::FinSesion()
 {
     if (m_saliendo || m_terminado)
         return;
+    // Nothing may wait for the user from now on, or a box opened while the
+    // call is ended (a log that cannot be written) would hold the exit.
+    m_prompter.FinPreguntas();
     if (!m_principal) {
         // Still starting: nothing of the run to keep yet.
         m_terminado = true;
         Termina(0);
         return;
     }
-    // A box or dialog waiting for the user is answered with its cancel
-    // button first; the exit then goes on from the event loop.
+    // A box or dialog waiting for the user is cancelled first (a message
+    // box answers as closed, whatever its buttons); the exit then goes on
+    // from the event loop, once the code that opened it has returned.
     if (QWidget *modal = QApplication::activeModalWidget(); modal && m_intentosFinSesion < 50) {
         ++m_intentosFinSesion;
-        modal->close();
+        if (auto *dialogo = qobject_cast<QDialog *>(modal))
+            dialogo->reject();
+        else
+            modal->close();
         QTimer::singleShot(0, this, &Aplicacion::FinSesion);
         return;
     }
