@@ -1,6 +1,7 @@
 // telvora32: the call-cost meter. Reads no command-line arguments.
 //
 // The store is $TELVORA_STORE, else ~/.config/Arvenor/Telvora-2.0.sqlite.
+#include "help/qthelpengine.h"
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
@@ -94,8 +95,9 @@ int main(int argc, char *argv[])
     SystemClock reloj;
     QtSoundPlayer sonido;
     LinuxCarrierProbe portadora;
+    QtHelpEngine ayuda;
     LinuxDesktop escritorio;
-    PlataformaAplicacion plataforma{store, reloj, prompter, sonido, portadora};
+    PlataformaAplicacion plataforma{store, reloj, prompter, sonido, portadora, ayuda};
     plataforma.escritorio = &escritorio;
     Aplicacion app(plataforma);
 
