@@ -323,7 +323,7 @@ void Aplicacion::InstalaVentanas()
     InstalaOrden(Orden::Opciones, [this] {
         EntornoOpciones entorno{m_config, m_store, m_prompter, m_sonido,
             [this](const Configuracion &c) { AplicaConfiguracion(c); },
-            [this](int contexto) { MuestraAyudaContexto(contexto); }, m_principal.get(), {}, {}, {}};
+            [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); }, m_principal.get(), {}, {}, {}};
         return AbreOpciones(m_principal.get(), entorno);
     });
 

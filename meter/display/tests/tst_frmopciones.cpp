@@ -340,10 +340,12 @@ private Q_SLOTS:
             });
             Hijo<QAction>(d, "mnuColorFondo")->trigger();
             vistos << QString::number(reloj->ColorFondo(), 16);
+            Hijo<QPushButton>(d, "cmdAyuda")->click();
             Hijo<QPushButton>(d, "cmdCancelar")->click();
         });
         Hijo<QAction>(&w.W(), "mnuConfiguracion")->trigger();
         QCOMPARE(vistos, (QStringList{"2", "ff"}));
+        QCOMPARE(w.ayuda.peticiones.last().contexto, 23000);
         QVERIFY(w.app->Config().ColoresRelojSegunTarifa);
         QCOMPARE(reloj->ColorFondo(), fondoTarifa);
         QVERIFY(!w.prompter.ModalAbierto());
