@@ -1,9 +1,11 @@
 // telvora32: the call-cost meter. Reads no command-line arguments.
 //
 // The store is $TELVORA_STORE, else ~/.config/Arvenor/Telvora-2.0.sqlite.
+#include "help/qthelpengine.h"
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
+#include "platform/linuxdesktop.h"
 #include "platform/qtprompter.h"
 #include "platform/qtsoundplayer.h"
 #include "platform/sqlitestore.h"
@@ -87,7 +89,11 @@ int main(int argc, char *argv[])
     SystemClock reloj;
     QtSoundPlayer sonido;
     LinuxCarrierProbe portadora;
-    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora});
+    QtHelpEngine ayuda;
+    LinuxDesktop escritorio;
+    PlataformaAplicacion plataforma{store, reloj, prompter, sonido, portadora, ayuda};
+    plataforma.escritorio = &escritorio;
+    Aplicacion app(plataforma);
 
     QObject::connect(&instancia, &InstanciaUnica::ActivacionPedida, &app, [&app] {
         if (app.Principal() && !app.Saliendo())
