@@ -22,6 +22,26 @@ function(add_qt_test name)
   file(MAKE_DIRECTORY ${home}/run)
 endfunction()
 
+# add_qt_x11_test(NAME SOURCES a.cpp ... LIBS lib ...): a widget test on a
+# real X server, under xvfb-run when it is installed (without a display the
+# test skips itself), with a private HOME and XDG folders as add_qt_test gives.
+function(add_qt_x11_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt6::Test ${T_LIBS})
+  find_program(TELVORA_XVFB_RUN xvfb-run)
+  if(TELVORA_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${TELVORA_XVFB_RUN} -a -s "-screen 0 1024x768x24 -nolisten tcp"
+             $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
+  file(MAKE_DIRECTORY ${home}/run)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120 ENVIRONMENT
+      "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/run;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb")
+endfunction()
+
 # add_benchmark(NAME SOURCES ... LIBS ...): a benchmark executable that
 # bench.sh finds by its bench_ prefix. Not a test: figures are never asserted.
 function(add_benchmark name)
