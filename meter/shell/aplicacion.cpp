@@ -4,10 +4,12 @@
 #include "connections/entornoconexiones.h"
 #include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
+#include "dialer/frmmarcadortelefono.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "platform/serialmodemport.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/textos.h"
@@ -81,6 +83,8 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_sonido(p.sonido)
     , m_portadora(p.portadora)
     , m_ras(p.ras)
+    , m_modemPropio(p.modem ? nullptr : std::make_unique<SerialModemPort>())
+    , m_modem(p.modem ? *p.modem : *m_modemPropio)
     , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
     , m_conSplash(p.conSplash)
 {
@@ -285,6 +289,16 @@ void Aplicacion::InstalaVentanas()
                                                            : m_conexiones->ConexionActual;
         PropiedadesConexion(m_principal.get(), registro, *m_entornoConexiones);
         return true;
+    });
+
+    // The phone dialer on the current voice connection.
+    InstalaOrden(Orden::Marcador, [this] {
+        EntornoMarcador entorno{*m_conexiones, *m_tarifas, m_config, m_prompter, m_clock, m_modem,
+            m_medidor.get(), m_principal.get(), [this] {
+                if (m_principal)
+                    m_principal->RefrescaFilaSeleccionada();
+            }};
+        return ::AbreMarcador(entorno);
     });
 }
 

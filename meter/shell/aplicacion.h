@@ -19,6 +19,7 @@ struct EntornoConexiones;
 class KeyValueStore;
 class Logs;
 class Medidor;
+class ModemPort;
 class Prompter;
 class RegistroConexiones;
 class SeleccionTramo;
@@ -36,6 +37,8 @@ struct PlataformaAplicacion {
     CarrierProbe &portadora;
     /// Dial-up networking; null until a dial-up service is available.
     DialUpService *ras = nullptr;
+    /// The modem port the dialer writes to; null: the machine's serial port.
+    ModemPort *modem = nullptr;
     /// Probes the platform at start-up.
     std::function<InfoSistema()> sondeo = SondeaSistema;
     /// Shows the start-up picture (off in tests).
@@ -180,6 +183,8 @@ private:
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
     DialUpService *m_ras;
+    std::unique_ptr<ModemPort> m_modemPropio;
+    ModemPort &m_modem;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;
 
