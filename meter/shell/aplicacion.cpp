@@ -154,16 +154,14 @@ void Aplicacion::Arranque()
         m_splash->Muestra();
     }
 
-    Sistema = m_sondeo();
-    if (!Sistema.RASDisponible) {
+    m_sistema = m_sondeo();
+    if (!m_sistema.RASDisponible) {
         Prompter::Mensaje m;
         m.texto = TextoRecurso(5017);
         m.icono = Prompter::IconoExclamacion;
         m_prompter.Pregunta(m);
     }
-    Sistema.LecturaPuertoDisponible = Sistema.Plataforma != PlataformaSinPuerto;
-    m_entornoConexiones->RASDisponible = Sistema.RASDisponible;
-    m_entornoConexiones->LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible;
+    m_sistema.LecturaPuertoDisponible = m_sistema.Plataforma != PlataformaSinPuerto;
 
     PasosFinalesCarga resto;
     resto.TarifasYTotales = [this] {
@@ -177,9 +175,7 @@ void Aplicacion::Arranque()
     // The main window and the engine it shows.
     m_principal = std::make_unique<frmPrincipal>(*this);
     m_medidor = std::make_unique<Medidor>(Medidor::Entorno{m_config, *m_tramos, *m_conexiones, *m_logs, m_clock,
-        m_prompter, m_sonido, m_portadora, m_ras, *m_principal});
-    m_medidor->RASDisponible = Sistema.RASDisponible;
-    m_medidor->LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible;
+        m_prompter, m_sonido, m_portadora, m_ras, m_sistema, *m_principal});
     m_medidor->FijaPuerto(m_config.PuertoCOM);
     m_logs->Llamada = [this] {
         const Medidor &m = *m_medidor;
@@ -191,11 +187,8 @@ void Aplicacion::Arranque()
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);
     m_medidor->Modo(m_config.Modo);
-    if (Sistema.Plataforma == PlataformaSinPuerto) {
+    if (!m_sistema.LecturaPuertoDisponible)
         m_principal->DeshabilitaModoBBS();
-        Sistema.LecturaPuertoDisponible = false;
-        m_medidor->LecturaPuertoDisponible = false;
-    }
     // The dial-up networking layer starts here once there is a dial-up service.
 
     m_principal->ActualizaListaConexiones();
@@ -246,6 +239,20 @@ void Aplicacion::EstadoVentanaInicial()
     w.FocoInicial();
 }
 
+// --- Settings -----------------------------------------------------------------------------------
+
+void Aplicacion::AplicaConfiguracion(const Configuracion &nueva)
+{
+    m_config = nueva;
+    CalculaFactorIVA(m_config);
+    if (m_medidor) {
+        m_medidor->FijaPuerto(m_config.PuertoCOM);
+        m_tramos->RefrescaTramoActual();
+        m_medidor->AplicaColoresReloj();
+    }
+    Q_EMIT configuracionCambiada();
+}
+
 // --- Commands of other windows ----------------------------------------------------------------
 
 void Aplicacion::InstalaVentanas()
@@ -256,8 +263,7 @@ void Aplicacion::InstalaVentanas()
         .config = m_config,
         .prompter = m_prompter,
         .clock = m_clock,
-        .RASDisponible = false,
-        .LecturaPuertoDisponible = true,
+        .sistema = m_sistema,
         .ListaEntradas = [this] { return EntradasTelefonicas(); },
         .NuevaEntrada = {},
         .EditaEntrada = {},
