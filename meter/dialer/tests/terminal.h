@@ -1,43 +1,41 @@
 #pragma once
 
 // A pseudo-terminal standing in for the modem's serial device: the program
-// writes to its slave side (Ruta()), the test reads the master side and
-// notes when each chunk arrived.
+// writes to its slave side (Ruta()), the test reads the master side. A
+// thread of its own reads, so each chunk is timed when it arrives, whatever
+// the test is doing meanwhile.
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
-#include <QSocketNotifier>
 #include <QString>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <unistd.h>
 
-#include <memory>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 class Terminal
 {
 public:
-    struct Llegada {
-        qint64 ms; ///< since the terminal was made
-        QByteArray bytes;
-    };
-
     Terminal()
     {
         char nombre[256] = {};
         if (::openpty(&m_maestro, &m_esclavo, nombre, nullptr, nullptr) != 0)
             return;
         m_ruta = QString::fromLocal8Bit(nombre);
-        ::fcntl(m_maestro, F_SETFL, ::fcntl(m_maestro, F_GETFL) | O_NONBLOCK);
         m_reloj.start();
-        m_aviso = std::make_unique<QSocketNotifier>(m_maestro, QSocketNotifier::Read);
-        QObject::connect(m_aviso.get(), &QSocketNotifier::activated, m_aviso.get(), [this] { Lee(); });
+        m_lector = std::thread([this] { Lee(); });
     }
     ~Terminal()
     {
-        m_aviso.reset();
+        m_fin = true;
+        if (m_lector.joinable())
+            m_lector.join();
         // The slave stays open for the whole test, so that the terminal lives
         // on between the program's opens and closes.
         for (int fd : {m_esclavo, m_maestro})
@@ -54,18 +52,20 @@ public:
     /// Everything the program wrote so far.
     QByteArray Leido()
     {
-        Lee();
+        const std::lock_guard<std::mutex> cierre(m_mutex);
         QByteArray todo;
         for (const Llegada &l : std::as_const(m_llegadas))
             todo += l.bytes;
         return todo;
     }
-    /// When the first byte of \a bytes arrived (ms), or -1 when it has not.
+    /// When the first byte of \a bytes arrived (ms since the terminal was
+    /// made), or -1 when it has not.
     qint64 Llegado(const QByteArray &bytes)
     {
         const qsizetype donde = Leido().indexOf(bytes);
         if (donde < 0)
             return -1;
+        const std::lock_guard<std::mutex> cierre(m_mutex);
         qsizetype fin = 0;
         for (const Llegada &l : std::as_const(m_llegadas)) {
             fin += l.bytes.size();
@@ -76,13 +76,22 @@ public:
     }
 
 private:
+    struct Llegada {
+        qint64 ms;
+        QByteArray bytes;
+    };
+
     void Lee()
     {
         char b[512];
-        for (;;) {
+        while (!m_fin) {
+            pollfd p{m_maestro, POLLIN, 0};
+            if (::poll(&p, 1, 20) <= 0 || !(p.revents & POLLIN))
+                continue;
             const ssize_t n = ::read(m_maestro, b, sizeof b);
             if (n <= 0)
-                break;
+                continue;
+            const std::lock_guard<std::mutex> cierre(m_mutex);
             m_llegadas << Llegada{m_reloj.elapsed(), QByteArray(b, n)};
         }
     }
@@ -91,6 +100,8 @@ private:
     int m_esclavo = -1;
     QString m_ruta;
     QElapsedTimer m_reloj;
-    std::unique_ptr<QSocketNotifier> m_aviso;
+    std::thread m_lector;
+    std::atomic<bool> m_fin = false;
+    std::mutex m_mutex;
     QList<Llegada> m_llegadas;
 };
