@@ -1,20 +1,14 @@
 #pragma once
 
-// The real telvora32 on a desktop of its own: Xvfb with openbox, a temporary
-// home and store seeded with telvora-reg, a dial-up service that is
-// installed but never dials, keys pressed as a user's keyboard would, and
-// the program's trace of its window (telvora.principal).
-//
-// For the end-to-end tests. The test target defines TELVORA32, TELVORA_REG
-// and XPULSA as the paths of those programs.
+// A desktop of its own for the end-to-end tests of the real programs: an
+// Xvfb display on a number nobody uses, with openbox as window manager, the
+// top-level windows found by title, and keys pressed through xpulsa.
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -32,200 +26,107 @@ inline bool Espera(const std::function<bool()> &condicion, int ms = 10000)
     return true;
 }
 
-class EscritorioPrueba
+class EscritorioX
 {
 public:
-    EscritorioPrueba() = default;
-    EscritorioPrueba(const EscritorioPrueba &) = delete;
-    EscritorioPrueba &operator=(const EscritorioPrueba &) = delete;
-    ~EscritorioPrueba()
-    {
-        for (QProcess *p : {&meter, &m_wm, &m_xvfb}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(3000)) {
-                p->kill();
-                p->waitForFinished(3000);
-            }
-        }
-    }
+    ~EscritorioX() { Para(); }
 
-    /// The tool the desktop needs and this machine lacks; "" when none.
-    static QString Falta()
+    /// Starts the display from number \a desde up; "" when it runs, else
+    /// why it cannot (a program missing), for QSKIP.
+    QString Arranca(int desde)
     {
         for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo", "xprop"})
             if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
-                return QLatin1String(programa);
-        return {};
-    }
-
-    /// Starts the X server, on a display nobody uses, and the window manager.
-    bool Abre()
-    {
-        int n = 120;
+                return QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa));
+        int n = desde;
         while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
             || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             ++n;
         m_display = ":" + QByteArray::number(n);
-        m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                                 QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        if (!m_xvfb.waitForStarted() || !Espera([this] {
-                QProcess info;
-                info.start(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)});
-                return info.waitForFinished(5000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
-            }))
-            return false;
+        m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"),
+                                                 QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb.waitForStarted())
+            return QStringLiteral("Xvfb does not start");
+        const bool listo = Espera([this] {
+            QProcess p;
+            p.start(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)});
+            return p.waitForFinished(5000) && p.exitCode() == 0;
+        });
+        if (!listo)
+            return QStringLiteral("Xvfb does not answer");
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
         m_wm.setProcessEnvironment(e);
         m_wm.start(QStringLiteral("openbox"), {});
         if (!m_wm.waitForStarted())
-            return false;
+            return QStringLiteral("openbox does not start");
         QTest::qWait(500);
-        return true;
+        return QString();
     }
 
-    QString Ruta(const QString &nombre) const { return m_dir.filePath(nombre); }
-    QString Logs() const { return Ruta(QStringLiteral("logs")); }
+    /// Ends \a otros (the programs under test), then the window manager and the display.
+    void Para(std::initializer_list<QProcess *> otros = {})
+    {
+        const auto termina = [](QProcess *p) {
+            if (p->state() == QProcess::NotRunning)
+                return;
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        };
+        for (QProcess *p : otros)
+            termina(p);
+        termina(&m_wm);
+        termina(&m_xvfb);
+    }
 
-    /// What the programs run with; \a extra is added on top.
-    QProcessEnvironment Entorno() const
+    QByteArray Display() const { return m_display; }
+
+    /**
+     * The environment of telvora32 on this display, with its store, home and
+     * run-time folder in \a dir, a Spanish locale, and \a dir's "bin" first
+     * on the PATH (where the tests put a pppd that is installed, so nothing
+     * warns that it is not, but never dials).
+     */
+    QProcessEnvironment EntornoTelvora(const QString &dir) const
     {
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
         e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        e.insert(QStringLiteral("TELVORA_STORE"), Ruta(QStringLiteral("telvora.sqlite")));
-        e.insert(QStringLiteral("HOME"), m_dir.path());
-        e.insert(QStringLiteral("XDG_CONFIG_HOME"), Ruta(QStringLiteral(".config")));
-        e.insert(QStringLiteral("XDG_DATA_HOME"), Ruta(QStringLiteral(".local/share")));
-        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), Ruta(QStringLiteral("run")));
+        e.insert(QStringLiteral("TELVORA_STORE"), dir + QStringLiteral("/telvora.sqlite"));
+        e.insert(QStringLiteral("HOME"), dir);
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/run"));
         e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
         e.remove(QStringLiteral("LC_ALL"));
-        e.insert(QStringLiteral("PATH"), Ruta(QStringLiteral("bin")) + QLatin1Char(':') + e.value(QStringLiteral("PATH")));
-        e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true"));
-        for (const QString &k : extra.keys())
-            e.insert(k, extra.value(k));
+        e.insert(QStringLiteral("PATH"), dir + QStringLiteral("/bin:") + e.value(QStringLiteral("PATH")));
         return e;
     }
-    QProcessEnvironment extra;
 
-    /**
-     * Seeds the store with the REGEDIT4 file \a reg, "@LOGS@" standing for
-     * the temporary log folder and every billing period made long enough
-     * that none rolls over whatever day the test runs, after Prepara(true).
-     */
-    bool Siembra(const QString &reg, const std::function<void(QByteArray &)> &cambia = {})
+    /// Top-level windows of \a programa whose title is \a titulo (the window
+    /// manager may show the program's name after it).
+    int Ventanas(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const
     {
-        if (!Prepara(true))
-            return false;
-        QFile muestra(reg);
-        if (!muestra.open(QIODevice::ReadOnly))
-            return false;
-        QByteArray contenido = muestra.readAll();
-        contenido.replace("@LOGS@", Logs().toUtf8());
-        contenido.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
-        if (cambia)
-            cambia(contenido);
-        QFile semilla(Ruta(QStringLiteral("semilla.reg")));
-        if (!semilla.open(QIODevice::WriteOnly))
-            return false;
-        semilla.write(contenido);
-        semilla.close();
-        QProcess importa;
-        importa.setProcessEnvironment(Entorno());
-        importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), semilla.fileName()});
-        return importa.waitForFinished(10000) && importa.exitCode() == 0;
+        return int(Arbol().count(LineaVentana(titulo, programa)));
     }
 
-    /// The runtime folder, and with \a conRas a dial-up service (pppd) that
-    /// is installed but never dials; the store is left to the program.
-    bool Prepara(bool conRas)
-    {
-        if (!QDir().mkpath(Ruta(QStringLiteral("run"))) || !QDir().mkpath(Ruta(QStringLiteral("bin"))))
-            return false;
-        QFile::setPermissions(Ruta(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (!conRas)
-            return true;
-        QFile pppd(Ruta(QStringLiteral("bin/pppd")));
-        if (!pppd.open(QIODevice::WriteOnly))
-            return false;
-        pppd.write("#!/bin/sh\nexit 4\n");
-        pppd.close();
-        return pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-
-    /// The store (or one key of it, by its full path) as telvora-reg exports it.
-    QString Exporta(const QString &clave = {}) const
-    {
-        QProcess reg;
-        reg.setProcessEnvironment(Entorno());
-        reg.start(QStringLiteral(TELVORA_REG), clave.isEmpty() ? QStringList{QStringLiteral("export")}
-                                                                : QStringList{QStringLiteral("export"), clave});
-        if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
-            return {};
-        return QString::fromUtf8(reg.readAllStandardOutput());
-    }
-    /// One connection record's key exported.
-    QString Conexion(const QString &nombre) const
-    {
-        return Exporta(QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\") + nombre);
-    }
-
-    /// Starts telvora32 as \a p, its trace gathered.
-    bool Lanza(QProcess &p)
-    {
-        p.setProcessEnvironment(Entorno());
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        if (&p == &meter)
-            QObject::connect(&meter, &QProcess::readyReadStandardError, &meter, [this] { m_traza += meter.readAllStandardError(); });
-        p.start(QStringLiteral(TELVORA32), {});
-        return p.waitForStarted();
-    }
-    bool Lanza() { return Lanza(meter); }
-    /// The program under test.
-    QProcess meter;
-    QString Traza() const { return QString::fromUtf8(m_traza); }
-    /// Where \a texto last stands in the trace; -1 when it does not.
-    int Ultima(const QString &texto) const { return int(Traza().lastIndexOf(texto)); }
-
-    /// Presses keys on the display, as the user's keyboard would.
-    int Pulsa(const QStringList &teclas) const
-    {
-        QProcess p;
-        p.setProcessEnvironment(Entorno());
-        p.start(QStringLiteral(XPULSA), teclas);
-        return p.waitForFinished(5000) ? p.exitCode() : -1;
-    }
-
-    /// Top-level windows of telvora32 with the title \a titulo.
-    int Ventanas(const QString &titulo) const
-    {
-        const QRegularExpression linea(
-            QStringLiteral("\"%1\": \\(\"telvora32\" \"telvora32\"\\)").arg(QRegularExpression::escape(titulo)));
-        return int(Arbol().count(linea));
-    }
     /// True when the window manager has given the keyboard to a window of
-    /// telvora32 titled \a titulo.
-    bool Activa(const QString &titulo) const
+    /// \a programa titled \a titulo.
+    bool Activa(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const
     {
-        const QRegularExpression linea(
-            QStringLiteral("(0x[0-9a-f]+) \"%1\": \\(\"telvora32\" \"telvora32\"\\)").arg(QRegularExpression::escape(titulo)));
         QList<qulonglong> ventanas;
-        for (QRegularExpressionMatchIterator i = linea.globalMatch(Arbol()); i.hasNext();)
+        for (QRegularExpressionMatchIterator i = LineaVentana(titulo, programa).globalMatch(Arbol()); i.hasNext();)
             ventanas << i.next().captured(1).toULongLong(nullptr, 16);
         QProcess p;
-        p.start(QStringLiteral("xprop"), {QStringLiteral("-display"), QString::fromLatin1(m_display), QStringLiteral("-root"),
-                                             QStringLiteral("_NET_ACTIVE_WINDOW")});
+        p.start(QStringLiteral("xprop"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
+                                             QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
         if (!p.waitForFinished(5000) || p.exitCode() != 0)
             return false;
+        // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x400110"
         const QString activa = QString::fromLatin1(p.readAllStandardOutput()).section(QLatin1Char('#'), 1).trimmed();
         return ventanas.contains(activa.toULongLong(nullptr, 16));
-    }
-    /// Waits for the window titled \a titulo to have the keyboard.
-    bool EsperaActiva(const QString &titulo) const
-    {
-        return Espera([&] { return Activa(titulo); });
     }
 
     /// The display's window tree, as xwininfo lists it.
@@ -242,9 +143,23 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
+    /// Presses \a teclas on the display with \a xpulsa, in \a entorno; its exit code.
+    static int Pulsa(const QString &xpulsa, const QProcessEnvironment &entorno, const QStringList &teclas)
+    {
+        QProcess p;
+        p.setProcessEnvironment(entorno);
+        p.start(xpulsa, teclas);
+        return p.waitForFinished(5000) ? p.exitCode() : -1;
+    }
+
 private:
-    QTemporaryDir m_dir;
+    /// A window's line in the tree, its id captured.
+    static QRegularExpression LineaVentana(const QString &titulo, const QString &programa)
+    {
+        return QRegularExpression(QStringLiteral("(0x[0-9a-f]+) \"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
+                                      .arg(QRegularExpression::escape(titulo), programa));
+    }
+
     QByteArray m_display;
     QProcess m_xvfb, m_wm;
-    QByteArray m_traza;
 };

@@ -13,6 +13,7 @@
 #include "shell/frmprincipal.h"
 #include "base/sistema.h"
 #include "base/textos.h"
+#include "testing/dobles.h"
 #include "testing/scriptedprompter.h"
 
 #include <QApplication>
@@ -23,22 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-class SinSonido : public SoundPlayer
-{
-public:
-    void Reproduce(const QString &) override { }
-};
-
-class SinPortadora : public CarrierProbe
-{
-public:
-    quint16 Inpw(quint16) override { return 0; }
-};
-
-} // namespace
 
 class TestPrimerArranque : public QObject
 {
@@ -103,8 +88,8 @@ private Q_SLOTS:
         QVERIFY(store.Abre(dir.filePath(QStringLiteral("nuevo.sqlite"))));
         SystemClock reloj;
         ScriptedPrompter prompter;
-        SinSonido sonido;
-        SinPortadora portadora;
+        SonidoGrabado sonido;
+        PortadoraFija portadora;
         PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora };
         plataforma.sondeo = [] { return InfoSistema { PlataformaLinux, 6.1f, false, true }; };
         Aplicacion app(plataforma);

@@ -1,11 +1,53 @@
 #pragma once
 
+// One test double per interface of the meter that tests substitute: the
+// application's actions, sounds, the modem's carrier and dial-up networking.
+// The clock, the prompter and the counting store have their own headers.
+
+#include "base/accionesaplicacion.h"
 #include "platform/carrierprobe.h"
 #include "platform/dialupservice.h"
 #include "platform/soundplayer.h"
 
 #include <QList>
 #include <QStringList>
+
+#include <functional>
+
+/// The application's actions as the register asks for them: each request
+/// is recorded by name and counted; IniciaControlLlamada runs what the test
+/// gives it (the metering engine's start, say).
+class AccionesGrabadas : public AccionesAplicacion
+{
+public:
+    void SalidaPrograma() override
+    {
+        pedidas << QStringLiteral("SalidaPrograma");
+        ++salidas;
+    }
+    void MarcaConexionRAS() override
+    {
+        pedidas << QStringLiteral("MarcaConexionRAS");
+        ++marcadas;
+    }
+    void IniciaControlLlamada() override
+    {
+        pedidas << QStringLiteral("IniciaControlLlamada");
+        if (alIniciar)
+            alIniciar();
+    }
+    void AbreMarcador() override
+    {
+        pedidas << QStringLiteral("AbreMarcador");
+        ++marcadores;
+    }
+
+    QStringList pedidas;
+    int salidas = 0;
+    int marcadas = 0;
+    int marcadores = 0;
+    std::function<void()> alIniciar;
+};
 
 /// Records the files it was asked to play.
 class SonidoGrabado : public SoundPlayer
@@ -15,7 +57,8 @@ public:
     QStringList ficheros;
 };
 
-/// A modem whose status register the test sets; remembers the addresses read.
+/// A modem whose status register the test sets (no carrier unless set);
+/// remembers the addresses read.
 class PortadoraFija : public CarrierProbe
 {
 public:
