@@ -5,6 +5,8 @@
 // thread of its own reads, so each chunk is timed when it arrives, whatever
 // the test is doing meanwhile.
 
+#include "dialer/marcador.h"
+
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QList>
@@ -18,6 +20,15 @@
 #include <atomic>
 #include <mutex>
 #include <thread>
+
+/// The bytes of these command lines, one after the other, as the modem gets them.
+inline QByteArray Lineas(std::initializer_list<const char *> ordenes)
+{
+    QByteArray b;
+    for (const char *o : ordenes)
+        b += Marcador::LineaOrden(o);
+    return b;
+}
 
 class Terminal
 {

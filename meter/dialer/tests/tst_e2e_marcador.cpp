@@ -17,14 +17,6 @@
 
 namespace {
 
-QByteArray Lineas(std::initializer_list<const char *> ordenes)
-{
-    QByteArray b;
-    for (const char *o : ordenes)
-        b += Marcador::LineaOrden(o);
-    return b;
-}
-
 /// A dial-up service the program will find: then the wizard starts on that kind.
 bool HayPppd()
 {

@@ -23,14 +23,6 @@
 
 namespace {
 
-QByteArray Lineas(std::initializer_list<const char *> ordenes)
-{
-    QByteArray b;
-    for (const char *o : ordenes)
-        b += Marcador::LineaOrden(o);
-    return b;
-}
-
 /// Runs \a accion once the modal window named \a nombre is up, from inside
 /// whatever event loop is running then.
 void AlAbrirse(const QString &nombre, std::function<void(QWidget *)> accion)
@@ -56,7 +48,8 @@ template <typename T> T *Control(QWidget *ventana, const QString &nombre)
     return c;
 }
 
-/// The meter with its dialer, COM2 on a pseudo-terminal.
+/// The meter with its dialer, COM2 on a pseudo-terminal, started on the
+/// voice connection "Abuela".
 struct Mundo : MundoPrincipal {
     Terminal terminal;
     ScriptedModemPort modem;
@@ -66,7 +59,10 @@ struct Mundo : MundoPrincipal {
         if (!terminal.Valido())
             return false;
         qputenv("TELVORA_COM2", terminal.Ruta().toLocal8Bit());
-        return MundoPrincipal::Arranca();
+        if (!MundoPrincipal::Arranca())
+            return false;
+        EligeFila(QStringLiteral("Abuela"));
+        return R().ConexionActual.Nombre == QLatin1String("Abuela");
     }
     /// The dialer on its own on the current connection, shown and active.
     std::unique_ptr<frmMarcadorTelefono> Marcador()
@@ -127,7 +123,6 @@ void TestFrmMarcador::teclado()
 
     Mundo w;
     QVERIFY(w.Arranca());
-    w.EligeFila(QStringLiteral("Abuela"));
     auto d = w.Marcador();
     auto *txt = Control<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"));
     QCOMPARE(txt->text(), QStringLiteral("912345678"));
@@ -149,7 +144,6 @@ void TestFrmMarcador::numeroVacio()
 {
     Mundo w;
     QVERIFY(w.Arranca());
-    w.EligeFila(QStringLiteral("Abuela"));
     w.R().ConexionActual.NumeroTelefono = QStringLiteral(" ");
     auto d = w.Marcador();
     auto *txt = Control<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"));
@@ -184,7 +178,6 @@ void TestFrmMarcador::tarifas()
 
     Mundo w;
     QVERIFY(w.Arranca());
-    w.EligeFila(QStringLiteral("Abuela"));
     QVERIFY(w.app->TablaTarifas().CreaTarifa(QStringLiteral("Zona Sur")));
     QVERIFY(w.app->TablaTarifas().CreaTarifa(QStringLiteral("Nacional")));
     w.R().ConexionActual.Tarifa = tarifa;
@@ -243,7 +236,6 @@ void TestFrmMarcador::marcar()
 
     Mundo w;
     QVERIFY(w.Arranca());
-    w.EligeFila(QStringLiteral("Abuela"));
     QCOMPARE(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"))->text(), QStringLiteral("Marcar"));
     w.W().SiempreVisible(true);
     // A tariff removed meanwhile: the list opens without one and the user picks one.

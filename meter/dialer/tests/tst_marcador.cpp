@@ -3,8 +3,8 @@
 // the number and tariff choices.
 
 #include "base/textos.h"
-#include "connections/tests/mundoregistro.h"
 #include "dialer/marcador.h"
+#include "testing/mundonucleo.h"
 #include "testing/scriptedmodemport.h"
 
 #include <QTest>
@@ -90,13 +90,13 @@ void TestMarcador::ordenes()
     QFETCH(int, resultado);
     QFETCH(QStringList, registro);
 
-    MundoRegistro w;
+    MundoNucleo w;
     w.config.PuertoCOM = 2;
     w.config.MarcarPor = qint16(marcarPor);
     ScriptedModemPort modem;
     modem.fallaApertura = fallaApertura;
     modem.fallaEscritura = fallaEscritura;
-    Marcador m(w.registro, w.config, modem, w.prompter);
+    Marcador m(w.conexiones, w.config, modem, w.prompter);
 
     QCOMPARE(int(Marca(m, modem, QStringLiteral("91 234-56#"), sigueAbierto)), resultado);
     QCOMPARE(modem.registro, registro);
@@ -130,9 +130,9 @@ void TestMarcador::numeros()
         return;
 
     // Refused with a message before the port is even opened.
-    MundoRegistro w;
+    MundoNucleo w;
     ScriptedModemPort modem;
-    Marcador m(w.registro, w.config, modem, w.prompter);
+    Marcador m(w.conexiones, w.config, modem, w.prompter);
     QCOMPARE(Marca(m, modem, numero), Marcador::Resultado::NumeroNoValido);
     QVERIFY(modem.registro.isEmpty());
     QCOMPARE(w.prompter.preguntas.size(), 1);
@@ -141,10 +141,10 @@ void TestMarcador::numeros()
 
 void TestMarcador::numeroYMetodo()
 {
-    MundoRegistro w;
+    MundoNucleo w;
     ScriptedModemPort modem;
-    Marcador m(w.registro, w.config, modem, w.prompter);
-    Conexion &actual = w.registro.ConexionActual;
+    Marcador m(w.conexiones, w.config, modem, w.prompter);
+    Conexion &actual = w.conexiones.ConexionActual;
 
     // Stored as one blank when empty: no number.
     actual.NumeroTelefono = QStringLiteral(" ");
