@@ -200,6 +200,7 @@ void frmMarcadorTelefono::Marcar()
 void frmMarcadorTelefono::Conversacion()
 {
     frmEstadoLlamada estado(this);
+    estado.adjustSize();
     CentraVentana(&estado);
     if (estado.exec() != frmEstadoLlamada::Hablar)
         return;
