@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -205,7 +206,7 @@ void TestFrmMarcador::marcar_data()
     QTest::addColumn<QString>("numero");
     QTest::addColumn<int>("metodo");
     QTest::addColumn<bool>("ocupado");
-    QTest::addColumn<QString>("respuesta"); // the talk window's button
+    QTest::addColumn<QString>("respuesta"); // the talk window's button, or "cierra" the dialer meanwhile
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("medida");
     QTest::addColumn<QString>("aviso");
@@ -217,6 +218,8 @@ void TestFrmMarcador::marcar_data()
     QTest::newRow("impulsos y colgar") << "91 234#" << 1 << false << "cmdColgar"
                                        << Lineas({"ATZ", "ATO", "ATDP91 234#", "ATH", "ATZ"}) << false << ""
                                        << "912345678";
+    QTest::newRow("cerrado antes de marcar") << "91 234#" << 0 << false << "cierra" << Lineas({"ATZ", "ATO", "ATH", "ATZ"})
+                                             << false << "" << "912345678";
     QTest::newRow("puerto de otro programa") << "91 234#" << 0 << true << "" << QByteArray() << false
                                              << TextoRecurso(1501) << "912345678";
     QTest::newRow("número con otra orden") << "912\rATH1" << 0 << false << "" << QByteArray() << false
@@ -258,8 +261,16 @@ void TestFrmMarcador::marcar()
         cbo->setCurrentIndex(0);
         Q_EMIT cbo->activated(0);
         Control<QLineEdit>(d, QStringLiteral("txtNumeroTelefono"))->setText(numero);
+        // Dial-up networking is installed, yet the dialing method is the user's.
+        QVERIFY(Control<QGroupBox>(d, QStringLiteral("fraMarcarPor"))->isEnabled());
         Control<QRadioButton>(d, QStringLiteral("optMarcarPor(%1)").arg(metodo))->click();
-        if (!respuesta.isEmpty()) {
+        if (respuesta == QLatin1String("cierra")) {
+            // Closed while the modem waits to dial: the clock runs on only then.
+            QTimer::singleShot(20, d, [d, &avanza] {
+                d->close();
+                avanza.start(1);
+            });
+        } else if (!respuesta.isEmpty()) {
             AlAbrirse(QStringLiteral("frmEstadoLlamada"), [&](QWidget *e) {
                 avanza.stop();
                 conversacion = true;
@@ -269,7 +280,8 @@ void TestFrmMarcador::marcar()
                 Control<QPushButton>(e, respuesta)->click();
             });
         }
-        avanza.start(1);
+        if (respuesta != QLatin1String("cierra"))
+            avanza.start(1);
         Control<QPushButton>(d, QStringLiteral("cmdMarcar"))->click();
         // A refused number leaves the dialer open to mend it.
         if (d->isVisible()) {
@@ -285,7 +297,7 @@ void TestFrmMarcador::marcar()
     QVERIFY(dialogo);
     QVERIFY(!encimaDurante);
     QVERIFY(w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    QCOMPARE(conversacion, !respuesta.isEmpty());
+    QCOMPARE(conversacion, respuesta.startsWith(QLatin1String("cmd")));
     QTRY_COMPARE(w.terminal.Leido(), bytes);
     QCOMPARE(w.prompter.preguntas.size(), aviso.isEmpty() ? 0 : 1);
     if (!aviso.isEmpty())
