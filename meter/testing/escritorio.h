@@ -4,11 +4,13 @@
 // Xvfb display on a number nobody uses, with openbox as window manager, the
 // top-level windows found by title, and keys pressed through xpulsa.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
@@ -109,16 +111,21 @@ public:
     /// manager may show the program's name after it).
     int Ventanas(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const
     {
-        return int(Arbol().count(LineaVentana(titulo, programa)));
+        const QString arbol = Arbol();
+        const QRegularExpression linea(QStringLiteral("\"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
+                                           .arg(QRegularExpression::escape(titulo), programa));
+        return int(arbol.count(linea));
     }
 
     /// True when the window manager has given the keyboard to a window of
     /// \a programa titled \a titulo.
     bool Activa(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const
     {
+        const QRegularExpression linea(QStringLiteral("(0x[0-9a-f]+) \"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
+                                           .arg(QRegularExpression::escape(titulo), programa));
         QList<qulonglong> ventanas;
-        for (QRegularExpressionMatchIterator i = LineaVentana(titulo, programa).globalMatch(Arbol()); i.hasNext();)
-            ventanas << i.next().captured(1).toULongLong(nullptr, 16);
+        for (auto m = linea.globalMatch(Arbol()); m.hasNext();)
+            ventanas << m.next().captured(1).toULongLong(nullptr, 16);
         QProcess p;
         p.start(QStringLiteral("xprop"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
                                              QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
@@ -129,7 +136,29 @@ public:
         return ventanas.contains(activa.toULongLong(nullptr, 16));
     }
 
-    /// The display's window tree, as xwininfo lists it.
+    /// Titles of the top-level windows whose class (the second part of
+    /// WM_CLASS, which menu entries name) is \a clase.
+    QStringList Titulos(const QString &clase) const
+    {
+        const QRegularExpression linea(QStringLiteral("0x[0-9a-f]+ \"([^\"]*)\": \\(\"[^\"]*\" \"%1\"\\)")
+                                           .arg(QRegularExpression::escape(clase)));
+        QStringList titulos;
+        for (auto m = linea.globalMatch(Arbol()); m.hasNext();)
+            titulos << m.next().captured(1);
+        return titulos;
+    }
+
+    /// Presses \a teclas on the display with \a xpulsa, in \a entorno; its exit code.
+    static int Pulsa(const QString &xpulsa, const QProcessEnvironment &entorno, const QStringList &teclas)
+    {
+        QProcess p;
+        p.setProcessEnvironment(entorno);
+        p.start(xpulsa, teclas);
+        return p.waitForFinished(5000) ? p.exitCode() : -1;
+    }
+
+private:
+    /// The display's window tree as xwininfo prints it.
     QString Arbol() const
     {
         QProcess p;
@@ -143,23 +172,45 @@ public:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    /// Presses \a teclas on the display with \a xpulsa, in \a entorno; its exit code.
-    static int Pulsa(const QString &xpulsa, const QProcessEnvironment &entorno, const QStringList &teclas)
-    {
-        QProcess p;
-        p.setProcessEnvironment(entorno);
-        p.start(xpulsa, teclas);
-        return p.waitForFinished(5000) ? p.exitCode() : -1;
-    }
-
-private:
-    /// A window's line in the tree, its id captured.
-    static QRegularExpression LineaVentana(const QString &titulo, const QString &programa)
-    {
-        return QRegularExpression(QStringLiteral("(0x[0-9a-f]+) \"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
-                                      .arg(QRegularExpression::escape(titulo), programa));
-    }
-
     QByteArray m_display;
     QProcess m_xvfb, m_wm;
 };
+
+/**
+ * The meter's world in \a dir for an end-to-end test: its run-time folder, a
+ * pppd in dir/bin that is installed (so nothing warns that it is not) but
+ * never dials, and the store seeded through \a telvoraReg, run in \a entorno,
+ * with the sample store \a muestra (its logs in dir/logs, billing periods
+ * long enough that none rolls over whatever day the test runs) followed by
+ * \a mas. Returns "" when all is ready, else what failed.
+ */
+inline QString PreparaMundoTelvora(const QString &dir, const QString &muestra, const QString &telvoraReg,
+    const QProcessEnvironment &entorno, const QByteArray &mas = {})
+{
+    const QString run = dir + QStringLiteral("/run");
+    if (!QDir().mkpath(run) || !QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || !QDir().mkpath(dir + QStringLiteral("/bin")))
+        return QStringLiteral("cannot make the folders in ") + dir;
+    QFile pppd(dir + QStringLiteral("/bin/pppd"));
+    if (!pppd.open(QIODevice::WriteOnly) || pppd.write("#!/bin/sh\nexit 4\n") < 0)
+        return QStringLiteral("cannot write ") + pppd.fileName();
+    pppd.close();
+    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QFile f(muestra);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read ") + muestra;
+    QByteArray reg = f.readAll();
+    reg.replace("@LOGS@", (dir + QStringLiteral("/logs")).toUtf8());
+    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+    reg.append(mas);
+    QProcess importa;
+    importa.setProcessEnvironment(entorno);
+    importa.setProcessChannelMode(QProcess::MergedChannels);
+    importa.start(telvoraReg, {QStringLiteral("import"), QStringLiteral("-")});
+    importa.write(reg);
+    importa.closeWriteChannel();
+    if (!importa.waitForFinished(10000) || importa.exitStatus() != QProcess::NormalExit || importa.exitCode() != 0)
+        return QStringLiteral("telvora-reg import failed: ") + QString::fromUtf8(importa.readAll());
+    return QString();
+}

@@ -116,7 +116,7 @@ void TestE2EMarcador::primerArranqueYLlamadaDeVoz()
     };
     // What the program traced, and its windows.
     const auto traza = [this] {
-        return (Traza() + m_x.Arbol().split(QLatin1Char('\n')).filter(QStringLiteral("telvora32")).join(QLatin1Char('\n')))
+        return (Traza() + QLatin1Char('\n') + m_x.Titulos(QStringLiteral("telvora32")).join(QLatin1Char('\n')))
             .toLocal8Bit();
     };
 
