@@ -33,23 +33,23 @@ class EscritorioX
 public:
     ~EscritorioX() { Para(); }
 
-    /// Starts the display from number \a desde up; "" when it runs, else
-    /// why it cannot (a program missing), for QSKIP.
-    QString Arranca(int desde)
+    /// Starts a display of its own; "" when it runs, else why it cannot (a
+    /// program missing), for QSKIP.
+    QString Arranca()
     {
         for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo", "xprop"})
             if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
                 return QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa));
-        int n = desde;
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            ++n;
-        m_display = ":" + QByteArray::number(n);
-        m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"),
+        // Xvfb takes a display number nobody uses and says which, so tests
+        // running side by side never meet on one display.
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                  QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_xvfb.waitForStarted())
             return QStringLiteral("Xvfb does not start");
+        if (!Espera([this] { return m_xvfb.canReadLine(); }))
+            return QStringLiteral("Xvfb does not say its display");
+        m_display = ':' + m_xvfb.readLine().trimmed();
         const bool listo = Espera([this] {
             QProcess p;
             p.start(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)});

@@ -260,7 +260,7 @@ QString TestInstalacion::Entrada(const QString &id, const QString &clave) const
 
 void TestInstalacion::programasDesdeElMenu()
 {
-    if (const QString falta = m_escritorio.Arranca(140); !falta.isEmpty())
+    if (const QString falta = m_escritorio.Arranca(); !falta.isEmpty())
         QSKIP(qPrintable(falta));
     // The meter on a store with connections, seeded by the installed
     // telvora-reg, and asked to start with the desktop session.

@@ -52,7 +52,7 @@ void TestE2ESuperficies::initTestCase()
     for (const char *programa : {"trayer", "xprop"})
         if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
-    const QString falta = m_x.Arranca(160);
+    const QString falta = m_x.Arranca();
     if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
     m_bandeja.setProcessEnvironment(Entorno());

@@ -38,7 +38,7 @@ private:
 
 void TestE2ETelvora::initTestCase()
 {
-    const QString falta = m_x.Arranca(120);
+    const QString falta = m_x.Arranca();
     if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
 }

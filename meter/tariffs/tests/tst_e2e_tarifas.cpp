@@ -30,7 +30,7 @@ private:
 
 void TestE2ETarifas::initTestCase()
 {
-    const QString falta = m_x.Arranca(140);
+    const QString falta = m_x.Arranca();
     if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
 }
