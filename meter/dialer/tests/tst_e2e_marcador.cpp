@@ -57,7 +57,7 @@ private:
 
 void TestE2EMarcador::initTestCase()
 {
-    const QString falta = m_x.Arranca(160);
+    const QString falta = m_x.Arranca();
     if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
     if (Pulsa({}) != 0)
