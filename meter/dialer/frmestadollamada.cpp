@@ -2,6 +2,7 @@
 
 #include "base/conexion.h"
 #include "connections/controlesconexion.h"
+#include "ui/ventanas.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -9,9 +10,7 @@
 #include <QVBoxLayout>
 
 frmEstadoLlamada::frmEstadoLlamada(QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, BordeDialogo)
 {
     setObjectName(QStringLiteral("frmEstadoLlamada"));
     setWindowTitle(QStringLiteral("Estado de la llamada"));

@@ -44,9 +44,7 @@ Qt::Key CodigoTecla(int indice)
 } // namespace
 
 frmMarcadorTelefono::frmMarcadorTelefono(EntornoMarcador &entorno, QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, BordeDialogo)
     , m_entorno(entorno)
     , m_marcador(entorno.conexiones, entorno.config, entorno.modem, entorno.prompter)
 {
