@@ -107,9 +107,10 @@ Marcador::Resultado Marcador::Marca(const QString &numero, const Ventana &ventan
 
 void Marcador::Habla(Medidor *medidor)
 {
-    Conexion &actual = m_conexiones.ConexionActual;
-    m_conexiones.GrabaConexion(actual);
-    m_conexiones.SeleccionaConexion(actual.Nombre);
+    m_conexiones.GrabaConexion(m_conexiones.ConexionActual);
+    // A copy: loading the record writes over the name it is loaded by.
+    const QString nombre = m_conexiones.ConexionActual.Nombre;
+    m_conexiones.SeleccionaConexion(nombre);
     if (medidor)
         medidor->IniciaControlLlamada();
 }
@@ -118,7 +119,8 @@ void Marcador::LiberaLinea()
 {
     if (!m_modem.Abre(m_config.PuertoCOM))
         return;
-    m_modem.Escribe(LineaOrden("ATH")) && m_modem.Escribe(LineaOrden("ATZ"));
+    m_modem.Escribe(LineaOrden("ATH"));
+    m_modem.Escribe(LineaOrden("ATZ"));
     m_modem.Cierra();
 }
 
