@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "platform/serialmodemport.h"
+#include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/arranquesesion.h"
@@ -187,6 +188,7 @@ void Aplicacion::Arranque()
     };
     m_principal->AsignaMedidor(m_medidor.get());
     m_entornoConexiones->Principal = m_principal.get();
+    InstalaOrdenesInformes(m_principal->Ordenes(), {m_store, m_config, m_clock, m_prompter, m_principal.get()});
 
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);

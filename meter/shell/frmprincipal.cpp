@@ -234,6 +234,9 @@ void frmPrincipal::CreaMenus()
     mnuEmpezar->setObjectName(QStringLiteral("mnuEmpezar"));
     mnuMinimizado = conmutable(mnuEmpezar, QStringLiteral("&Minimizado"), "mnuMinimizado");
     mnuMiniIcono = conmutable(mnuEmpezar, QStringLiteral("Mini&Icono"), "mnuMiniIcono");
+    // Installed by the reports (InstalaOrdenesInformes).
+    mnuVer->addSeparator();
+    mnuVer->addAction(m_ordenes->Declara(QStringLiteral("mnuInformes"), QStringLiteral("&Informes...")));
     connect(mnuVer, &QMenu::aboutToShow, this, &frmPrincipal::AbreMenuVer);
     connect(mnuBarraHerramientas, &QAction::triggered, this, [this] { VerBarraHerramientas(!m_verTbr); });
     connect(mnuConexiones, &QAction::triggered, this, [this] { VerConexiones(!m_verLista); });
@@ -351,6 +354,9 @@ void frmPrincipal::CreaBarraHerramientas()
     tbrDetalles = boton("detalles", QStringLiteral("Detalles"), "tbrDetalles", true);
     tbr->addSeparator();
     tbrAyuda = botonOrden("mnuTemasAyuda", "ayuda", QStringLiteral("Ayuda"), "tbrAyuda");
+    // Last, so that a window of the stored width still shows the buttons above.
+    tbr->addSeparator();
+    botonOrden("mnuInformes", "informes", QStringLiteral("Informes"), "tbrInformes");
 
     auto *vistas = new QActionGroup(this);
     vistas->addAction(tbrIconosGrandes);
