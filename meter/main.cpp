@@ -1,6 +1,7 @@
 // telvora32: the call-cost meter. Reads no command-line arguments.
 //
 // The store is $TELVORA_STORE, else ~/.config/Arvenor/Telvora-2.0.sqlite.
+#include "help/qthelpengine.h"
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
@@ -93,7 +94,8 @@ int main(int argc, char *argv[])
     SystemClock reloj;
     QtSoundPlayer sonido;
     LinuxCarrierProbe portadora;
-    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora});
+    QtHelpEngine ayuda;
+    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora, ayuda});
 
     QObject::connect(&instancia, &InstanciaUnica::ActivacionPedida, &app, [&app] {
         if (app.Principal() && !app.Saliendo())

@@ -1,6 +1,8 @@
 #include "reports/frminformes.h"
 
 #include "base/formato.h"
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "reports/exportacion.h"
@@ -213,6 +215,7 @@ frmInformes::frmInformes(const EntornoInformes &entorno, QWidget *parent)
     , m_entorno(entorno)
 {
     setObjectName(QStringLiteral("frmInformes"));
+    setProperty(PropiedadContextoAyuda, int(AyudaInformes));
     setWindowTitle(QStringLiteral("Informes"));
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);

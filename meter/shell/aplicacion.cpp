@@ -5,9 +5,13 @@
 #include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
 #include "dialer/frmmarcadortelefono.h"
+#include "help/frmacercade.h"
+#include "help/frmtip.h"
+#include "help/textosayuda.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
 #include "platform/clock.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "platform/serialmodemport.h"
 #include "reports/ordenesinformes.h"
@@ -85,6 +89,7 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_prompter(p.prompter)
     , m_sonido(p.sonido)
     , m_portadora(p.portadora)
+    , m_ayuda(p.ayuda)
     , m_ras(p.ras)
     , m_modemPropio(p.modem ? nullptr : std::make_unique<SerialModemPort>())
     , m_modem(p.modem ? *p.modem : *m_modemPropio)
@@ -172,6 +177,7 @@ void Aplicacion::Arranque()
         m_conexiones->CargaInicio();
     };
     resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
+    resto.FicheroAyuda = [this] { CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
     // Start with the desktop session, or no longer, as the store asks.
@@ -255,6 +261,7 @@ void Aplicacion::AplicaConfiguracion(const Configuracion &nueva)
 {
     m_config = nueva;
     CalculaFactorIVA(m_config);
+    m_ayuda.FijaFichero(FicheroAyuda(m_config));
     if (m_medidor) {
         m_medidor->FijaPuerto(m_config.PuertoCOM);
         m_tramos->RefrescaTramoActual();
@@ -308,7 +315,8 @@ void Aplicacion::InstalaVentanas()
 
     // The tariff editor over the main window.
     InstalaOrden(Orden::Tarifas, [this] {
-        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(), {}, {},
+        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(),
+            [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); }, {},
             [this](const Configuracion &c) { AplicaConfiguracion(c); }};
         return AbreTarifas(m_principal.get(), entorno);
     });
@@ -325,6 +333,20 @@ void Aplicacion::InstalaVentanas()
             : clave == NombreTotalHoy()                    ? m_conexiones->TotalHoy
                                                            : m_conexiones->ConexionActual;
         PropiedadesConexion(m_principal.get(), registro, *m_entornoConexiones);
+        return true;
+    });
+
+    // Help, the tip of the day and the about box.
+    InstalaOrden(Orden::AyudaTemas, [this] { return m_ayuda.Contenido(m_principal.get()); });
+    InstalaOrden(Orden::AyudaBuscar, [this] { return m_ayuda.BuscaPalabra(m_principal.get(), QString()); });
+    InstalaOrden(Orden::AyudaUso, [this] { return m_ayuda.UsoAyuda(m_principal.get()); });
+    InstalaOrden(Orden::Consejo, [this] {
+        const auto aplica = [this](const Configuracion &c) { AplicaConfiguracion(c); };
+        return MuestraConsejo(m_principal.get(), m_config, aplica, m_ayuda) != nullptr;
+    });
+    InstalaOrden(Orden::AcercaDe, [this] {
+        frmAcercaDe acerca(m_principal.get());
+        acerca.exec();
         return true;
     });
 
@@ -375,17 +397,6 @@ QStringList Aplicacion::EntradasTelefonicas() const
 void Aplicacion::InstalaEntradasTelefonicas(std::function<QStringList()> entradas)
 {
     m_entradasTelefonicas = std::move(entradas);
-}
-
-void Aplicacion::MuestraAyudaContexto(int contexto)
-{
-    if (m_ayudaContexto)
-        m_ayudaContexto(contexto);
-}
-
-void Aplicacion::InstalaAyudaContexto(std::function<void(int)> ayuda)
-{
-    m_ayudaContexto = std::move(ayuda);
 }
 
 void Aplicacion::MarcaConexionRAS()
@@ -488,6 +499,7 @@ void Aplicacion::SalidaPrograma()
         if (m_arrancado)
             m_principal->GuardaGeometria(m_config);
     }
+    m_ayuda.Cierra();
     CierraVentanas();
     if (m_config.ClaveRaiz != 0) {
         if (m_config.GuardarConfiguracionAlSalir) {

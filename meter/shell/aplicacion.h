@@ -16,6 +16,7 @@ class CTaskBar;
 class CarrierProbe;
 class Clock;
 class DialUpService;
+class HelpEngine;
 struct EntornoConexiones;
 class KeyValueStore;
 class Logs;
@@ -36,6 +37,8 @@ struct PlataformaAplicacion {
     Prompter &prompter;
     SoundPlayer &sonido;
     CarrierProbe &portadora;
+    /// The help window, its topics and F1.
+    HelpEngine &ayuda;
     /// Dial-up networking; null until a dial-up service is available.
     DialUpService *ras = nullptr;
     /// The modem port the dialer writes to; null: the machine's serial port.
@@ -120,12 +123,14 @@ public:
     /**
      * The one door for changed settings: takes \a nueva as the settings in
      * force, recomputes every value derived from them (the tax factor, the
-     * serial port's addresses, the band in force with the clock's colours)
-     * and emits configuracionCambiada() for the windows to follow.
+     * serial port's addresses, the band in force with the clock's colours,
+     * the help file) and emits configuracionCambiada() for the windows to
+     * follow.
      */
     void AplicaConfiguracion(const Configuracion &nueva);
     KeyValueStore &Store() { return m_store; }
     Prompter &Avisos() { return m_prompter; }
+    HelpEngine &Ayuda() { return m_ayuda; }
     const Clock &Reloj() const { return m_clock; }
     Tarifas &TablaTarifas() { return *m_tarifas; }
     SeleccionTramo &Tramos() { return *m_tramos; }
@@ -178,11 +183,6 @@ public:
     /// Makes the tray icon; by default the desktop's (tests hand in their own).
     std::function<std::unique_ptr<CTaskBar>()> FabricaBandeja;
 
-    /// Opens the help topic of context \a contexto as a popup, once the help
-    /// layer is installed; nothing before.
-    void MuestraAyudaContexto(int contexto);
-    void InstalaAyudaContexto(std::function<void(int)> ayuda);
-
 Q_SIGNALS:
     /// The settings in force changed through AplicaConfiguracion().
     void configuracionCambiada();
@@ -208,6 +208,7 @@ private:
     Prompter &m_prompter;
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
+    HelpEngine &m_ayuda;
     DialUpService *m_ras;
     std::unique_ptr<ModemPort> m_modemPropio;
     ModemPort &m_modem;
@@ -226,7 +227,6 @@ private:
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::map<Orden, std::function<bool()>> m_ordenes;
     std::function<QStringList()> m_entradasTelefonicas;
-    std::function<void(int)> m_ayudaContexto;
     int m_intentosFinSesion = 0;
 
     bool m_arrancado = false;

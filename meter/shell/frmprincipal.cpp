@@ -3,6 +3,7 @@
 #include "base/camposconexion.h"
 #include "base/configuracion.h"
 #include "base/formato.h"
+#include "base/temasayuda.h"
 #include "base/textos.h"
 #include "connections/conexiones.h"
 #include "connections/filasconexiones.h"
@@ -10,6 +11,7 @@
 #include "display/frmbarraflotante.h"
 #include "display/iconobandeja.h"
 #include "metering/ordenesmedicion.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "ui/ordenes.h"
 #include "ui/twips.h"
@@ -105,6 +107,8 @@ frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Aplicacion::Titulo());
     setWindowIcon(Icono("telvora"));
+    // F1 anywhere in the window opens its help topic.
+    setProperty(PropiedadContextoAyuda, int(AyudaPrincipal));
 
     HiTimer1.setObjectName(QStringLiteral("HiTimer1"));
     HiTimer1.setTimerType(Qt::PreciseTimer);
@@ -1085,7 +1089,7 @@ void frmPrincipal::BarraFlotante(bool activo)
         connect(m_barra.get(), &frmBarraFlotante::siempreVisibleCambiado, this,
             [this](bool v) { m_config.SiempreVisibleBarraFlotante = v; });
         connect(m_barra.get(), &frmBarraFlotante::ayudaPedida, this,
-            [this](int contexto) { m_app.MuestraAyudaContexto(contexto); });
+            [this](int contexto) { MuestraAyuda(m_app.Ayuda(), m_barra.get(), ComandoAyuda::Emergente, contexto); });
         m_barra->show();
         if (m_config.MuestraPasos)
             m_barra->Panel(QStringLiteral("Pasos"), m_paneles[1]->text());

@@ -1,5 +1,7 @@
 #include "tariffs/frmtarifas.h"
 
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
 #include "base/configuracion.h"
 #include "base/formato.h"
 #include "base/textos.h"
@@ -131,6 +133,7 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
     , m_tarifas(entorno.tarifas)
 {
     setObjectName(QStringLiteral("frmTarifas"));
+    setProperty(PropiedadContextoAyuda, int(AyudaTarifas));
     setWindowTitle(QStringLiteral("Tarifas"));
 
     tabTarifas = new QTabWidget(this);
@@ -407,6 +410,8 @@ void frmTarifas::CambiaPagina(int indice)
     Espera espera;
     picFondo[m_tabAnterior]->setEnabled(false);
     picFondo[indice]->setEnabled(true);
+    // F1 opens the topic of the tab shown, as "Ayuda" does.
+    setProperty(PropiedadContextoAyuda, int(indice == 0 ? AyudaTarifas : AyudaFestivos));
     if (indice == 0) {
         txtPrecioPaso->setFocus();
     } else {
@@ -419,7 +424,7 @@ void frmTarifas::CambiaPagina(int indice)
 void frmTarifas::Ayuda()
 {
     if (m_e.Ayuda)
-        m_e.Ayuda(tabTarifas->currentIndex() == 0 ? 28005 : 28006);
+        m_e.Ayuda(tabTarifas->currentIndex() == 0 ? AyudaTarifas : AyudaFestivos);
 }
 
 void frmTarifas::reject()

@@ -1,12 +1,14 @@
 #pragma once
 
 // One test double per interface of the meter that tests substitute: the
-// application's actions, sounds, the modem's carrier and dial-up networking.
+// application's actions, sounds, the modem's carrier, dial-up networking and
+// the help.
 // The clock, the prompter and the counting store have their own headers.
 
 #include "base/accionesaplicacion.h"
 #include "platform/carrierprobe.h"
 #include "platform/dialupservice.h"
+#include "platform/helpengine.h"
 #include "platform/soundplayer.h"
 
 #include <QList>
@@ -108,4 +110,46 @@ public:
     QList<Activa> activas;
     QList<Handle> colgadas;
     int enumeraciones = 0;
+};
+
+/// A help engine that records every request and shows nothing.
+class AyudaGrabada : public HelpEngine
+{
+public:
+    struct Peticion {
+        ComandoAyuda comando;
+        QWidget *propietario = nullptr;
+        int contexto = 0;
+        QString palabra;
+    };
+
+    bool FijaFichero(const QString &f) override
+    {
+        fichero = f;
+        return ficheroExiste;
+    }
+    QString Fichero() const override { return fichero; }
+    bool Contenido(QWidget *p) override { return Graba({ComandoAyuda::Contenido, p, 0, {}}); }
+    bool BuscaPalabra(QWidget *p, const QString &palabra) override
+    {
+        return Graba({ComandoAyuda::Buscar, p, 0, palabra});
+    }
+    bool Tema(QWidget *p, int contexto) override { return Graba({ComandoAyuda::Tema, p, contexto, {}}); }
+    bool TemaEmergente(QWidget *p, int contexto) override
+    {
+        return Graba({ComandoAyuda::Emergente, p, contexto, {}});
+    }
+    bool UsoAyuda(QWidget *p) override { return Graba({ComandoAyuda::Uso, p, 0, {}}); }
+    void Cierra() override { Graba({ComandoAyuda::Cierra, nullptr, 0, {}}); }
+
+    QList<Peticion> peticiones; ///< every request, in order
+    QString fichero;            ///< the help file set last
+    bool ficheroExiste = true;  ///< what FijaFichero() answers
+
+private:
+    bool Graba(const Peticion &p)
+    {
+        peticiones << p;
+        return ficheroExiste;
+    }
 };

@@ -90,7 +90,8 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         SonidoGrabado sonido;
         PortadoraFija portadora;
-        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora };
+        AyudaGrabada ayuda;
+        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora, ayuda };
         plataforma.sondeo = [] { return InfoSistema { PlataformaLinux, 6.1f, false, true }; };
         Aplicacion app(plataforma);
 

@@ -33,6 +33,7 @@ struct MundoPrincipal {
     ScriptedPrompter prompter;
     SonidoGrabado sonido;
     PortadoraFija portadora;
+    AyudaGrabada ayuda;
     InfoSistema sistema{PlataformaLinux, 6.1f, true, true};
     std::unique_ptr<Aplicacion> app;
     QList<int> terminado;
@@ -55,7 +56,7 @@ struct MundoPrincipal {
 
     void Crea()
     {
-        PlataformaAplicacion p{store, clock, prompter, sonido, portadora};
+        PlataformaAplicacion p{store, clock, prompter, sonido, portadora, ayuda};
         p.sondeo = [this] { return sistema; };
         p.conSplash = false;
         app = std::make_unique<Aplicacion>(p);
