@@ -5,6 +5,7 @@
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
+#include "platform/linuxdesktop.h"
 #include "platform/qtprompter.h"
 #include "platform/qtsoundplayer.h"
 #include "platform/sqlitestore.h"
@@ -95,7 +96,10 @@ int main(int argc, char *argv[])
     QtSoundPlayer sonido;
     LinuxCarrierProbe portadora;
     QtHelpEngine ayuda;
-    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora, ayuda});
+    LinuxDesktop escritorio;
+    PlataformaAplicacion plataforma{store, reloj, prompter, sonido, portadora, ayuda};
+    plataforma.escritorio = &escritorio;
+    Aplicacion app(plataforma);
 
     QObject::connect(&instancia, &InstanciaUnica::ActivacionPedida, &app, [&app] {
         if (app.Principal() && !app.Saliendo())

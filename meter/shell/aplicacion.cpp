@@ -5,6 +5,7 @@
 #include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
 #include "dialer/frmmarcadortelefono.h"
+#include "display/frmopciones.h"
 #include "help/frmacercade.h"
 #include "help/frmtip.h"
 #include "help/textosayuda.h"
@@ -14,6 +15,7 @@
 #include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "platform/serialmodemport.h"
+#include "programs/programas.h"
 #include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
@@ -93,6 +95,7 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_ras(p.ras)
     , m_modemPropio(p.modem ? nullptr : std::make_unique<SerialModemPort>())
     , m_modem(p.modem ? *p.modem : *m_modemPropio)
+    , m_escritorio(p.escritorio)
     , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
     , m_conSplash(p.conSplash)
 {
@@ -193,6 +196,13 @@ void Aplicacion::Arranque()
         return DatosLlamada{m.InicioLlamada, m.FinLlamada, m.DuracionLlamada, m.PasosLlamada};
     };
     m_principal->AsignaMedidor(m_medidor.get());
+    // The programs of the list start once a dial-up call is up and close
+    // when the call ends.
+    if (m_escritorio) {
+        m_lanzador = std::make_unique<Lanzador>(m_store, m_config.ClaveRaiz, *m_escritorio, m_prompter);
+        connect(m_medidor.get(), &Medidor::conexionEstablecida, this, [this] { m_lanzador->LanzaProgramas(); });
+        connect(m_medidor.get(), &Medidor::llamadaTerminada, this, [this] { m_lanzador->CierraProgramas(); });
+    }
     m_entornoConexiones->Principal = m_principal.get();
     InstalaOrdenesInformes(m_principal->Ordenes(), {m_store, m_config, m_clock, m_prompter, m_principal.get()});
 
@@ -312,6 +322,14 @@ void Aplicacion::InstalaVentanas()
 
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
+
+    // The options dialog over the main window.
+    InstalaOrden(Orden::Opciones, [this] {
+        EntornoOpciones entorno{m_config, m_store, m_prompter, m_sonido,
+            [this](const Configuracion &c) { AplicaConfiguracion(c); },
+            [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); }, m_principal.get(), {}, {}, {}};
+        return AbreOpciones(m_principal.get(), entorno);
+    });
 
     // The tariff editor over the main window.
     InstalaOrden(Orden::Tarifas, [this] {

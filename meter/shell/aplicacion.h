@@ -15,10 +15,12 @@
 class CTaskBar;
 class CarrierProbe;
 class Clock;
+class Desktop;
 class DialUpService;
 class HelpEngine;
 struct EntornoConexiones;
 class KeyValueStore;
+class Lanzador;
 class Logs;
 class Medidor;
 class ModemPort;
@@ -43,6 +45,8 @@ struct PlataformaAplicacion {
     DialUpService *ras = nullptr;
     /// The modem port the dialer writes to; null: the machine's serial port.
     ModemPort *modem = nullptr;
+    /// Starts the programs of a dial-up connection; null: none are started.
+    Desktop *escritorio = nullptr;
     /// Probes the platform at start-up.
     std::function<InfoSistema()> sondeo = SondeaSistema;
     /// Shows the start-up picture (off in tests).
@@ -212,6 +216,7 @@ private:
     DialUpService *m_ras;
     std::unique_ptr<ModemPort> m_modemPropio;
     ModemPort &m_modem;
+    Desktop *m_escritorio;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;
     InfoSistema m_sistema;
@@ -224,6 +229,7 @@ private:
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmPrincipal> m_principal;
     std::unique_ptr<Medidor> m_medidor;
+    std::unique_ptr<Lanzador> m_lanzador;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::map<Orden, std::function<bool()>> m_ordenes;
     std::function<QStringList()> m_entradasTelefonicas;

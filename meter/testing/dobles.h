@@ -1,12 +1,13 @@
 #pragma once
 
 // One test double per interface of the meter that tests substitute: the
-// application's actions, sounds, the modem's carrier, dial-up networking and
-// the help.
+// application's actions, sounds, the modem's carrier, dial-up networking, the
+// help and the desktop that starts programs.
 // The clock, the prompter and the counting store have their own headers.
 
 #include "base/accionesaplicacion.h"
 #include "platform/carrierprobe.h"
+#include "platform/desktop.h"
 #include "platform/dialupservice.h"
 #include "platform/helpengine.h"
 #include "platform/soundplayer.h"
@@ -152,4 +153,33 @@ private:
         peticiones << p;
         return ficheroExiste;
     }
+};
+
+/// Records the programs it is asked to start (each gets the next process
+/// id from 1000 up) and the processes whose window it is asked to close;
+/// the processes in \a conVentana have a window.
+class EscritorioGrabado : public Desktop
+{
+public:
+    struct Lanzado {
+        QString programa;
+        QStringList argumentos;
+        EstadoVentana estado;
+    };
+
+    qint64 Lanza(const QString &programa, const QStringList &argumentos, EstadoVentana estado) override
+    {
+        lanzados.append({programa, argumentos, estado});
+        return ++ultimoPid;
+    }
+    bool CierraVentana(qint64 pid) override
+    {
+        cerrados << pid;
+        return conVentana.contains(pid);
+    }
+
+    QList<Lanzado> lanzados;
+    QList<qint64> cerrados;
+    QList<qint64> conVentana;
+    qint64 ultimoPid = 999;
 };
