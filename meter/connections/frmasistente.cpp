@@ -46,9 +46,7 @@ constexpr int AltoBoton = 375;
 } // namespace
 
 frmAsistente::frmAsistente(EntornoConexiones &entorno, QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, BordeDialogo)
     , m_entorno(entorno)
 {
     setObjectName(QStringLiteral("frmAsistente"));

@@ -100,9 +100,7 @@ void MismaRuta(const QString &a, const QString &b, bool &iguales)
 } // namespace
 
 frmConexion::frmConexion(EntornoConexiones &entorno, QWidget *parent)
-    : QDialog(parent,
-        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-            | Qt::WindowCloseButtonHint)
+    : QDialog(parent, BordeDialogo)
     , m_entorno(entorno)
     , m_editada(entorno.conexiones.ConexionEditada)
     , m_copia(entorno.conexiones.ConexionEditada)

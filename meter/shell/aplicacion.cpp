@@ -4,6 +4,7 @@
 #include "connections/entornoconexiones.h"
 #include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
+#include "dialer/frmmarcadortelefono.h"
 #include "display/frmopciones.h"
 #include "help/frmacercade.h"
 #include "help/frmtip.h"
@@ -13,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/helpengine.h"
 #include "platform/prompter.h"
+#include "platform/serialmodemport.h"
 #include "programs/programas.h"
 #include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
@@ -91,6 +93,8 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_portadora(p.portadora)
     , m_ayuda(p.ayuda)
     , m_ras(p.ras)
+    , m_modemPropio(p.modem ? nullptr : std::make_unique<SerialModemPort>())
+    , m_modem(p.modem ? *p.modem : *m_modemPropio)
     , m_escritorio(p.escritorio)
     , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
     , m_conSplash(p.conSplash)
@@ -362,6 +366,16 @@ void Aplicacion::InstalaVentanas()
         frmAcercaDe acerca(m_principal.get());
         acerca.exec();
         return true;
+    });
+
+    // The phone dialer on the current voice connection.
+    InstalaOrden(Orden::Marcador, [this] {
+        EntornoMarcador entorno{*m_conexiones, *m_tarifas, m_config, m_prompter, m_clock, m_modem,
+            m_medidor.get(), m_principal.get(), [this] {
+                if (m_principal)
+                    m_principal->RefrescaFilaSeleccionada();
+            }};
+        return ::AbreMarcador(entorno);
     });
 }
 

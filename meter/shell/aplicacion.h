@@ -23,6 +23,7 @@ class KeyValueStore;
 class Lanzador;
 class Logs;
 class Medidor;
+class ModemPort;
 class Prompter;
 class RegistroConexiones;
 class SeleccionTramo;
@@ -42,6 +43,8 @@ struct PlataformaAplicacion {
     HelpEngine &ayuda;
     /// Dial-up networking; null until a dial-up service is available.
     DialUpService *ras = nullptr;
+    /// The modem port the dialer writes to; null: the machine's serial port.
+    ModemPort *modem = nullptr;
     /// Starts the programs of a dial-up connection; null: none are started.
     Desktop *escritorio = nullptr;
     /// Probes the platform at start-up.
@@ -211,6 +214,8 @@ private:
     CarrierProbe &m_portadora;
     HelpEngine &m_ayuda;
     DialUpService *m_ras;
+    std::unique_ptr<ModemPort> m_modemPropio;
+    ModemPort &m_modem;
     Desktop *m_escritorio;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;

@@ -37,7 +37,7 @@ public:
     /// program missing), for QSKIP.
     QString Arranca()
     {
-        for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
+        for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo", "xprop"})
             if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
                 return QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa));
         // Xvfb takes a display number nobody uses and says which, so tests
@@ -114,6 +114,25 @@ public:
         const QRegularExpression linea(QStringLiteral("\"%1\": \\(\"%2\" \"%2\"\\)")
                                            .arg(QRegularExpression::escape(titulo), programa));
         return int(arbol.count(linea));
+    }
+
+    /// True when the window manager has given the keyboard to a window of
+    /// \a programa titled \a titulo.
+    bool Activa(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const
+    {
+        const QRegularExpression linea(QStringLiteral("(0x[0-9a-f]+) \"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
+                                           .arg(QRegularExpression::escape(titulo), programa));
+        QList<qulonglong> ventanas;
+        for (auto m = linea.globalMatch(Arbol()); m.hasNext();)
+            ventanas << m.next().captured(1).toULongLong(nullptr, 16);
+        QProcess p;
+        p.start(QStringLiteral("xprop"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
+                                             QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
+        if (!p.waitForFinished(5000) || p.exitCode() != 0)
+            return false;
+        // "_NET_ACTIVE_WINDOW(WINDOW): window id # 0x400110"
+        const QString activa = QString::fromLatin1(p.readAllStandardOutput()).section(QLatin1Char('#'), 1).trimmed();
+        return ventanas.contains(activa.toULongLong(nullptr, 16));
     }
 
     /// Titles of the top-level windows whose class (the second part of

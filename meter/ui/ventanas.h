@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <qnamespace.h>
 
 class Clock;
 class QComboBox;
@@ -11,6 +12,11 @@ class QWidget;
 /**
  * \brief Small window helpers shared by the meter's dialogs.
  */
+
+/// The frame of the meter's dialogs: a caption with the system menu and the
+/// close box, nothing to minimise or maximise.
+inline constexpr Qt::WindowFlags BordeDialogo = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 /// Waits until more than \a ms milliseconds have passed on \a reloj's tick
 /// counter, letting window and timer events run meanwhile.

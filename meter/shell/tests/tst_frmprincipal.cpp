@@ -181,7 +181,7 @@ void TestFrmPrincipal::menuContexto_data()
     QTest::newRow("hoy") << "Hoy" << "C&onectar" << "001" << 2;
     QTest::newRow("fax") << "Fax Oficina" << "Iniciar" << "111" << 0;
     QTest::newRow("gris") << "Infovía" << "Conectar" << "011" << 0;
-    QTest::newRow("voz sin marcador") << "Abuela" << "Marcar" << "011" << 0;
+    QTest::newRow("voz") << "Abuela" << "Marcar" << "111" << 0;
 }
 
 void TestFrmPrincipal::menuContexto()

@@ -1,0 +1,133 @@
+#include "dialer/marcador.h"
+
+#include "base/configuracion.h"
+#include "base/formato.h"
+#include "base/textos.h"
+#include "connections/conexiones.h"
+#include "metering/medidor.h"
+#include "platform/modemport.h"
+#include "platform/prompter.h"
+
+namespace {
+
+/// Shown when a number would put more than a number into the modem's command.
+const char *const TextoNumeroNoValido
+    = "Este número no se puede marcar: contiene caracteres que el módem tomaría como órdenes.\n"
+      "Escriba sólo cifras, espacios y los signos * # , ( ) - + W P T.";
+
+} // namespace
+
+Marcador::Marcador(RegistroConexiones &conexiones, Configuracion &config, ModemPort &modem, Prompter &prompter)
+    : m_conexiones(conexiones)
+    , m_config(config)
+    , m_modem(modem)
+    , m_prompter(prompter)
+{
+}
+
+QString Marcador::NumeroInicial() const
+{
+    return LimpiaBlancos(m_conexiones.ConexionActual.NumeroTelefono);
+}
+
+bool Marcador::CambiaNumero(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    m_conexiones.ConexionActual.NumeroTelefono = texto;
+    return true;
+}
+
+void Marcador::CambiaTarifa(const QString &tarifa)
+{
+    m_conexiones.ConexionActual.Tarifa = tarifa;
+}
+
+void Marcador::CambiaMarcarPor(int indice)
+{
+    m_config.MarcarPor = indice == 1 ? 1 : 0;
+}
+
+bool Marcador::NumeroMarcable(const QString &numero)
+{
+    static const QString permitidos = QStringLiteral("0123456789*#, -()+WPTwpt");
+    for (const QChar c : numero)
+        if (!permitidos.contains(c))
+            return false;
+    return true;
+}
+
+QByteArray Marcador::LineaOrden(const QByteArray &orden)
+{
+    return orden + "\r\r\n";
+}
+
+Marcador::Resultado Marcador::Marca(const QString &numero, const Ventana &ventana)
+{
+    if (!NumeroMarcable(numero)) {
+        Prompter::Mensaje m;
+        m.texto = QString::fromUtf8(TextoNumeroNoValido);
+        m.icono = Prompter::IconoExclamacion;
+        m_prompter.Pregunta(m);
+        return Resultado::NumeroNoValido;
+    }
+    if (!m_modem.Abre(m_config.PuertoCOM)) {
+        AvisaPuertoOcupado();
+        return Resultado::PuertoOcupado;
+    }
+    const auto cursor = [&](bool espera) {
+        if (ventana.CursorEspera)
+            ventana.CursorEspera(espera);
+    };
+    cursor(true);
+    const bool iniciado = m_modem.Escribe(LineaOrden("ATZ")) && m_modem.Escribe(LineaOrden("ATO"));
+    m_modem.Cierra();
+    if (!iniciado) {
+        cursor(false);
+        AvisaPuertoOcupado();
+        return Resultado::PuertoOcupado;
+    }
+
+    const bool sigue = !ventana.Espera || ventana.Espera(PausaMarcadoMs);
+    if (sigue) {
+        // From here on the number is the modem's business: a failure to
+        // write it is not reported.
+        if (m_modem.Abre(m_config.PuertoCOM)) {
+            const QByteArray orden = (m_config.MarcarPor == 1 ? "ATDP" : "ATDT") + numero.toLatin1();
+            m_modem.Escribe(LineaOrden(orden));
+            m_modem.Cierra();
+        }
+    }
+    cursor(false);
+    if (sigue && ventana.Conversacion)
+        ventana.Conversacion();
+    LiberaLinea();
+    return sigue ? Resultado::Marcado : Resultado::Cancelado;
+}
+
+void Marcador::Habla(Medidor *medidor)
+{
+    m_conexiones.GrabaConexion(m_conexiones.ConexionActual);
+    // A copy: loading the record writes over the name it is loaded by.
+    const QString nombre = m_conexiones.ConexionActual.Nombre;
+    m_conexiones.SeleccionaConexion(nombre);
+    if (medidor)
+        medidor->IniciaControlLlamada();
+}
+
+void Marcador::LiberaLinea()
+{
+    if (!m_modem.Abre(m_config.PuertoCOM))
+        return;
+    m_modem.Escribe(LineaOrden("ATH"));
+    m_modem.Escribe(LineaOrden("ATZ"));
+    m_modem.Cierra();
+}
+
+void Marcador::AvisaPuertoOcupado()
+{
+    Prompter::Mensaje m;
+    m.texto = TextoRecurso(1501);
+    m.icono = Prompter::IconoExclamacion;
+    m_prompter.Pregunta(m);
+}

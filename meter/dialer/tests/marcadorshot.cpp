@@ -1,0 +1,40 @@
+// For the screenshots: the dialer (marcador) or the talk window (estado) on
+// a fresh store in a temporary folder, with a voice connection and three
+// tariffs. Nothing is dialed.
+#include "dialer/frmestadollamada.h"
+#include "dialer/frmmarcadortelefono.h"
+#include "testing/mundonucleo.h"
+#include "testing/scriptedmodemport.h"
+#include "ui/ventanas.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    const QString ventana = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("marcador");
+
+    MundoNucleo w;
+    for (const char *t : {"Provincial", "Metropolitana", "Nacional"})
+        w.tarifas.CreaTarifa(QString::fromUtf8(t));
+    w.conexiones.CargaInicio();
+    w.conexiones.CreaConexion(QStringLiteral("Abuela"), TipoVoz);
+    Conexion &actual = w.conexiones.ConexionActual;
+    actual.Nombre = QStringLiteral("Abuela");
+    actual.TipoConexion = TipoVoz;
+    actual.NumeroTelefono = QStringLiteral("912 345 678");
+    actual.Tarifa = QStringLiteral("Metropolitana");
+
+    ScriptedModemPort modem;
+    modem.fallaApertura = true;
+    EntornoMarcador entorno{w.conexiones, w.tarifas, w.config, w.prompter, w.clock, modem, nullptr, nullptr, {}};
+    std::unique_ptr<QDialog> mostrada;
+    if (ventana == QLatin1String("estado"))
+        mostrada = std::make_unique<frmEstadoLlamada>();
+    else
+        mostrada = std::make_unique<frmMarcadorTelefono>(entorno);
+    mostrada->show();
+    CentraVentana(mostrada.get());
+    return app.exec();
+}

@@ -1,0 +1,323 @@
+// The dialer's windows in a whole meter on the sample store (manual clock,
+// scripted message boxes) whose COM2 is a pseudo-terminal: the keypad, the
+// enabled state and the tariff list, then a voice connection's "Marcar"
+// through to "&Hablar" or "&Colgar" with the exact bytes the modem got.
+
+#include "base/textos.h"
+#include "dialer/frmestadollamada.h"
+#include "dialer/frmmarcadortelefono.h"
+#include "dialer/tests/terminal.h"
+#include "platform/serialmodemport.h"
+#include "shell/tests/mundoprincipal.h"
+#include "tariffs/tarifas.h"
+#include "testing/scriptedmodemport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+/// Runs \a accion once the modal window named \a nombre is up, from inside
+/// whatever event loop is running then.
+void AlAbrirse(const QString &nombre, std::function<void(QWidget *)> accion)
+{
+    auto *sondeo = new QTimer;
+    sondeo->setInterval(5);
+    QObject::connect(sondeo, &QTimer::timeout, [sondeo, nombre, accion] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->objectName() != nombre || !modal->isVisible())
+            return;
+        sondeo->stop();
+        sondeo->deleteLater();
+        accion(modal);
+    });
+    sondeo->start();
+}
+
+template <typename T> T *Control(QWidget *ventana, const QString &nombre)
+{
+    T *c = ventana->findChild<T *>(nombre);
+    if (!c)
+        qFatal("no control %s", qPrintable(nombre));
+    return c;
+}
+
+/// The meter with its dialer, COM2 on a pseudo-terminal, started on the
+/// voice connection "Abuela".
+struct Mundo : MundoPrincipal {
+    Terminal terminal;
+    ScriptedModemPort modem;
+
+    bool Arranca()
+    {
+        if (!terminal.Valido())
+            return false;
+        qputenv("TELVORA_COM2", terminal.Ruta().toLocal8Bit());
+        if (!MundoPrincipal::Arranca())
+            return false;
+        EligeFila(QStringLiteral("Abuela"));
+        return R().ConexionActual.Nombre == QLatin1String("Abuela");
+    }
+    /// The dialer on its own on the current connection, shown and active.
+    std::unique_ptr<frmMarcadorTelefono> Marcador()
+    {
+        m_entorno = std::make_unique<EntornoMarcador>(EntornoMarcador{
+            R(), app->TablaTarifas(), app->Config(), prompter, clock, modem, &M(), &W(), {}});
+        auto d = std::make_unique<frmMarcadorTelefono>(*m_entorno);
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        if (!QTest::qWaitForWindowActive(d.get()))
+            qWarning("the dialer did not become active");
+        return d;
+    }
+
+private:
+    std::unique_ptr<EntornoMarcador> m_entorno;
+};
+
+} // namespace
+
+class TestFrmMarcador : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+
+    void teclado_data();
+    void teclado();
+    void numeroVacio();
+    void tarifas_data();
+    void tarifas();
+    void marcar_data();
+    void marcar();
+};
+
+void TestFrmMarcador::teclado_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("seleccion");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<int>("caretDespues");
+    // The box holds "912345678".
+    QTest::newRow("almohadilla en el caret") << 3 << 0 << 11 << "912#345678" << 4;
+    QTest::newRow("asterisco al principio") << 0 << 0 << 10 << "*912345678" << 1;
+    QTest::newRow("cifra al final") << 9 << 0 << 0 << "9123456780" << 10;
+    QTest::newRow("reemplaza la selección") << 3 << 3 << 7 << "9127678" << 4;
+}
+
+void TestFrmMarcador::teclado()
+{
+    QFETCH(int, caret);
+    QFETCH(int, seleccion);
+    QFETCH(int, tecla);
+    QFETCH(QString, numero);
+    QFETCH(int, caretDespues);
+
+    Mundo w;
+    QVERIFY(w.Arranca());
+    auto d = w.Marcador();
+    auto *txt = Control<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"));
+    QCOMPARE(txt->text(), QStringLiteral("912345678"));
+    QVERIFY(txt->hasFocus());
+    if (seleccion > 0)
+        txt->setSelection(caret, seleccion);
+    else
+        txt->setCursorPosition(caret);
+
+    QTest::mouseClick(Control<QPushButton>(d.get(), QStringLiteral("cmdNumero(%1)").arg(tecla)), Qt::LeftButton);
+    QCOMPARE(txt->text(), numero);
+    QCOMPARE(txt->cursorPosition(), caretDespues);
+    QVERIFY(txt->hasFocus());
+    QCOMPARE(w.R().ConexionActual.NumeroTelefono, numero);
+    QVERIFY(w.terminal.Leido().isEmpty());
+}
+
+void TestFrmMarcador::numeroVacio()
+{
+    Mundo w;
+    QVERIFY(w.Arranca());
+    w.R().ConexionActual.NumeroTelefono = QStringLiteral(" ");
+    auto d = w.Marcador();
+    auto *txt = Control<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"));
+    auto *marcar = Control<QPushButton>(d.get(), QStringLiteral("cmdMarcar"));
+    QVERIFY(marcar->isDefault());
+    QCOMPARE(txt->text(), QString());
+    QVERIFY(!marcar->isEnabled());
+    // Enter does not dial without a number.
+    QTest::keyClick(txt, Qt::Key_Return);
+    QVERIFY(w.modem.registro.isEmpty());
+
+    QTest::mouseClick(Control<QPushButton>(d.get(), QStringLiteral("cmdNumero(5)")), Qt::LeftButton);
+    QVERIFY(marcar->isEnabled());
+    QTest::keyClick(txt, Qt::Key_Backspace);
+    QVERIFY(!marcar->isEnabled());
+    QCOMPARE(w.R().ConexionActual.NumeroTelefono, QStringLiteral("5"));
+}
+
+void TestFrmMarcador::tarifas_data()
+{
+    QTest::addColumn<QString>("tarifa");
+    QTest::addColumn<int>("elegida");
+    QTest::newRow("la de la conexión") << "Nacional" << 1;
+    QTest::newRow("otras mayúsculas") << "nacional" << -1;
+    QTest::newRow("que ya no existe") << "Vieja" << -1;
+}
+
+void TestFrmMarcador::tarifas()
+{
+    QFETCH(QString, tarifa);
+    QFETCH(int, elegida);
+
+    Mundo w;
+    QVERIFY(w.Arranca());
+    QVERIFY(w.app->TablaTarifas().CreaTarifa(QStringLiteral("Zona Sur")));
+    QVERIFY(w.app->TablaTarifas().CreaTarifa(QStringLiteral("Nacional")));
+    w.R().ConexionActual.Tarifa = tarifa;
+    auto d = w.Marcador();
+    auto *cbo = Control<QComboBox>(d.get(), QStringLiteral("cboTarifa"));
+    QStringList lista;
+    for (int i = 0; i < cbo->count(); ++i)
+        lista << cbo->itemText(i);
+    QCOMPARE(lista, (QStringList{"Metropolitana", "Nacional", "Zona Sur"}));
+    QCOMPARE(cbo->currentIndex(), elegida);
+
+    // Leaving the list makes its entry (or none) the connection's tariff.
+    cbo->setFocus();
+    Control<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"))->setFocus();
+    QCOMPARE(w.R().ConexionActual.Tarifa, cbo->currentText());
+    // Picking one counts at once, before the list is left.
+    cbo->setFocus();
+    cbo->setCurrentIndex(2);
+    Q_EMIT cbo->activated(2);
+    QCOMPARE(w.R().ConexionActual.Tarifa, QStringLiteral("Zona Sur"));
+}
+
+void TestFrmMarcador::marcar_data()
+{
+    QTest::addColumn<QString>("numero");
+    QTest::addColumn<int>("metodo");
+    QTest::addColumn<bool>("ocupado");
+    QTest::addColumn<QString>("respuesta"); // the talk window's button, or "cierra" the dialer meanwhile
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("medida");
+    QTest::addColumn<QString>("aviso");
+    QTest::addColumn<QString>("guardado"); // the stored number afterwards
+
+    QTest::newRow("tonos y hablar") << "91 234#" << 0 << false << "cmdHablar"
+                                    << Lineas({"ATZ", "ATO", "ATDT91 234#", "ATH", "ATZ"}) << true << ""
+                                    << "91 234#";
+    QTest::newRow("impulsos y colgar") << "91 234#" << 1 << false << "cmdColgar"
+                                       << Lineas({"ATZ", "ATO", "ATDP91 234#", "ATH", "ATZ"}) << false << ""
+                                       << "912345678";
+    QTest::newRow("cerrado antes de marcar") << "91 234#" << 0 << false << "cierra" << Lineas({"ATZ", "ATO", "ATH", "ATZ"})
+                                             << false << "" << "912345678";
+    QTest::newRow("puerto de otro programa") << "91 234#" << 0 << true << "" << QByteArray() << false
+                                             << TextoRecurso(1501) << "912345678";
+    QTest::newRow("número con otra orden") << "912\rATH1" << 0 << false << "" << QByteArray() << false
+                                           << "Este número no se puede marcar" << "912345678";
+}
+
+void TestFrmMarcador::marcar()
+{
+    QFETCH(QString, numero);
+    QFETCH(int, metodo);
+    QFETCH(bool, ocupado);
+    QFETCH(QString, respuesta);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, medida);
+    QFETCH(QString, aviso);
+    QFETCH(QString, guardado);
+
+    Mundo w;
+    QVERIFY(w.Arranca());
+    QCOMPARE(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"))->text(), QStringLiteral("Marcar"));
+    w.W().SiempreVisible(true);
+    // A tariff removed meanwhile: the list opens without one and the user picks one.
+    w.R().ConexionActual.Tarifa = QStringLiteral("Vieja");
+    SerialModemPort otro;
+    if (ocupado)
+        QVERIFY(otro.Abre(2));
+
+    // The manual clock runs while the modem waits to dial.
+    QTimer avanza;
+    QObject::connect(&avanza, &QTimer::timeout, [&w] { w.clock.advance(50); });
+    bool dialogo = false;
+    bool encimaDurante = true;
+    bool conversacion = false;
+    AlAbrirse(QStringLiteral("frmMarcadorTelefono"), [&](QWidget *d) {
+        dialogo = true;
+        encimaDurante = w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        auto *cbo = Control<QComboBox>(d, QStringLiteral("cboTarifa"));
+        QCOMPARE(cbo->currentIndex(), -1);
+        cbo->setCurrentIndex(0);
+        Q_EMIT cbo->activated(0);
+        Control<QLineEdit>(d, QStringLiteral("txtNumeroTelefono"))->setText(numero);
+        // Dial-up networking is installed, yet the dialing method is the user's.
+        QVERIFY(Control<QGroupBox>(d, QStringLiteral("fraMarcarPor"))->isEnabled());
+        Control<QRadioButton>(d, QStringLiteral("optMarcarPor(%1)").arg(metodo))->click();
+        if (respuesta == QLatin1String("cierra")) {
+            // Closed while the modem waits to dial: the clock runs on only then.
+            QTimer::singleShot(20, d, [d, &avanza] {
+                d->close();
+                avanza.start(1);
+            });
+        } else if (!respuesta.isEmpty()) {
+            AlAbrirse(QStringLiteral("frmEstadoLlamada"), [&](QWidget *e) {
+                avanza.stop();
+                conversacion = true;
+                // The number went out; the line is let go only afterwards.
+                QTRY_VERIFY(w.terminal.Leido().endsWith("ATDT91 234#\r\r\n")
+                    || w.terminal.Leido().endsWith("ATDP91 234#\r\r\n"));
+                Control<QPushButton>(e, respuesta)->click();
+            });
+        }
+        if (respuesta != QLatin1String("cierra"))
+            avanza.start(1);
+        Control<QPushButton>(d, QStringLiteral("cmdMarcar"))->click();
+        // A refused number leaves the dialer open to mend it.
+        if (d->isVisible()) {
+            QVERIFY(aviso.startsWith(QStringLiteral("Este número")));
+            QVERIFY(!conversacion);
+            d->close();
+        }
+    });
+    w.M().ClickInicio();
+    avanza.stop();
+    otro.Cierra();
+
+    QVERIFY(dialogo);
+    QVERIFY(!encimaDurante);
+    QVERIFY(w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(conversacion, respuesta.startsWith(QLatin1String("cmd")));
+    QTRY_COMPARE(w.terminal.Leido(), bytes);
+    QCOMPARE(w.prompter.preguntas.size(), aviso.isEmpty() ? 0 : 1);
+    if (!aviso.isEmpty())
+        QVERIFY2(w.prompter.preguntas[0].texto.startsWith(aviso), qPrintable(w.prompter.preguntas[0].texto));
+    QCOMPARE(w.app->Config().MarcarPor, qint16(metodo));
+
+    // "&Hablar" stored the number and the tariff picked, and the call is metered.
+    QCOMPARE(w.M().RelojEnMarcha, medida);
+    QCOMPARE(w.Valor(QStringLiteral("Conexiones\\Abuela"), QStringLiteral("NumeroTelefono")), guardado);
+    if (!medida)
+        return;
+    QCOMPARE(w.Valor(QStringLiteral("Conexiones\\Abuela"), QStringLiteral("Tarifa")), QStringLiteral("Metropolitana"));
+    QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("Abuela"));
+    QCOMPARE(w.M().PasosLlamada, 2);
+    // It ends with the start/stop button, and is kept however short it was.
+    w.M().ClickInicio();
+    QVERIFY(!w.M().RelojEnMarcha);
+    QCOMPARE(w.Valor(QStringLiteral("Conexiones\\Abuela"), QStringLiteral("NumeroLlamadas")), QStringLiteral("1"));
+    QCOMPARE(w.terminal.Leido(), bytes);
+}
+
+QTEST_MAIN(TestFrmMarcador)
+#include "tst_frmmarcador.moc"
