@@ -1,9 +1,11 @@
 // telvora32: the call-cost meter. Reads no command-line arguments.
 //
 // The store is $TELVORA_STORE, else ~/.config/Arvenor/Telvora-2.0.sqlite.
+#include "dialup/pppd.h"
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
+#include "platform/keychainsecretstore.h"
 #include "platform/qtprompter.h"
 #include "platform/qtsoundplayer.h"
 #include "platform/sqlitestore.h"
@@ -91,7 +93,10 @@ int main(int argc, char *argv[])
     SystemClock reloj;
     QtSoundPlayer sonido;
     LinuxCarrierProbe portadora;
-    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora});
+    // Dial-up networking on pppd, the entries' passwords in the desktop's keyring.
+    KeychainSecretStore secretos(QStringLiteral("Telvora32"));
+    const std::unique_ptr<DialUpService> ras = CreaServicioRAS(secretos);
+    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora, *ras});
 
     QObject::connect(&instancia, &InstanciaUnica::ActivacionPedida, &app, [&app] {
         if (app.Principal() && !app.Saliendo())

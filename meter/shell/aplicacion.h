@@ -20,6 +20,7 @@ class KeyValueStore;
 class Logs;
 class Medidor;
 class Prompter;
+class RASEngine;
 class RegistroConexiones;
 class SeleccionTramo;
 class SoundPlayer;
@@ -34,8 +35,8 @@ struct PlataformaAplicacion {
     Prompter &prompter;
     SoundPlayer &sonido;
     CarrierProbe &portadora;
-    /// Dial-up networking; null until a dial-up service is available.
-    DialUpService *ras = nullptr;
+    /// Dial-up networking (a do-nothing service where none is installed).
+    DialUpService &ras;
     /// Probes the platform at start-up.
     std::function<InfoSistema()> sondeo = SondeaSistema;
     /// Shows the start-up picture (off in tests).
@@ -119,7 +120,9 @@ public:
     /// Null before the main window is loaded.
     Medidor *Medicion() { return m_medidor.get(); }
     frmPrincipal *Principal() { return m_principal.get(); }
-    DialUpService *Ras() { return m_ras; }
+    DialUpService &Ras() { return m_ras; }
+    /// The dial-up networking layer over Ras().
+    RASEngine &MotorRAS() { return *m_motorRAS; }
 
     // --- Commands of the other windows ---------------------------------------
     /// Installs the command \a orden; the windows that lead to it are enabled
@@ -131,11 +134,8 @@ public:
     /// The new-connection wizard, which has the list rebuilt. True when a
     /// connection was created.
     bool AbreAsistente();
-    /// The names of the dial-up phonebook entries; empty while there is no
-    /// dial-up service to list them.
+    /// The names of the dial-up phonebook entries; empty without a dial-up service.
     QStringList EntradasTelefonicas() const;
-    /// Where the phonebook entries come from, once a dial-up service lists them.
-    void InstalaEntradasTelefonicas(std::function<QStringList()> entradas);
 
     // --- Exit -----------------------------------------------------------------
     /**
@@ -173,13 +173,16 @@ private:
     void Termina(int codigo);
     /// The commands whose windows are part of the program.
     void InstalaVentanas();
+    /// Dialing a dial-up connection and its information window.
+    void InstalaOrdenesRAS();
 
     KeyValueStore &m_store;
     Clock &m_clock;
     Prompter &m_prompter;
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
-    DialUpService *m_ras;
+    DialUpService &m_ras;
+    std::unique_ptr<RASEngine> m_motorRAS;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;
 
@@ -192,8 +195,8 @@ private:
     std::unique_ptr<frmPrincipal> m_principal;
     std::unique_ptr<Medidor> m_medidor;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
+    std::unique_ptr<struct EntornoRAS> m_entornoRAS;
     std::map<Orden, std::function<bool()>> m_ordenes;
-    std::function<QStringList()> m_entradasTelefonicas;
     int m_intentosFinSesion = 0;
 
     bool m_arrancado = false;

@@ -6,6 +6,7 @@
 #include "connections/frmasistente.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
+#include "platform/dialupservice.h"
 #include "platform/soundplayer.h"
 #include "platform/sqlitestore.h"
 #include "shell/aplicacion.h"
@@ -105,7 +106,8 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         SinSonido sonido;
         SinPortadora portadora;
-        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora };
+        NullDialUpService ras;
+        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora, ras };
         plataforma.sondeo = [] { return InfoSistema { PlataformaLinux, 6.1f, false, true }; };
         Aplicacion app(plataforma);
 

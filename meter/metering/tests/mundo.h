@@ -58,7 +58,7 @@ struct Mundo {
     PortadoraFija portadora;
     RasFalso ras;
     VistaGrabadora vista;
-    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, &ras, vista } };
+    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, ras, vista } };
 
     explicit Mundo(quint32 tickInicial = 1000)
     {

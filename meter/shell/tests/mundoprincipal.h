@@ -13,6 +13,7 @@
 #include "shell/aplicacion.h"
 #include "shell/frmprincipal.h"
 #include "testing/manualclock.h"
+#include "testing/rasfalso.h"
 #include "testing/scriptedprompter.h"
 
 #include <QAbstractItemView>
@@ -45,6 +46,7 @@ struct MundoPrincipal {
     ScriptedPrompter prompter;
     SinSonido sonido;
     PortadoraFija portadora;
+    RasFalso ras;
     InfoSistema sistema{PlataformaLinux, 6.1f, true, true};
     std::unique_ptr<Aplicacion> app;
     QList<int> terminado;
@@ -67,7 +69,7 @@ struct MundoPrincipal {
 
     void Crea()
     {
-        PlataformaAplicacion p{store, clock, prompter, sonido, portadora};
+        PlataformaAplicacion p{store, clock, prompter, sonido, portadora, ras};
         p.sondeo = [this] { return sistema; };
         p.conSplash = false;
         app = std::make_unique<Aplicacion>(p);

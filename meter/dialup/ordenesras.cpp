@@ -1,0 +1,82 @@
+#include "dialup/ordenesras.h"
+
+#include "connections/conexiones.h"
+#include "dialup/frmentrada.h"
+#include "dialup/frminfoconexion.h"
+#include "dialup/frmlogon.h"
+#include "dialup/rasengine.h"
+#include "ui/ventanas.h"
+
+#include <QApplication>
+
+namespace {
+
+/// The main window off top for as long as it lives.
+class FueraDeEncima
+{
+public:
+    explicit FueraDeEncima(EntornoRAS &e)
+        : m_ventana(e.principal)
+        , m_encima(e.principal && e.SiempreVisible && e.SiempreVisible())
+    {
+        if (m_encima)
+            SiempreEncima(m_ventana, false);
+    }
+    ~FueraDeEncima()
+    {
+        if (m_encima)
+            SiempreEncima(m_ventana, true);
+    }
+    FueraDeEncima(const FueraDeEncima &) = delete;
+    FueraDeEncima &operator=(const FueraDeEncima &) = delete;
+
+private:
+    QWidget *m_ventana;
+    bool m_encima;
+};
+
+} // namespace
+
+bool ConectaConexionRAS(EntornoRAS &e)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const FueraDeEncima encima(e);
+    const qint16 indice = e.motor.Entradas().BuscaEntrada(e.conexiones.ConexionActual.Nombre);
+    e.motor.OlvidaFallo();
+    QApplication::restoreOverrideCursor();
+    if (indice < 0)
+        return false;
+    frmLogon logon(e, e.principal);
+    logon.Inicia(indice);
+    CentraVentana(&logon, e.principal);
+    return logon.exec() == QDialog::Accepted;
+}
+
+bool MuestraInfoConexion(EntornoRAS &e)
+{
+    if (e.motor.Conexiones().Count() <= 0)
+        return false;
+    const FueraDeEncima encima(e);
+    frmInfoConexion info(e.motor.Conexiones().Item(0), e.principal);
+    CentraVentana(&info, e.principal);
+    info.exec();
+    return true;
+}
+
+bool NuevaEntradaRAS(QWidget *padre, RASEngine &motor, Prompter &prompter, int puertoCOM)
+{
+    frmEntrada d(motor, prompter, QString(), puertoCOM, padre);
+    CentraVentana(&d, padre);
+    const bool creada = d.exec() == QDialog::Accepted;
+    motor.Entradas().Count();
+    return creada;
+}
+
+bool EditaEntradaRAS(QWidget *padre, RASEngine &motor, Prompter &prompter, const QString &nombre, int puertoCOM)
+{
+    if (motor.Entradas().BuscaEntrada(nombre) < 0)
+        return false;
+    frmEntrada d(motor, prompter, nombre, puertoCOM, padre);
+    CentraVentana(&d, padre);
+    return d.exec() == QDialog::Accepted;
+}
