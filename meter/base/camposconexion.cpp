@@ -79,6 +79,11 @@ QString TextoGasto(double gasto)
     return FormatoNumero(gasto, QStringLiteral("###,###0.00"));
 }
 
+QString TextoGastoAlineado(double gasto)
+{
+    return AlineaDerecha(TextoGasto(gasto), 10);
+}
+
 bool NombreNuevaConexionValido(const QString &nombre)
 {
     return NombreConexionValido(nombre) && !nombre.contains(u'/');

@@ -33,6 +33,9 @@ bool TeclaGastoValida(QChar c);
 QString TextoLlamadas(qint64 llamadas);
 /// "###,###0.00", money as the dialog shows it.
 QString TextoGasto(double gasto);
+/// Money as the status bar and the connection list show it: TextoGasto
+/// right-aligned in ten characters.
+QString TextoGastoAlineado(double gasto);
 
 /**
  * A name for a new connection: it becomes a key of the store and part of

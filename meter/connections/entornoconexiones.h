@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/sistema.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,11 +26,10 @@ struct EntornoConexiones {
     Configuracion &config;
     Prompter &prompter;
     const Clock &clock;
-
-    /// The dial-up service is installed: dial-up connections can be made.
-    bool RASDisponible = false;
-    /// The modem's carrier can be read: BBS connections can be made.
-    bool LecturaPuertoDisponible = true;
+    /// The facts probed at start-up: with the dial-up service installed,
+    /// dial-up connections can be made; with the modem's carrier readable,
+    /// BBS connections.
+    const InfoSistema &sistema;
 
     /// The phonebook entries, for the wizard's entry list.
     std::function<QStringList()> ListaEntradas;

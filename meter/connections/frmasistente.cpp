@@ -59,11 +59,11 @@ frmAsistente::frmAsistente(EntornoConexiones &entorno, QWidget *parent)
     cboTarifa->model()->sort(0);
     cboTarifa->setCurrentIndex(0);
 
-    optTipoConexion[TipoRAS]->setEnabled(m_entorno.RASDisponible);
-    imgTipoConexion[TipoRAS]->setEnabled(m_entorno.RASDisponible);
-    optTipoConexion[TipoBBS]->setEnabled(m_entorno.LecturaPuertoDisponible);
-    imgTipoConexion[TipoBBS]->setEnabled(m_entorno.LecturaPuertoDisponible);
-    if (m_entorno.RASDisponible) {
+    optTipoConexion[TipoRAS]->setEnabled(m_entorno.sistema.RASDisponible);
+    imgTipoConexion[TipoRAS]->setEnabled(m_entorno.sistema.RASDisponible);
+    optTipoConexion[TipoBBS]->setEnabled(m_entorno.sistema.LecturaPuertoDisponible);
+    imgTipoConexion[TipoBBS]->setEnabled(m_entorno.sistema.LecturaPuertoDisponible);
+    if (m_entorno.sistema.RASDisponible) {
         LlenaEntradas();
         EligeTipo(TipoRAS);
     } else {

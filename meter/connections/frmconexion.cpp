@@ -243,7 +243,7 @@ void frmConexion::Carga()
     m_editada.NumeroPeriodos = periodos;
     cboPeriodoDuracion->setCurrentIndex(m_editada.PeriodoDuracion <= 4 ? m_editada.PeriodoDuracion : -1);
 
-    cmdPorpiedadesATR->setEnabled(m_entorno.RASDisponible && bool(m_entorno.EditaEntrada));
+    cmdPorpiedadesATR->setEnabled(m_entorno.sistema.RASDisponible && bool(m_entorno.EditaEntrada));
     Dispone(tipo);
 
     // Tab goes down the window as it reads; the first field shown has the focus.

@@ -1,6 +1,7 @@
 #include "metering/medidor.h"
 
 #include "connections/conexiones.h"
+#include "base/camposconexion.h"
 #include "base/periodos.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
@@ -13,16 +14,8 @@
 
 namespace {
 
-using Control = VistaMedidor::Control;
-
 const QString ClavePeriodo = NombreTotalPeriodo();
 const QString ClaveHoy = NombreTotalHoy();
-
-/// Money as the status bar and the list show it.
-QString TextoImporte(double importe)
-{
-    return AlineaDerecha(FormatoNumero(importe, QStringLiteral("###,###0.00")), 10);
-}
 
 /// Raises a flag for the length of a scope, however the scope is left.
 class Bandera
@@ -41,8 +34,9 @@ private:
 
 } // namespace
 
-Medidor::Medidor(const Entorno &e)
-    : Reloj(e.clock)
+Medidor::Medidor(const Entorno &e, QObject *parent)
+    : QObject(parent)
+    , Reloj(e.clock)
     , m_config(e.config)
     , m_tramos(e.tramos)
     , m_conexiones(e.conexiones)
@@ -52,8 +46,15 @@ Medidor::Medidor(const Entorno &e)
     , m_sonido(e.sonido)
     , m_portadora(e.portadora)
     , m_ras(e.ras)
+    , m_sistema(e.sistema)
     , m_vista(e.vista)
 {
+    m_disponibles.textoDeshabilitar = TextoRecurso(1008);
+}
+
+void Medidor::publicaDisponibilidad()
+{
+    Q_EMIT disponibilidadCambiada(m_disponibles);
 }
 
 float Medidor::PrecioConIVA() const
@@ -76,10 +77,7 @@ void Medidor::Tick()
 
     if (m_config.ColoresRelojSegunTarifa && RelojVisible) {
         m_tramos.RefrescaTramoActual();
-        const Tramo &tramo = m_tramos.TramoActual();
-        Reloj.BackColor(static_cast<quint32>(tramo.ColorFondo));
-        Reloj.ForeColor(static_cast<quint32>(tramo.ColorDigitos));
-        Reloj.Refresh();
+        AplicaColoresReloj();
     }
 
     AvisoDuracion();
@@ -127,7 +125,7 @@ void Medidor::Deteccion()
 {
     switch (m_config.Modo) {
     case ModoATR: {
-        if (!RASDisponible)
+        if (!m_sistema.RASDisponible)
             return;
         const bool conectada = ConexionATRActiva() != 0;
         if (RelojEnMarcha && !conectada)
@@ -156,13 +154,7 @@ void Medidor::MuestraPasosYCoste()
         DuracionPaso = d;
     PasosMostrados = PasosLlamada;
     EscribePanel(2, QString::number(PasosLlamada));
-    EscribePanel(3, TextoImporte(ImportePasos(PasosLlamada)));
-    if (m_vista.BarraFlotanteVisible()) {
-        if (m_config.MuestraPasos)
-            m_vista.PanelBarraFlotante(QStringLiteral("Pasos"), m_paneles[1]);
-        if (m_config.MuestraCoste)
-            m_vista.PanelBarraFlotante(QStringLiteral("Coste"), m_paneles[2]);
-    }
+    EscribePanel(3, TextoGastoAlineado(ImportePasos(PasosLlamada)));
 }
 
 void Medidor::CobraPasosVencidos()
@@ -217,8 +209,6 @@ void Medidor::MuestraCuentaAtras()
         return;
     TextoSigPaso = texto;
     EscribePanel(1, texto);
-    if (m_vista.BarraFlotanteVisible() && m_config.MuestraSigPaso)
-        m_vista.PanelBarraFlotante(QStringLiteral("SigPaso"), texto);
 }
 
 void Medidor::SiguenteAConectado()
@@ -234,13 +224,13 @@ void Medidor::SiguenteAConectado()
         return;
     if (HandleMarcado != 0 && m_config.OcultaConectado)
         OcultaVentanaConectado(m_conexiones.ConexionActual.Nombre);
-    m_vista.LanzaProgramas();
+    Q_EMIT conexionEstablecida();
 }
 
 void Medidor::EscribePanel(int panel, const QString &texto)
 {
     m_paneles[panel - 1] = texto;
-    m_vista.PanelEstado(panel, texto);
+    Q_EMIT panelCambiado(panel, texto);
 }
 
 void Medidor::ActualizaInformacion()
@@ -249,10 +239,7 @@ void Medidor::ActualizaInformacion()
     if (!m_tituloValido || titulo != m_titulo) {
         m_titulo = titulo;
         m_tituloValido = true;
-        if (m_vista.VentanaMinimizada())
-            m_vista.CaptionVentana(titulo);
-        if (m_vista.BandejaActiva())
-            m_vista.TooltipBandeja(titulo);
+        Q_EMIT tituloCambiado(titulo);
     }
 
     if (m_config.ListView != 3)
@@ -277,12 +264,11 @@ void Medidor::ActualizaInformacion()
         const Conexion &r = filas[i].registro;
         if (!c.validas || c.tiempo != r.TiempoAcumulado) {
             c.tiempo = r.TiempoAcumulado;
-            m_vista.CeldaLista(
-                filas[i].clave, VistaMedidor::Columna::Tiempo, FormatoTiempo(r.TiempoAcumulado));
+            Q_EMIT celdaCambiada(filas[i].clave, Columna::Tiempo, FormatoTiempo(r.TiempoAcumulado));
         }
         if (!c.validas || c.gasto != r.Gasto) {
             c.gasto = r.Gasto;
-            m_vista.CeldaLista(filas[i].clave, VistaMedidor::Columna::Gasto, TextoImporte(r.Gasto));
+            Q_EMIT celdaCambiada(filas[i].clave, Columna::Gasto, TextoGastoAlineado(r.Gasto));
         }
         c.validas = true;
     }
@@ -322,7 +308,7 @@ void Medidor::IniciaControlLlamada()
     Conexion &actual = m_conexiones.ConexionActual;
 
     if (m_config.Modo == ModoATR) {
-        if (!RASDisponible || ConexionATRActiva() == 0)
+        if (!m_sistema.RASDisponible || ConexionATRActiva() == 0)
             return;
         const QString nombre = NombreConexionATR();
         if (!m_conexiones.ExisteConexion(nombre)) {
@@ -347,7 +333,8 @@ void Medidor::IniciaControlLlamada()
         }
         Semaforo(2);
         SeleccionaItem(nombre);
-        m_vista.TextoControl(Control::cmdInicio, TextoRecurso(1002));
+        m_disponibles.textoInicio = TextoRecurso(1002);
+        publicaDisponibilidad();
         ComienzaLlamada(0, true);
         return;
     }
@@ -357,7 +344,8 @@ void Medidor::IniciaControlLlamada()
     if (actual.Nombre.isEmpty())
         return;
     Semaforo(2);
-    m_vista.TextoControl(Control::cmdInicio, TextoRecurso(1004));
+    m_disponibles.textoInicio = TextoRecurso(1004);
+    publicaDisponibilidad();
     SeleccionaItem(actual.Nombre);
     const bool voz = actual.TipoConexion == TipoVoz || actual.TipoConexion == TipoFax;
     ComienzaLlamada(99, m_config.Modo == ModoBBS && !voz);
@@ -388,10 +376,9 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
         f.registro.UltimaConexion = QDateTime(fecha, QTime(0, 0));
         if (f.clave.isEmpty())
             continue;
-        m_vista.CeldaLista(f.clave, VistaMedidor::Columna::Llamadas,
-            FormatoNumero(f.registro.NumeroLlamadas, QStringLiteral("###,###0")));
-        m_vista.CeldaLista(
-            f.clave, VistaMedidor::Columna::Ultima, TextoFechaGeneral(f.registro.UltimaConexion));
+        Q_EMIT celdaCambiada(
+            f.clave, Columna::Llamadas, FormatoNumero(f.registro.NumeroLlamadas, QStringLiteral("###,###0")));
+        Q_EMIT celdaCambiada(f.clave, Columna::Ultima, TextoFechaGeneral(f.registro.UltimaConexion));
     }
 
     TickActual = m_clock.tickCount();
@@ -422,6 +409,7 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
         m_logs.EscribeLineaLog(false, Llamada());
     TickSigPaso = TickActual + static_cast<quint32>(DuracionPaso);
     ReproduceSonido(1);
+    Q_EMIT llamadaIniciada();
 }
 
 void Medidor::TerminaControlLlamada()
@@ -434,7 +422,8 @@ void Medidor::TerminaControlLlamada()
     Semaforo(0);
     DuracionLlamada = Reloj.HoraActualLong();
     ReproduceSonido(2);
-    m_vista.TextoControl(Control::cmdInicio, TextoBotonInicio());
+    m_disponibles.textoInicio = TextoBotonInicio();
+    publicaDisponibilidad();
 
     const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
     const bool descartada = m_config.ConTiempoDescartar
@@ -449,8 +438,8 @@ void Medidor::TerminaControlLlamada()
     m_logs.CierraLogs();
     m_conexiones.GrabaTotales();
     HabilitaComandos(true);
-    m_vista.ActualizaListaConexiones();
     HandleMarcado = 0;
+    Q_EMIT llamadaTerminada();
 }
 
 void Medidor::MarcaLlamadaActiva(bool activa)
@@ -527,23 +516,18 @@ QString Medidor::TextoBotonInicio() const
 
 void Medidor::Semaforo(int luz)
 {
-    if (m_vista.BandejaActiva())
-        m_vista.ImagenBandeja(luz);
-    m_vista.LuzEstado(luz);
-    if (m_vista.BarraFlotanteVisible())
-        m_vista.LuzBarraFlotante(luz);
+    Q_EMIT luzCambiada(luz);
 }
 
 void Medidor::HabilitaComandos(bool h)
 {
-    for (Control c : { Control::mnuConfiguracion, Control::mnuTarifas, Control::mnuModo,
-             Control::mnuMiniIconoModo, Control::mnuMiniIconoDeshabilitar, Control::BotonOpciones,
-             Control::BotonModoManual, Control::BotonPropiedades, Control::cboConexiones })
-        m_vista.HabilitaControl(c, h);
-    // The mode buttons come back as the current connection allows them.
-    m_vista.HabilitaControl(Control::BotonModoATR, h && m_permiteATR);
-    if (LecturaPuertoDisponible)
-        m_vista.HabilitaControl(Control::BotonModoBBS, h && m_permiteBBS);
+    m_disponibles.comandos = h;
+    m_disponibles.deshabilitarBandeja = h;
+    m_disponibles.modoManual = h;
+    // The mode commands come back as the current connection allows them.
+    m_disponibles.modoATR = h && m_permiteATR;
+    m_disponibles.modoBBS = h && m_permiteBBS && m_sistema.LecturaPuertoDisponible;
+    publicaDisponibilidad();
 }
 
 void Medidor::SeleccionaItem(const QString &nombre)
@@ -552,22 +536,17 @@ void Medidor::SeleccionaItem(const QString &nombre)
     if (!tarifa)
         return;
     m_filaActual = nombre;
-    m_vista.PanelEstado(4, *tarifa);
+    Q_EMIT panelCambiado(4, *tarifa);
 }
 
 void Medidor::AlConectar()
 {
     switch (m_config.AlConectar) {
     case 0:
-        if (m_vista.BarraFlotanteVisible())
-            m_vista.CierraBarraFlotante();
-        if (!m_vista.VentanaVisible())
-            m_vista.AbreVentana();
+        Q_EMIT ventanaPedida(false);
         return;
     case 1:
-        if (!m_vista.VentanaVisible())
-            m_vista.AbreVentana();
-        m_vista.MinimizaVentana();
+        Q_EMIT ventanaPedida(true);
         return;
     default:
         return;
@@ -587,24 +566,11 @@ void Medidor::Modo(quint8 modo)
     if (modo > ModoBBS)
         modo = ModoManual;
     m_config.Modo = modo;
-
-    m_vista.MarcaControl(Control::BotonModoATR, modo == ModoATR);
-    m_vista.MarcaControl(Control::BotonModoBBS, modo == ModoBBS);
-    m_vista.MarcaControl(Control::BotonModoManual, modo == ModoManual);
-    m_vista.MarcaControl(Control::mnuMiniIconoModoATR, modo == ModoATR);
-    m_vista.MarcaControl(Control::mnuModoATR, modo == ModoATR);
-    if (LecturaPuertoDisponible) {
-        m_vista.MarcaControl(Control::mnuMiniIconoModoBBS, modo == ModoBBS);
-        m_vista.MarcaControl(Control::mnuModoBBS, modo == ModoBBS);
-    }
-    m_vista.MarcaControl(Control::mnuMiniIconoModoManual, modo == ModoManual);
-    m_vista.MarcaControl(Control::mnuModoManual, modo == ModoManual);
+    Q_EMIT modoCambiado(modo);
     // The carrier alone starts and ends calls in ModoBBS.
-    if (modo == ModoBBS)
-        m_vista.HabilitaControl(Control::cmdInicio, false);
-    else if (modo == ModoManual)
-        m_vista.HabilitaControl(Control::cmdInicio, m_habilitado);
-    m_vista.TextoControl(Control::cmdInicio, TextoBotonInicio());
+    m_disponibles.inicio = modo != ModoBBS && m_habilitado;
+    m_disponibles.textoInicio = TextoBotonInicio();
+    publicaDisponibilidad();
 }
 
 void Medidor::CambiaModo()
@@ -614,7 +580,7 @@ void Medidor::CambiaModo()
         Modo(tipo == TipoBBS ? ModoBBS : ModoManual);
         m_permiteATR = false;
         m_permiteBBS = tipo == TipoBBS;
-    } else if (RASDisponible) {
+    } else if (m_sistema.RASDisponible) {
         Modo(ModoATR);
         m_permiteATR = true;
         m_permiteBBS = true;
@@ -626,14 +592,9 @@ void Medidor::CambiaModo()
 
 void Medidor::HabilitaBotonesModo()
 {
-    m_vista.HabilitaControl(Control::BotonModoATR, m_permiteATR);
-    m_vista.HabilitaControl(Control::mnuModoATR, m_permiteATR);
-    m_vista.HabilitaControl(Control::mnuMiniIconoModoATR, m_permiteATR);
-    if (!LecturaPuertoDisponible)
-        return;
-    m_vista.HabilitaControl(Control::BotonModoBBS, m_permiteBBS);
-    m_vista.HabilitaControl(Control::mnuModoBBS, m_permiteBBS);
-    m_vista.HabilitaControl(Control::mnuMiniIconoModoBBS, m_permiteBBS);
+    m_disponibles.modoATR = m_permiteATR;
+    m_disponibles.modoBBS = m_permiteBBS && m_sistema.LecturaPuertoDisponible;
+    publicaDisponibilidad();
 }
 
 void Medidor::ClickInicio()
@@ -647,15 +608,16 @@ void Medidor::ClickInicio()
         switch (tipo) {
         case TipoRAS: {
             // The tick sees the connection gone and ends the call.
-            m_vista.CursorEspera(true);
+            Q_EMIT esperaCambiada(true);
             // Without dial-up networking there is no connection to ask about.
             DialUpService::Handle h = HandleMarcado;
-            if (h == 0 && RASDisponible)
+            if (h == 0 && m_sistema.RASDisponible)
                 h = ConexionATRActiva();
             if (h != 0)
                 m_ras.HangUp(h);
-            m_vista.CursorEspera(false);
-            m_vista.HabilitaControl(Control::cmdInicio, m_habilitado);
+            Q_EMIT esperaCambiada(false);
+            m_disponibles.inicio = m_habilitado;
+            publicaDisponibilidad();
             return;
         }
         case TipoBBS:
@@ -677,7 +639,7 @@ void Medidor::ClickInicio()
     if (clave.isEmpty() || clave == QLatin1String("NC") || clave == ClavePeriodo || clave == ClaveHoy)
         return;
     if (m_config.Modo != ModoManual || tipo == TipoVoz) {
-        m_vista.ConectaConexion(); // dials, opens the dialer, or meters at once
+        m_conexiones.ConectaConexion(); // dials, opens the dialer, or meters at once
     } else {
         AlConectar();
         IniciaControlLlamada();
@@ -687,25 +649,32 @@ void Medidor::ClickInicio()
 void Medidor::HabilitarControlLlamadas(bool habilitar)
 {
     m_habilitado = habilitar;
-    m_vista.TemporizadorMedicion(habilitar);
-    if (habilitar) {
+    if (habilitar)
         Semaforo(0);
-        m_vista.IconoVentana(true);
-    } else {
-        if (m_vista.BandejaActiva())
-            m_vista.ImagenBandeja(VistaMedidor::ImagenProhibido);
-        m_vista.IconoVentana(false);
-    }
-    const QString texto = TextoRecurso(habilitar ? 1008 : 1007);
-    m_vista.TextoControl(Control::mnuDeshabilitar, texto);
-    m_vista.TextoControl(Control::mnuMiniIconoDeshabilitar, texto);
-    m_vista.HabilitaControl(Control::mnuMiniIconoDeshabilitar, !RelojEnMarcha);
+    Q_EMIT medicionCambiada(habilitar);
+    m_disponibles.textoDeshabilitar = TextoRecurso(habilitar ? 1008 : 1007);
+    m_disponibles.deshabilitarBandeja = !RelojEnMarcha;
+    publicaDisponibilidad();
 }
 
 void Medidor::ConmutaControlLlamadas()
 {
     HabilitarControlLlamadas(!m_habilitado);
-    m_vista.HabilitaControl(Control::cmdInicio, m_habilitado);
+    m_disponibles.inicio = m_habilitado;
+    publicaDisponibilidad();
+}
+
+void Medidor::AplicaColoresReloj()
+{
+    if (m_config.ColoresRelojSegunTarifa) {
+        const Tramo &tramo = m_tramos.TramoActual();
+        Reloj.BackColor(static_cast<quint32>(tramo.ColorFondo));
+        Reloj.ForeColor(static_cast<quint32>(tramo.ColorDigitos));
+    } else {
+        Reloj.BackColor(m_config.BackColorReloj);
+        Reloj.ForeColor(m_config.ForeColorReloj);
+    }
+    Reloj.Refresh();
 }
 
 void Medidor::FijaPuerto(int puerto)
@@ -721,7 +690,7 @@ void Medidor::FijaPuerto(int puerto)
 
 bool Medidor::HayPortadora()
 {
-    if (!LecturaPuertoDisponible)
+    if (!m_sistema.LecturaPuertoDisponible)
         return false;
     return (m_portadora.Inpw(RegistroEstadoModem) & CarrierProbe::BitPortadora) != 0;
 }

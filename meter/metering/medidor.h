@@ -1,14 +1,18 @@
 #pragma once
 
 #include "base/conexion.h"
+#include "base/sistema.h"
 #include "logs/logs.h"
 #include "metering/reloj.h"
-#include "metering/vistamedidor.h"
 #include "platform/dialupservice.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 class CarrierProbe;
 class Clock;
@@ -19,35 +23,89 @@ class SoundPlayer;
 struct Configuracion;
 
 /**
+ * \brief Which commands can be used now, as the metering engine sees it.
+ *
+ * Every surface that offers a command (the main window's menus, toolbar and
+ * button, the tray menu, the floating bar's menu) enables it from this; a
+ * surface may narrow it by what only it knows (the selected row, whether
+ * the window a command opens is installed).
+ */
+struct Disponibilidad {
+    /// The start/stop button.
+    bool inicio = true;
+    /// Its caption; empty while there is no connection to start.
+    QString textoInicio;
+    /// The commands that must not be used during a call: options, tariffs,
+    /// properties, the choice of connection and the mode menus.
+    bool comandos = true;
+    /// Each detection mode, as the current connection allows it.
+    bool modoATR = true;
+    bool modoBBS = true;
+    bool modoManual = true;
+    /// The "Deshabilitar" entry: its caption says what it does now.
+    QString textoDeshabilitar;
+    /// The tray menu's "Deshabilitar", which is not offered during a call.
+    bool deshabilitarBandeja = true;
+};
+
+/**
+ * \brief What the metering engine must ask of the main window: the few
+ * questions whose answer only the window has.
+ */
+class PreguntasMedidor
+{
+public:
+    virtual ~PreguntasMedidor() = default;
+    /// Lets pending window events run (while a long backlog of steps is
+    /// charged, and once a dial-up call is connected). The engine never
+    /// lets a tick run inside another.
+    virtual void ProcesaEventos() { QCoreApplication::processEvents(); }
+    /// Finds the list row whose text is \a nombre; when found selects it,
+    /// scrolls it into view, selects the name in the connection box and
+    /// returns the row's "Tarifa" column.
+    virtual std::optional<QString> SeleccionaFila(const QString &nombre) = 0;
+    /// Key of the selected row ("" when none): a connection name, "NC",
+    /// "Telvora" or "Hoy".
+    virtual QString ClaveFilaSeleccionada() const = 0;
+    /// Opens the new-connection wizard, modally.
+    virtual void AbreAsistenteConexiones() = 0;
+};
+
+/**
  * \brief The metering engine: detects calls, charges their steps against
- * the tariff, keeps the three running totals and shows the figures.
+ * the tariff, keeps the three running totals and reports what is to be
+ * shown.
  *
  * One instance lives for the whole run, owned by the application object,
  * and works on the state objects it is given (settings, band selection,
- * connections register, call logs). It reaches the main window only through
- * VistaMedidor and draws the call clock on whatever surface is attached to
- * Reloj.
+ * connections register, call logs). It names no window: it says what it
+ * means through its signals (panel texts, the light, the caption text,
+ * list cells, the mode, metering on or off, call started or ended, which
+ * commands are available), and each surface (the main window, the floating
+ * bar, the tray icon) connects what it shows. It draws the call clock on
+ * whatever surface is attached to Reloj, and asks the main window only
+ * what PreguntasMedidor lists.
  *
- * Driving it from the main window (which implements VistaMedidor):
+ * Driving it from the main window:
  *
  * \code
  *   m_timer.setTimerType(Qt::PreciseTimer);
  *   m_timer.setInterval(500);
- *   connect(&m_timer, &QTimer::timeout, this, [this] { m_medidor.Tick(); });
- *   // The view's TemporizadorMedicion(bool) starts and stops m_timer; the
- *   // engine calls it from HabilitarControlLlamadas().
- *   m_medidor.Reloj.Canvas(&m_superficieLblReloj); // the floating bar attaches its own
- *   m_medidor.RASDisponible = ...; m_medidor.FijaPuerto(config.PuertoCOM);
- *   m_medidor.HabilitarControlLlamadas(true);       // start-up: metering on
- *   m_medidor.Modo(config.Modo);                    // then the stored mode
+ *   connect(&m_timer, &QTimer::timeout, &medidor, &Medidor::Tick);
+ *   // metering on and off starts and stops the timer
+ *   connect(&medidor, &Medidor::medicionCambiada, this, [this](bool on) { ... });
+ *   medidor.Reloj.Canvas(&m_superficieLblReloj); // the floating bar attaches its own
+ *   medidor.FijaPuerto(config.PuertoCOM);
+ *   medidor.HabilitarControlLlamadas(true);       // start-up: metering on
+ *   medidor.Modo(config.Modo);                    // then the stored mode
  * \endcode
  *
- * The window forwards what the user does: cmdInicio's click to
+ * The window forwards what the user does: the start button's click to
  * ClickInicio(); a connection chosen in the list, after SeleccionaConexion,
- * to CambiaModo(); the mode buttons and menu entries to Modo(); the
- * "Deshabilitar" entries to ConmutaControlLlamadas(). It keeps RelojVisible
- * up to date, puts TextoTitulo() in its caption when it is minimised, and
- * calls ReiniciaInformacion() then ActualizaInformacion() when the list was
+ * to CambiaModo(); the mode commands to Modo(); "Deshabilitar" to
+ * ConmutaControlLlamadas(). It keeps RelojVisible up to date, puts
+ * TextoTitulo() in its caption when it is minimised, and calls
+ * ReiniciaInformacion() then ActualizaInformacion() when the list was
  * rebuilt or switched to the details view. The voice dialer starts its call
  * with IniciaControlLlamada(); the dialing window sets HandleMarcado and
  * shows light 1 with Semaforo(1) while it dials.
@@ -61,8 +119,9 @@ struct Configuracion;
  * (Prompter::ModalAbierto()), and a tick never runs inside another (the
  * engine lets window events run while it charges a long backlog).
  */
-class Medidor
+class Medidor : public QObject
 {
+    Q_OBJECT
 public:
     enum : quint8 { ModoManual = 0, ModoATR = 1, ModoBBS = 2 };
 
@@ -78,19 +137,19 @@ public:
         SoundPlayer &sonido;
         CarrierProbe &portadora;
         DialUpService &ras;
-        VistaMedidor &vista;
+        /// The facts probed at start-up: without dial-up networking the
+        /// dial-up probes are never called and CambiaModo() never chooses
+        /// ModoATR; without the modem lines the carrier mode is left out.
+        const InfoSistema &sistema;
+        PreguntasMedidor &vista;
     };
 
-    explicit Medidor(const Entorno &entorno);
+    /// Columns of the connection list the engine writes, by position.
+    enum class Columna { Gasto = 1, Tiempo = 2, Llamadas = 3, Ultima = 4 };
+
+    explicit Medidor(const Entorno &entorno, QObject *parent = nullptr);
     Medidor(const Medidor &) = delete;
     Medidor &operator=(const Medidor &) = delete;
-
-    // --- Facts probed at start-up -------------------------------------------
-    /// Dial-up networking is installed; without it the dial-up probes are
-    /// never called and CambiaModo() never chooses ModoATR.
-    bool RASDisponible = false;
-    /// The modem lines of the serial port can be read.
-    bool LecturaPuertoDisponible = true;
 
     // --- The tick -----------------------------------------------------------
     /// One metering tick; the main window calls it every 500 ms while
@@ -122,6 +181,8 @@ public:
     void Semaforo(int luz);
     /// Enables or disables together the commands that must not be used during a call.
     void HabilitaComandos(bool habilitar);
+    /// The commands available now.
+    const Disponibilidad &Disponibles() const { return m_disponibles; }
     /// Selects the list row of \a nombre and makes it the current connection's row.
     void SeleccionaItem(const QString &nombre);
     /// What the main window does when a call starts (setting AlConectar).
@@ -140,6 +201,9 @@ public:
     void HabilitarControlLlamadas(bool habilitar);
     /// The "Deshabilitar" menu entries: toggles metering; the start button follows.
     void ConmutaControlLlamadas();
+    /// Gives the call clock its colours: the band in force's when the
+    /// settings say so, else the settings' own.
+    void AplicaColoresReloj();
     /// The serial port of the carrier detection, 1 to 4; anything else is 1.
     void FijaPuerto(int puerto);
     /// The modem of the port holds a carrier.
@@ -193,7 +257,39 @@ public:
     quint16 RegistroEstadoLinea = 0x3FD;
     quint32 EstadoATR = 0;
 
+Q_SIGNALS:
+    /// Status panel 1 (time to the next step), 2 (steps), 3 (cost) or 4
+    /// (tariff) shows \a texto; the floating bar shows the same figures.
+    void panelCambiado(int panel, const QString &texto);
+    /// The call-state light: 0 at rest, 1 dialing, 2 call metered.
+    void luzCambiada(int luz);
+    /// The figures chosen for the minimised caption and the tray's tooltip.
+    void tituloCambiado(const QString &texto);
+    /// One cell of the connection list's row keyed \a clave (a connection
+    /// name, "Telvora" or "Hoy"); a row that is not there is left alone.
+    void celdaCambiada(const QString &clave, Medidor::Columna columna, const QString &texto);
+    /// The detection mode is now \a modo.
+    void modoCambiado(quint8 modo);
+    /// Metering was switched on or off: the tick timer runs exactly while on.
+    void medicionCambiada(bool habilitada);
+    /// The commands available changed.
+    void disponibilidadCambiada(const Disponibilidad &disponibles);
+    /// A call is metered from now on.
+    void llamadaIniciada();
+    /// The call ended and its totals were stored: the list is shown afresh.
+    void llamadaTerminada();
+    /// A wait the user should see (hanging up) begins or ends.
+    void esperaCambiada(bool espera);
+    /// A call started and the setting asks to see the window: shown
+    /// (leaving the floating bar), or shown and then minimised.
+    void ventanaPedida(bool minimizada);
+    /// A dial-up call has been up for about five seconds: the programs to
+    /// start with a connection start now.
+    void conexionEstablecida();
+
 private:
+    /// Tells the surfaces the commands available now.
+    void publicaDisponibilidad();
     void ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion);
     void CobraPasosVencidos();
     void MuestraPasosYCoste();
@@ -215,7 +311,9 @@ private:
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
     DialUpService &m_ras;
-    VistaMedidor &m_vista;
+    const InfoSistema &m_sistema;
+    PreguntasMedidor &m_vista;
+    Disponibilidad m_disponibles;
 
     bool m_habilitado = false;
     bool m_enTick = false;

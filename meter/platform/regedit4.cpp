@@ -33,10 +33,28 @@ QString entreComillas(const QString &s)
 // Whether \a s fits on one line of the file.
 bool enUnaLinea(const QString &s)
 {
-    for (QChar c : s)
-        if (c == QChar(0) || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            return false;
-    return true;
+    return SqliteStore::CabeEnUnaLinea(s);
+}
+
+// \a s with every control character but the tab shown by name, so that a
+// message quoting the file or the store prints whole, on one line.
+QString legible(const QString &s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s) {
+        if (c.category() != QChar::Other_Control || c == QLatin1Char('\t'))
+            out += c;
+        else if (c == QChar(0))
+            out += QLatin1String("<NUL>");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("<CR>");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("<LF>");
+        else
+            out += QStringLiteral("<U+%1>").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
 }
 
 QString nombreDeValor(const QString &nombre)
@@ -66,26 +84,33 @@ void listaHex(QString &out, QString linea, const QByteArray &datos)
     out += linea + QLatin1Char('\n');
 }
 
-bool exportaClave(SqliteStore &s, Key k, const QString &ruta, QString &out, QString *error)
+// A name no line can carry: left out and listed in \a omitidos, or, without
+// that list, the reason the export fails.
+bool omite(const QString &que, QString *error, QStringList *omitidos)
 {
-    if (!enUnaLinea(ruta)) {
-        if (error)
-            *error = QStringLiteral("El nombre de la clave %1 no cabe en una línea de un fichero REGEDIT4.")
-                         .arg(entreComillas(ruta));
-        return false;
-    }
+    const QString texto
+        = QStringLiteral("No se ha exportado %1: su nombre no cabe en una línea de un fichero REGEDIT4.")
+              .arg(legible(que));
+    if (omitidos)
+        omitidos->append(texto);
+    else if (error)
+        *error = texto;
+    return omitidos != nullptr;
+}
+
+bool exportaClave(
+    SqliteStore &s, Key k, const QString &ruta, QString &out, QString *error, QStringList *omitidos)
+{
     out += QLatin1Char('[') + ruta + QLatin1String("]\n");
     QString nombre;
     QVariant valor;
     KeyValueStore::Tipo tipo;
     for (int i = 0; s.EnumeraValor(k, i, nombre, valor, tipo); ++i) {
         if (!enUnaLinea(nombre)) {
-            if (error)
-                *error = QStringLiteral(
-                    "El nombre del valor %1 de la clave %2 no cabe en una línea de un fichero "
-                    "REGEDIT4.")
-                             .arg(entreComillas(nombre), ruta);
-            return false;
+            if (!omite(QStringLiteral("el valor %1 de la clave %2").arg(entreComillas(nombre), ruta), error,
+                    omitidos))
+                return false;
+            continue;
         }
         QByteArray datos;
         if (!s.LeeBruto(k, nombre, datos, tipo)) {
@@ -116,13 +141,19 @@ bool exportaClave(SqliteStore &s, Key k, const QString &ruta, QString &out, QStr
     }
     out += QLatin1Char('\n');
     for (int i = 0; s.EnumeraClave(k, i, nombre); ++i) {
+        const QString hija = ruta + QLatin1Char('\\') + nombre;
+        if (!enUnaLinea(nombre)) {
+            if (!omite(QStringLiteral("la clave %1 y lo que cuelga de ella").arg(hija), error, omitidos))
+                return false;
+            continue;
+        }
         Key hijo;
         if (!s.AbreClave(k, nombre, hijo)) {
             if (error)
-                *error = QStringLiteral("No se puede abrir la clave %1\\%2.").arg(ruta, nombre);
+                *error = QStringLiteral("No se puede abrir la clave %1.").arg(hija);
             return false;
         }
-        const bool ok = exportaClave(s, hijo, ruta + QLatin1Char('\\') + nombre, out, error);
+        const bool ok = exportaClave(s, hijo, hija, out, error, omitidos);
         s.CierraClave(hijo);
         if (!ok)
             return false;
@@ -177,6 +208,10 @@ public:
                     return false;
                 if (borra && debajo.isEmpty())
                     return falla(n, QStringLiteral("no se puede borrar HKEY_CURRENT_USER"));
+                // A deletion may name what no line of an export can carry: that
+                // is how such a name, left by an older version, is removed.
+                if (!borra && !enUnaLinea(debajo))
+                    return falla(n, nombreQueNoCabe(ruta));
                 ordenes.append({ borra ? Orden::BorraClave : Orden::Clave, n, debajo, {}, {}, {}, 0 });
                 clave = borra ? Borrada : Abierta;
                 continue;
@@ -202,8 +237,14 @@ private:
     bool falla(int linea, const QString &texto)
     {
         m_lineaError = linea;
-        m_error = QStringLiteral("línea %1: %2").arg(linea).arg(texto);
+        m_error = QStringLiteral("línea %1: %2").arg(linea).arg(legible(texto));
         return false;
+    }
+
+    static QString nombreQueNoCabe(const QString &nombre)
+    {
+        return QStringLiteral("%1: un nombre no puede llevar el carácter nulo ni saltos de línea")
+            .arg(nombre);
     }
 
     bool rutaBajoSuperior(const QString &ruta, QString &debajo)
@@ -289,6 +330,8 @@ private:
             o.que = Orden::BorraValor;
             return true;
         }
+        if (!enUnaLinea(o.nombre))
+            return falla(n, nombreQueNoCabe(entreComillas(o.nombre)));
         if (resto.startsWith(QLatin1Char('"'))) {
             qsizetype p = 0;
             if (!comillas(resto, p, o.texto))
@@ -356,39 +399,58 @@ private:
     int m_lineaError = 0;
 };
 
-// The file's text and its lines; false with the line of the first bad byte.
+// Whether the UTF-16 units of \a linea pair every surrogate.
+bool paresCompletos(const QString &linea)
+{
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        if (linea[i].isHighSurrogate() && i + 1 < linea.size() && linea[i + 1].isLowSurrogate())
+            ++i;
+        else if (linea[i].isSurrogate())
+            return false;
+    }
+    return true;
+}
+
+// The file's lines, without their line ends; false with the line that holds
+// the first byte that is not text: a bad or cut sequence, or the stray last
+// byte of a UTF-16 file.
 bool decodifica(const QByteArray &contenido, QStringList &lineas, QString &error, int &linea)
 {
-    QString texto;
-    if (contenido.startsWith("\xff\xfe") || contenido.startsWith("\xfe\xff")) {
-        QStringDecoder d(
-            contenido.startsWith("\xff\xfe") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-        texto = d(contenido.mid(2));
-        if (d.hasError()) {
-            linea = 0;
-            error = QStringLiteral("el texto UTF-16 no es válido");
-            return false;
+    auto falla = [&](int n, const QString &texto) {
+        linea = n;
+        error = QStringLiteral("línea %1: %2").arg(n).arg(texto);
+        return false;
+    };
+    const bool le = contenido.startsWith("\xff\xfe");
+    if (le || contenido.startsWith("\xfe\xff")) {
+        // Unit by unit: the decoder would pass a lone surrogate and drop a stray byte.
+        QString texto(contenido.size() / 2 - 1, Qt::Uninitialized);
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const char *p = contenido.constData() + 2 + 2 * i;
+            texto[i] = QChar(le ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p));
         }
+        lineas = texto.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lineas.size(); ++i)
+            if (!paresCompletos(lineas[i]))
+                return falla(int(i + 1), QStringLiteral("el texto UTF-16 no es válido"));
+        if (contenido.size() % 2)
+            return falla(
+                int(lineas.size()), QStringLiteral("el fichero UTF-16 acaba en medio de un carácter"));
     } else {
         const QByteArray cuerpo = contenido.startsWith("\xef\xbb\xbf") ? contenido.mid(3) : contenido;
-        QStringDecoder d(QStringConverter::Utf8);
-        texto = d(cuerpo);
-        if (d.hasError()) {
-            const QList<QByteArray> crudas = cuerpo.split('\n');
-            for (int i = 0; i < crudas.size(); ++i) {
-                QStringDecoder una(QStringConverter::Utf8);
-                const QString decodificada = una(crudas[i]); // decoding happens on conversion
-                Q_UNUSED(decodificada);
-                if (una.hasError()) {
-                    linea = i + 1;
-                    break;
-                }
-            }
-            error = QStringLiteral("línea %1: el texto no está en UTF-8").arg(linea);
-            return false;
+        // Line by line, each on its own, so that a sequence cut by the end of
+        // its line (or of the file) is an error of that line.
+        const QList<QByteArray> crudas = cuerpo.split('\n');
+        lineas.clear();
+        lineas.reserve(crudas.size());
+        for (qsizetype i = 0; i < crudas.size(); ++i) {
+            QStringDecoder d(QStringConverter::Utf8,
+                QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
+            lineas.append(d(crudas[i]));
+            if (d.hasError())
+                return falla(int(i + 1), QStringLiteral("el texto no está en UTF-8"));
         }
     }
-    lineas = texto.split(QLatin1Char('\n'));
     for (QString &l : lineas)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
@@ -407,7 +469,7 @@ bool aplica(SqliteStore &s, const QList<Orden> &ordenes, QString &error, int &li
     };
     auto falla = [&](const Orden &o, const QString &texto) {
         linea = o.linea;
-        error = QStringLiteral("línea %1: %2").arg(o.linea).arg(texto);
+        error = QStringLiteral("línea %1: %2").arg(o.linea).arg(legible(texto));
         return false;
     };
     for (const Orden &o : ordenes) {
@@ -470,14 +532,15 @@ QString Regedit4::RutaCompleta(const QString &clave)
     return Superior + QLatin1Char('\\') + SqliteStore::RutaRaiz() + QLatin1Char('\\') + c;
 }
 
-bool Regedit4::Exporta(SqliteStore &store, const QString &clave, QByteArray &salida, QString *error)
+bool Regedit4::Exporta(
+    SqliteStore &store, const QString &clave, QByteArray &salida, QString *error, QStringList *omitidos)
 {
     const QString ruta = RutaCompleta(clave);
     const QString debajo = ruta.mid(Superior.size() + 1);
     Key k;
     if (!store.AbreClave(KeyValueStore::ClaveUsuarioActual, debajo, k)) {
         if (error)
-            *error = store.estaAbierto() ? QStringLiteral("No existe la clave %1.").arg(ruta)
+            *error = store.estaAbierto() ? QStringLiteral("No existe la clave %1.").arg(legible(ruta))
                                          : store.ultimoError();
         return false;
     }
@@ -485,7 +548,8 @@ bool Regedit4::Exporta(SqliteStore &store, const QString &clave, QByteArray &sal
     QString nombre;
     store.RutaClave(k, nombre);
     QString out = QStringLiteral("REGEDIT4\n\n");
-    const bool ok = exportaClave(store, k, nombre, out, error);
+    bool ok = enUnaLinea(nombre) || omite(QStringLiteral("la clave %1").arg(nombre), error, nullptr);
+    ok = ok && exportaClave(store, k, nombre, out, error, omitidos);
     store.CierraClave(k);
     if (ok)
         salida = out.toUtf8();

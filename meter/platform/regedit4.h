@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class SqliteStore;
 
@@ -33,6 +34,12 @@ class SqliteStore;
  * HKEY_CURRENT_USER, hex lists continued over lines with a final `\`,
  * `[-KEY]` to delete a key with everything below it and `"name"=-` to
  * delete a value.
+ *
+ * Names: no line can carry a name holding NUL, CR or LF, and the format has
+ * no escape for them in key names, so the store refuses such names and so
+ * does the reader, with the line. Only a deletion may name one: that is how
+ * a name left by an older version is removed. The export leaves such a
+ * name out and says so, and writes the rest.
  */
 namespace Regedit4 {
 
@@ -41,9 +48,12 @@ namespace Regedit4 {
 QString RutaCompleta(const QString &clave);
 
 /// Writes \a clave (see RutaCompleta) and everything below it into \a salida.
-/// False with a reason in \a error when the key does not exist or a name
-/// cannot be written in this form.
-bool Exporta(SqliteStore &store, const QString &clave, QByteArray &salida, QString *error = nullptr);
+/// False with a reason in \a error when the key does not exist or its own
+/// name cannot be written in this form. A value or key below it whose name
+/// cannot be written is left out (a key with all below it) and named in
+/// \a omitidos; without that list it makes the export fail.
+bool Exporta(SqliteStore &store, const QString &clave, QByteArray &salida, QString *error = nullptr,
+    QStringList *omitidos = nullptr);
 
 /// Merges the registry file \a contenido into \a store in one transaction:
 /// all of it or, on any fault, none of it. A malformed file gives false and

@@ -167,12 +167,26 @@ QString SqliteStore::Plegado(const QString &name)
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(puntos.constData()), puntos.size());
 }
 
+bool SqliteStore::CabeEnUnaLinea(const QString &s)
+{
+    for (QChar c : s)
+        if (c == QChar(0) || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            return false;
+    return true;
+}
+
 // ---------------------------------------------------------------- opening
 
 bool SqliteStore::falla(const QString &texto)
 {
     m_error = texto;
     return false;
+}
+
+bool SqliteStore::fallaNombre(const char *donde)
+{
+    return falla(QStringLiteral("%1: un nombre no puede llevar el carácter nulo ni saltos de línea")
+                     .arg(QLatin1String(donde)));
 }
 
 bool SqliteStore::fallaSql(const char *donde)
@@ -617,6 +631,8 @@ bool SqliteStore::CreaClave(Key parent, const QString &name, Key &key)
     qint64 padre, id = 0;
     if (name.isEmpty() || !resuelve(parent, padre))
         return false;
+    if (!CabeEnUnaLinea(name))
+        return fallaNombre("CreaClave");
     if (!atomico([&] { return existe(padre) && camino(padre, name, true, id); }))
         return false;
     key = nuevoHandle(id);
@@ -707,6 +723,8 @@ bool SqliteStore::InfoClave(Key key, int &subclaves, int &valores)
 
 bool SqliteStore::grabaFila(Key key, const QString &name, Tipo tipo, quint32 bytes, const QByteArray &datos)
 {
+    if (!CabeEnUnaLinea(name))
+        return fallaNombre("GrabaValor");
     // Rewriting keeps the row, hence the value's place and its name's case.
     Sentencia s(preparaValor(key, name,
         "INSERT INTO valores(clave, plegado, nombre, tipo, bytes, datos) VALUES(?1, ?2, ?3, ?4, ?5, ?6)"

@@ -34,7 +34,9 @@ struct sqlite3_stmt;
  * letter (Unicode simple case mapping, accented letters included) and keep
  * the case they were created with. Subkeys enumerate in the registry's
  * order (names compared upper-cased), values in the order they were first
- * written; rewriting a value keeps its place and its name's case.
+ * written; rewriting a value keeps its place and its name's case. A name
+ * holding NUL, CR or LF is refused by every writer (CreaClave and the value
+ * writes), so that every name fits on one line of an exported file.
  *
  * Durability: WAL journal with synchronous=FULL. Every write is its own
  * transaction, committed and synced before the call returns; a write that
@@ -110,6 +112,8 @@ public:
 
     /// The name a key or value is compared and ordered by.
     static QString Plegado(const QString &name);
+    /// Whether \a s holds no NUL, CR or LF: what every key and value name needs.
+    static bool CabeEnUnaLinea(const QString &s);
 
     // KeyValueStore
     bool AbreClave(Key parent, const QString &name, Key &key) override;
@@ -139,6 +143,7 @@ private:
     bool conecta(const QString &ruta);
     bool falla(const QString &texto);
     bool fallaSql(const char *donde);
+    bool fallaNombre(const char *donde);
     sqlite3_stmt *prepara(const char *sql);
     bool ejecuta(const char *sql);
 

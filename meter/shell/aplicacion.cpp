@@ -153,17 +153,15 @@ void Aplicacion::Arranque()
         m_splash->Muestra();
     }
 
-    Sistema = m_sondeo();
-    if (!Sistema.RASDisponible) {
+    m_sistema = m_sondeo();
+    if (!m_sistema.RASDisponible) {
         Prompter::Mensaje m;
         // The service says why on Linux (pppd missing, or not the user's to run).
         m.texto = m_ras.Aviso().isEmpty() ? TextoRecurso(5017) : m_ras.Aviso();
         m.icono = Prompter::IconoExclamacion;
         m_prompter.Pregunta(m);
     }
-    Sistema.LecturaPuertoDisponible = Sistema.Plataforma != PlataformaSinPuerto;
-    m_entornoConexiones->RASDisponible = Sistema.RASDisponible;
-    m_entornoConexiones->LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible;
+    m_sistema.LecturaPuertoDisponible = m_sistema.Plataforma != PlataformaSinPuerto;
 
     PasosFinalesCarga resto;
     resto.TarifasYTotales = [this] {
@@ -177,9 +175,7 @@ void Aplicacion::Arranque()
     // The main window and the engine it shows.
     m_principal = std::make_unique<frmPrincipal>(*this);
     m_medidor = std::make_unique<Medidor>(Medidor::Entorno{m_config, *m_tramos, *m_conexiones, *m_logs, m_clock,
-        m_prompter, m_sonido, m_portadora, m_ras, *m_principal});
-    m_medidor->RASDisponible = Sistema.RASDisponible;
-    m_medidor->LecturaPuertoDisponible = Sistema.LecturaPuertoDisponible;
+        m_prompter, m_sonido, m_portadora, m_ras, m_sistema, *m_principal});
     m_medidor->FijaPuerto(m_config.PuertoCOM);
     m_logs->Llamada = [this] {
         const Medidor &m = *m_medidor;
@@ -191,14 +187,11 @@ void Aplicacion::Arranque()
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);
     m_medidor->Modo(m_config.Modo);
-    if (Sistema.Plataforma == PlataformaSinPuerto) {
+    if (!m_sistema.LecturaPuertoDisponible)
         m_principal->DeshabilitaModoBBS();
-        Sistema.LecturaPuertoDisponible = false;
-        m_medidor->LecturaPuertoDisponible = false;
-    }
     // The dial-up networking layer reads its entries and connections once;
     // a failure here is reported by whoever uses the layer later.
-    if (Sistema.RASDisponible) {
+    if (m_sistema.RASDisponible) {
         m_motorRAS->Entradas().Count();
         m_motorRAS->Conexiones().Count();
         m_motorRAS->OlvidaFallo();
@@ -252,6 +245,20 @@ void Aplicacion::EstadoVentanaInicial()
     w.FocoInicial();
 }
 
+// --- Settings -----------------------------------------------------------------------------------
+
+void Aplicacion::AplicaConfiguracion(const Configuracion &nueva)
+{
+    m_config = nueva;
+    CalculaFactorIVA(m_config);
+    if (m_medidor) {
+        m_medidor->FijaPuerto(m_config.PuertoCOM);
+        m_tramos->RefrescaTramoActual();
+        m_medidor->AplicaColoresReloj();
+    }
+    Q_EMIT configuracionCambiada();
+}
+
 // --- Commands of other windows ----------------------------------------------------------------
 
 void Aplicacion::InstalaVentanas()
@@ -261,8 +268,7 @@ void Aplicacion::InstalaVentanas()
         .config = m_config,
         .prompter = m_prompter,
         .clock = m_clock,
-        .RASDisponible = false,
-        .LecturaPuertoDisponible = true,
+        .sistema = m_sistema,
         .ListaEntradas = [this] { return EntradasTelefonicas(); },
         .NuevaEntrada = [this](QWidget *w) { NuevaEntradaRAS(w, *m_motorRAS, m_prompter, m_config.PuertoCOM); },
         .EditaEntrada =

@@ -108,8 +108,19 @@ public:
     bool Saliendo() const { return m_saliendo; }
 
     // --- State of the run --------------------------------------------------
-    InfoSistema Sistema;
+    /// The facts probed at start-up, read-only for the rest of the run.
+    const InfoSistema &Sistema() const { return m_sistema; }
+    /// The settings in force. Windows read them here; a window that edits
+    /// settings edits a copy and hands it to AplicaConfiguracion().
     Configuracion &Config() { return m_config; }
+
+    /**
+     * The one door for changed settings: takes \a nueva as the settings in
+     * force, recomputes every value derived from them (the tax factor, the
+     * serial port's addresses, the band in force with the clock's colours)
+     * and emits configuracionCambiada() for the windows to follow.
+     */
+    void AplicaConfiguracion(const Configuracion &nueva);
     KeyValueStore &Store() { return m_store; }
     Prompter &Avisos() { return m_prompter; }
     const Clock &Reloj() const { return m_clock; }
@@ -159,6 +170,11 @@ public:
     /// How the program ends; by default the event loop quits with the code.
     std::function<void(int)> AlTerminar;
 
+Q_SIGNALS:
+    /// The settings in force changed through AplicaConfiguracion().
+    void configuracionCambiada();
+public:
+
     // --- AccionesAplicacion -------------------------------------------------------
     void MarcaConexionRAS() override;
     void IniciaControlLlamada() override;
@@ -185,6 +201,7 @@ private:
     std::unique_ptr<RASEngine> m_motorRAS;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;
+    InfoSistema m_sistema;
 
     Configuracion m_config;
     std::unique_ptr<Tarifas> m_tarifas;

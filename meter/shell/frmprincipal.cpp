@@ -1,12 +1,15 @@
 #include "shell/frmprincipal.h"
 
-#include "connections/conexiones.h"
-#include "ui/twips.h"
-#include "metering/medidor.h"
-#include "platform/prompter.h"
+#include "base/camposconexion.h"
 #include "base/configuracion.h"
 #include "base/formato.h"
 #include "base/textos.h"
+#include "connections/conexiones.h"
+#include "connections/filasconexiones.h"
+#include "metering/ordenesmedicion.h"
+#include "platform/prompter.h"
+#include "ui/ordenes.h"
+#include "ui/twips.h"
 #include "ui/ventanas.h"
 
 #include <QActionGroup>
@@ -37,25 +40,7 @@ Q_LOGGING_CATEGORY(lcPrincipal, "telvora.principal", QtWarningMsg)
 
 namespace {
 
-using Control = VistaMedidor::Control;
-
-const QString ClaveNueva = QStringLiteral("NC");
-
-bool EsTotal(const QString &clave)
-{
-    return clave == NombreTotalPeriodo() || clave == NombreTotalHoy();
-}
-
-/// A row of a stored user connection (not the totals, not "Nueva Conexión").
-bool EsConexionDeUsuario(const QString &clave)
-{
-    return !clave.isEmpty() && clave != ClaveNueva && !EsTotal(clave);
-}
-
-QColor ColorDeBGR(quint32 bgr)
-{
-    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-}
+const QString ClaveNueva = ClaveNuevaConexion();
 
 QIcon Icono(const char *nombre)
 {
@@ -86,11 +71,6 @@ QIcon IconoGris(const QIcon &icono)
     return gris;
 }
 
-QString TextoGasto(double gasto)
-{
-    return AlineaDerecha(FormatoNumero(gasto, QStringLiteral("###,###0.00")), 10);
-}
-
 /// The band of lines drawn across the top of the window above the toolbar:
 /// one in the button-shadow colour and one pixel lower in the highlight colour.
 class MarcoBarra : public QWidget
@@ -111,273 +91,13 @@ protected:
 
 } // namespace
 
-// --- EtiquetaReloj ------------------------------------------------------------------
-
-EtiquetaReloj::EtiquetaReloj(QWidget *parent)
-    : QLabel(parent)
-{
-    setObjectName(QStringLiteral("lblReloj"));
-    setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
-    QFont f = font();
-    f.setPointSize(24);
-    f.setStyleHint(QFont::Monospace);
-    f.setFamily(QStringLiteral("Monospace"));
-    f.setBold(true);
-    setFont(f);
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setText(QStringLiteral("00:00:00"));
-    AplicaColores();
-}
-
-void EtiquetaReloj::FijaColorFondo(quint32 color)
-{
-    m_fondo = color;
-    AplicaColores();
-}
-
-void EtiquetaReloj::FijaColorDigitos(quint32 color)
-{
-    m_digitos = color;
-    AplicaColores();
-}
-
-void EtiquetaReloj::AplicaColores()
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, ColorDeBGR(m_fondo));
-    p.setColor(QPalette::WindowText, ColorDeBGR(m_digitos));
-    setPalette(p);
-}
-
-void EtiquetaReloj::mouseReleaseEvent(QMouseEvent *e)
-{
-    QLabel::mouseReleaseEvent(e);
-    if (rect().contains(e->position().toPoint()) && e->button() == Qt::LeftButton)
-        Q_EMIT Pulsado();
-}
-
-// --- ListaConexiones ------------------------------------------------------------------
-
-ListaConexiones::ListaConexiones(QWidget *parent)
-    : QWidget(parent)
-    , m_modelo(new QStandardItemModel(0, NumColumnas, this))
-    , m_seleccion(new QItemSelectionModel(m_modelo, this))
-    , m_iconos(new QListView(this))
-    , m_detalles(new QTreeView(this))
-    , m_pila(new QStackedLayout(this))
-{
-    setObjectName(QStringLiteral("livConexiones"));
-    m_modelo->setHorizontalHeaderLabels({QStringLiteral("Conexión"), QStringLiteral("Gasto"),
-        QStringLiteral("Tiempo"), QStringLiteral("Llamadas"), QStringLiteral("Última"), QStringLiteral("Tarifa"),
-        QStringLiteral("Archivo log")});
-    m_modelo->setSortRole(RolOrden);
-
-    m_iconos->setObjectName(QStringLiteral("livConexionesIconos"));
-    m_iconos->setViewMode(QListView::IconMode);
-    m_iconos->setIconSize(QSize(32, 32));
-    m_iconos->setResizeMode(QListView::Adjust);
-    m_iconos->setMovement(QListView::Static);
-    m_iconos->setWordWrap(true);
-    m_iconos->setGridSize(QSize(84, 64));
-    m_iconos->setUniformItemSizes(true);
-
-    m_detalles->setObjectName(QStringLiteral("livConexionesDetalles"));
-    m_detalles->setRootIsDecorated(false);
-    m_detalles->setItemsExpandable(false);
-    m_detalles->setUniformRowHeights(true);
-    m_detalles->setIconSize(QSize(16, 16));
-    m_detalles->setAllColumnsShowFocus(true);
-    m_detalles->header()->setSectionsClickable(true);
-    m_detalles->header()->setSortIndicatorShown(false);
-    m_detalles->header()->setStretchLastSection(true);
-    connect(m_detalles->header(), &QHeaderView::sectionClicked, this, &ListaConexiones::OrdenaPorColumna);
-
-    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(m_iconos), static_cast<QAbstractItemView *>(m_detalles)})
-        Prepara(v);
-    m_pila->setContentsMargins(0, 0, 0, 0);
-    m_pila->addWidget(m_iconos);
-    m_pila->addWidget(m_detalles);
-
-    connect(m_seleccion, &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &actual) {
-        if (!m_programatico && actual.isValid())
-            Q_EMIT FilaElegida(ClaveDeFila(actual.row()));
-    });
-}
-
-void ListaConexiones::Prepara(QAbstractItemView *v)
-{
-    v->setModel(m_modelo);
-    v->setSelectionModel(m_seleccion);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setSelectionBehavior(QAbstractItemView::SelectRows);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setContextMenuPolicy(Qt::CustomContextMenu);
-    v->setFrameShape(QFrame::NoFrame);
-    v->installEventFilter(this);
-    connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
-        if (i.isValid())
-            Q_EMIT FilaActivada(ClaveDeFila(i.row()));
-    });
-    connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint &pos) {
-        if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier)
-            return;
-        const QModelIndex i = v->indexAt(pos);
-        if (i.isValid())
-            Q_EMIT MenuContextoPedido(ClaveDeFila(i.row()), v->viewport()->mapToGlobal(pos));
-    });
-}
-
-bool ListaConexiones::eventFilter(QObject *o, QEvent *e)
-{
-    if (e->type() == QEvent::KeyPress && (o == m_iconos || o == m_detalles)) {
-        const int tecla = static_cast<QKeyEvent *>(e)->key();
-        const int fila = FilaActual();
-        if (fila >= 0 && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)) {
-            Q_EMIT FilaActivada(ClaveDeFila(fila));
-            return true;
-        }
-        if (fila >= 0 && tecla == Qt::Key_Delete) {
-            Q_EMIT FilaSuprimida(ClaveDeFila(fila));
-            return true;
-        }
-    }
-    return QWidget::eventFilter(o, e);
-}
-
-QAbstractItemView *ListaConexiones::VistaActiva() const
-{
-    return m_vista == 3 ? static_cast<QAbstractItemView *>(m_detalles) : m_iconos;
-}
-
-void ListaConexiones::Vista(int listView)
-{
-    m_vista = listView == 3 ? 3 : 0;
-    const bool teniaFoco = m_iconos->hasFocus() || m_detalles->hasFocus();
-    m_pila->setCurrentWidget(VistaActiva());
-    if (m_vista == 0)
-        m_iconos->doItemsLayout(); // arranged afresh
-    if (teniaFoco)
-        VistaActiva()->setFocus();
-    const QModelIndex i = m_seleccion->currentIndex();
-    if (i.isValid())
-        VistaActiva()->scrollTo(i);
-}
-
-int ListaConexiones::FilaDeClave(const QString &clave) const
-{
-    for (int f = 0; f < m_modelo->rowCount(); ++f)
-        if (m_modelo->item(f, 0)->data(RolClave).toString() == clave)
-            return f;
-    return -1;
-}
-
-int ListaConexiones::FilaDeTexto(const QString &texto) const
-{
-    for (int f = 0; f < m_modelo->rowCount(); ++f)
-        if (m_modelo->item(f, 0)->text() == texto)
-            return f;
-    return -1;
-}
-
-QString ListaConexiones::ClaveDeFila(int fila) const
-{
-    const QStandardItem *i = m_modelo->item(fila, 0);
-    return i ? i->data(RolClave).toString() : QString();
-}
-
-int ListaConexiones::FilaActual() const
-{
-    const QModelIndex i = m_seleccion->currentIndex();
-    return i.isValid() ? i.row() : -1;
-}
-
-void ListaConexiones::SeleccionaFila(int fila)
-{
-    m_programatico = true;
-    if (fila < 0 || fila >= m_modelo->rowCount()) {
-        m_seleccion->clear();
-    } else {
-        const QModelIndex i = m_modelo->index(fila, 0);
-        m_seleccion->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        VistaActiva()->scrollTo(i);
-    }
-    m_programatico = false;
-}
-
-void ListaConexiones::Celda(int fila, int columna, const QString &texto)
-{
-    QStandardItem *i = m_modelo->item(fila, columna);
-    if (!i)
-        return;
-    i->setText(texto);
-    i->setData(ClaveOrden(columna, texto), RolOrden);
-}
-
-QVariant ListaConexiones::ClaveOrden(int columna, const QString &texto)
-{
-    // Figures, times and dates sort by their value; an empty cell first.
-    const QString t = texto.trimmed();
-    constexpr double vacio = -1e300;
-    bool ok = false;
-    switch (columna) {
-    case ColGasto:
-    case ColLlamadas: {
-        const double v = QLocale().toDouble(t, &ok);
-        return ok ? v : vacio;
-    }
-    case ColTiempo: {
-        const qint64 s = LeeTiempo(t);
-        return s >= 0 ? double(s) : vacio;
-    }
-    case ColUltima: {
-        QDateTime momento;
-        return LeeFechaHora(t, momento) ? NumeroFechaHora(momento) : vacio;
-    }
-    default: return t.toCaseFolded();
-    }
-}
-
-QString ListaConexiones::TextoCelda(int fila, int columna) const
-{
-    const QStandardItem *i = m_modelo->item(fila, columna);
-    return i ? i->text() : QString();
-}
-
-void ListaConexiones::OrdenaPorColumna(int columna)
-{
-    if (columna == m_columnaOrden)
-        m_sentido = m_sentido == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
-    else
-        m_sentido = Qt::AscendingOrder;
-    m_columnaOrden = columna;
-    ReaplicaOrden();
-}
-
-void ListaConexiones::ReaplicaOrden()
-{
-    if (m_columnaOrden < 0)
-        return;
-    m_programatico = true;
-    m_modelo->sort(m_columnaOrden, m_sentido);
-    m_programatico = false;
-    const QModelIndex i = m_seleccion->currentIndex();
-    if (i.isValid())
-        VistaActiva()->scrollTo(i);
-}
-
-void ListaConexiones::OlvidaOrden()
-{
-    m_columnaOrden = -1;
-    m_sentido = Qt::AscendingOrder;
-}
-
 // --- frmPrincipal: the load --------------------------------------------------------------
 
 frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
     : QMainWindow(parent)
     , m_app(app)
     , m_config(app.Config())
+    , m_ordenes(new ConjuntoOrdenes(this))
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Aplicacion::Titulo());
@@ -390,6 +110,7 @@ frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
         if (m_medidor)
             m_medidor->Tick();
     });
+    m_disponibles.textoDeshabilitar = TextoRecurso(1008);
 
     CreaMenus();
     CreaControles();
@@ -423,6 +144,36 @@ void frmPrincipal::AsignaMedidor(Medidor *medidor)
 {
     m_medidor = medidor;
     m_medidor->Reloj.Canvas(lblReloj);
+    InstalaOrdenesMedicion(*m_ordenes, *m_medidor);
+    ConectaMedidor();
+}
+
+void frmPrincipal::ConectaMedidor()
+{
+    Medidor &m = *m_medidor;
+    connect(&m, &Medidor::medicionCambiada, this, [this](bool habilitada) {
+        if (habilitada)
+            HiTimer1.start();
+        else
+            HiTimer1.stop();
+        setWindowIcon(Icono(habilitada ? "telvora" : "prohibido"));
+    });
+    connect(&m, &Medidor::panelCambiado, this, &frmPrincipal::PanelEstado);
+    connect(&m, &Medidor::luzCambiada, this, &frmPrincipal::LuzEstado);
+    connect(&m, &Medidor::tituloCambiado, this, [this](const QString &texto) {
+        if (isMinimized())
+            CaptionVentana(texto);
+    });
+    connect(&m, &Medidor::celdaCambiada, this, &frmPrincipal::CeldaLista);
+    connect(&m, &Medidor::disponibilidadCambiada, this, &frmPrincipal::AplicaDisponibilidad);
+    connect(&m, &Medidor::llamadaTerminada, this, &frmPrincipal::ActualizaListaConexiones);
+    connect(&m, &Medidor::esperaCambiada, this, &frmPrincipal::CursorEspera);
+    connect(&m, &Medidor::ventanaPedida, this, [this](bool minimizada) {
+        if (!isVisible())
+            AbreVentana();
+        if (minimizada)
+            showMinimized();
+    });
 }
 
 void frmPrincipal::CreaMenus()
@@ -467,38 +218,44 @@ void frmPrincipal::CreaMenus()
 
     mnuOpciones = menuBar()->addMenu(QStringLiteral("&Opciones"));
     mnuOpciones->setObjectName(QStringLiteral("mnuOpciones"));
-    mnuConfiguracion = entrada(mnuOpciones, QStringLiteral("&Configuración..."), "mnuConfiguracion");
-    mnuTarifas = entrada(mnuOpciones, QStringLiteral("&Tarifas..."), "mnuTarifas");
+    // The commands of the shared set: declared here where the window places
+    // them, installed and kept by their subsystems.
+    auto orden = [this](QMenu *menu, const QString &texto, const char *nombre, bool marca = false) {
+        QAction *a = m_ordenes->Declara(QLatin1String(nombre), texto, marca);
+        menu->addAction(a);
+        return a;
+    };
+    mnuConfiguracion = orden(mnuOpciones, QStringLiteral("&Configuración..."), "mnuConfiguracion");
+    mnuTarifas = orden(mnuOpciones, QStringLiteral("&Tarifas..."), "mnuTarifas");
     mnuModo = mnuOpciones->addMenu(QStringLiteral("&Modo"));
     mnuModo->setObjectName(QStringLiteral("mnuModo"));
-    mnuModoATR = conmutable(mnuModo, QStringLiteral("&Acceso telefónico a redes"), "mnuModoATR");
-    mnuModoBBS = conmutable(mnuModo, QStringLiteral("&BBS"), "mnuModoBBS");
-    mnuModoManual = conmutable(mnuModo, QStringLiteral("&Manual"), "mnuModoManual");
-    mnuDeshabilitar = entrada(mnuOpciones, TextoRecurso(1008), "mnuDeshabilitar");
+    mnuModoATR = orden(mnuModo, QStringLiteral("&Acceso telefónico a redes"), "mnuModoATR", true);
+    mnuModoBBS = orden(mnuModo, QStringLiteral("&BBS"), "mnuModoBBS", true);
+    mnuModoManual = orden(mnuModo, QStringLiteral("&Manual"), "mnuModoManual", true);
+    mnuDeshabilitar = orden(mnuOpciones, TextoRecurso(1008), "mnuDeshabilitar");
     mnuOpciones->addSeparator();
     mnuGuardarConfiguracion =
         conmutable(mnuOpciones, QStringLiteral("&Guardar la configuracion al salir"), "mnuGuardarConfiguracion");
     connect(mnuOpciones, &QMenu::aboutToShow, this, &frmPrincipal::AbreMenuOpciones);
-    connect(mnuConfiguracion, &QAction::triggered, this, [this] { m_app.Ejecuta(Orden::Opciones); });
-    connect(mnuTarifas, &QAction::triggered, this, [this] { m_app.Ejecuta(Orden::Tarifas); });
-    connect(mnuDeshabilitar, &QAction::triggered, this, [this] { M().ConmutaControlLlamadas(); });
+    m_ordenes->AlElegir(QStringLiteral("mnuConfiguracion"), [this] { m_app.Ejecuta(Orden::Opciones); });
+    m_ordenes->AlElegir(QStringLiteral("mnuTarifas"), [this] { m_app.Ejecuta(Orden::Tarifas); });
     connect(mnuGuardarConfiguracion, &QAction::triggered, this,
         [this](bool marcado) { m_config.GuardarConfiguracionAlSalir = marcado; });
 
     mnuAyuda = menuBar()->addMenu(QStringLiteral("Ay&uda"));
     mnuAyuda->setObjectName(QStringLiteral("mnuAyuda"));
-    mnuTemasAyuda = entrada(mnuAyuda, QStringLiteral("&Temas de Ayuda"), "mnuTemasAyuda");
-    mnuBuscarAyuda = entrada(mnuAyuda, QStringLiteral("&Buscar Ayuda sobre..."), "mnuBuscarAyuda");
-    mnuUsoAyuda = entrada(mnuAyuda, QStringLiteral("&Uso de la Ayuda"), "mnuUsoAyuda");
+    mnuTemasAyuda = orden(mnuAyuda, QStringLiteral("&Temas de Ayuda"), "mnuTemasAyuda");
+    mnuBuscarAyuda = orden(mnuAyuda, QStringLiteral("&Buscar Ayuda sobre..."), "mnuBuscarAyuda");
+    mnuUsoAyuda = orden(mnuAyuda, QStringLiteral("&Uso de la Ayuda"), "mnuUsoAyuda");
     mnuAyuda->addSeparator();
-    mnuConsejo = entrada(mnuAyuda, QStringLiteral("&Consejo..."), "mnuConsejo");
+    mnuConsejo = orden(mnuAyuda, QStringLiteral("&Consejo..."), "mnuConsejo");
     mnuAyuda->addSeparator();
-    mnuAcercaDe = entrada(mnuAyuda, QStringLiteral("&Acerca de Telvora..."), "mnuAcercaDe");
+    mnuAcercaDe = orden(mnuAyuda, QStringLiteral("&Acerca de Telvora..."), "mnuAcercaDe");
     const std::pair<QAction *, Orden> ayudas[] = {{mnuTemasAyuda, Orden::AyudaTemas},
         {mnuBuscarAyuda, Orden::AyudaBuscar}, {mnuUsoAyuda, Orden::AyudaUso}, {mnuConsejo, Orden::Consejo},
         {mnuAcercaDe, Orden::AcercaDe}};
-    for (const auto &[accion, orden] : ayudas)
-        connect(accion, &QAction::triggered, this, [this, orden = orden] { m_app.Ejecuta(orden); });
+    for (const auto &[accion, ordenApp] : ayudas)
+        connect(accion, &QAction::triggered, this, [this, o = ordenApp] { m_app.Ejecuta(o); });
 
     mnuContexto = new QMenu(this);
     mnuContexto->setObjectName(QStringLiteral("mnuContexto"));
@@ -509,16 +266,19 @@ void frmPrincipal::CreaMenus()
     connect(mnuEliminar, &QAction::triggered, this, &frmPrincipal::Eliminar);
     connect(mnuPropiedades, &QAction::triggered, this, &frmPrincipal::Propiedades);
 
-    // The tray menu's mode and metering entries keep their state here; the
-    // tray icon shows this menu.
+    // The tray menu's mode and metering entries: the same commands with the
+    // tray's captions; the tray icon shows this menu.
     mnuMiniIconoModo = new QMenu(QStringLiteral("Modo"), this);
     mnuMiniIconoModo->setObjectName(QStringLiteral("mnuMiniIconoModo"));
-    mnuMiniIconoModoATR = conmutable(mnuMiniIconoModo, QStringLiteral("Acceso telefonico a redes"), "mnuMiniIconoModoATR");
-    mnuMiniIconoModoBBS = conmutable(mnuMiniIconoModo, QStringLiteral("BBS"), "mnuMiniIconoModoBBS");
-    mnuMiniIconoModoManual = conmutable(mnuMiniIconoModo, QStringLiteral("Manual"), "mnuMiniIconoModoManual");
-    mnuMiniIconoDeshabilitar = new QAction(TextoRecurso(1008), this);
-    mnuMiniIconoDeshabilitar->setObjectName(QStringLiteral("mnuMiniIconoDeshabilitar"));
-    connect(mnuMiniIconoDeshabilitar, &QAction::triggered, this, [this] { M().ConmutaControlLlamadas(); });
+    auto variante = [this](QMenu *menu, const char *de, const char *nombre, const QString &texto) {
+        QAction *a = m_ordenes->Variante(QLatin1String(de), QLatin1String(nombre), texto);
+        menu->addAction(a);
+        return a;
+    };
+    mnuMiniIconoModoATR = variante(mnuMiniIconoModo, "mnuModoATR", "mnuMiniIconoModoATR", QStringLiteral("Acceso telefonico a redes"));
+    mnuMiniIconoModoBBS = variante(mnuMiniIconoModo, "mnuModoBBS", "mnuMiniIconoModoBBS", QStringLiteral("BBS"));
+    mnuMiniIconoModoManual = variante(mnuMiniIconoModo, "mnuModoManual", "mnuMiniIconoModoManual", QStringLiteral("Manual"));
+    mnuMiniIconoDeshabilitar = m_ordenes->Declara(QStringLiteral("mnuMiniIconoDeshabilitar"), TextoRecurso(1008));
 }
 
 void frmPrincipal::CreaBarraHerramientas()
@@ -536,43 +296,39 @@ void frmPrincipal::CreaBarraHerramientas()
         a->setCheckable(conmutable);
         return a;
     };
+    // A button of a shared command: the command with the button's picture.
+    auto botonOrden = [this](const char *de, const char *icono, const QString &texto, const char *nombre) {
+        QAction *a = m_ordenes->Variante(QLatin1String(de), QLatin1String(nombre), texto, Icono(icono));
+        tbr->addAction(a);
+        return a;
+    };
     // Positions 1, 3, 5, 9 and 13 are separators; the first is a gap.
     auto *hueco = new QWidget(tbr);
     hueco->setFixedWidth(Tw(60, Qt::Horizontal));
     tbr->addWidget(hueco);
-    tbrOpciones = boton("opciones", QStringLiteral("Opciones"), "tbrOpciones");
+    tbrOpciones = botonOrden("mnuConfiguracion", "opciones", QStringLiteral("Opciones"), "tbrOpciones");
     tbr->addSeparator();
     tbrSiempreVisible = boton("siemprevisible", QStringLiteral("Siempre visible"), "tbrSiempreVisible", true);
     tbr->addSeparator();
-    tbrModoATR = boton("modoatr", QStringLiteral("Modo Acceso telefónico a redes"), "tbrModoATR", true);
-    tbrModoBBS = boton("modobbs", QStringLiteral("Modo BBS"), "tbrModoBBS", true);
-    tbrModoManual = boton("modomanual", QStringLiteral("Modo Manual"), "tbrModoManual", true);
+    tbrModoATR = botonOrden("mnuModoATR", "modoatr", QStringLiteral("Modo Acceso telefónico a redes"), "tbrModoATR");
+    tbrModoBBS = botonOrden("mnuModoBBS", "modobbs", QStringLiteral("Modo BBS"), "tbrModoBBS");
+    tbrModoManual = botonOrden("mnuModoManual", "modomanual", QStringLiteral("Modo Manual"), "tbrModoManual");
     tbr->addSeparator();
     tbrPropiedades = boton("propiedades", QStringLiteral("Propiedades"), "tbrPropiedades");
     tbrIconosGrandes = boton("iconosgrandes", QStringLiteral("Iconos Grandes"), "tbrIconosGrandes", true);
     tbrDetalles = boton("detalles", QStringLiteral("Detalles"), "tbrDetalles", true);
     tbr->addSeparator();
-    tbrAyuda = boton("ayuda", QStringLiteral("Ayuda"), "tbrAyuda");
+    tbrAyuda = botonOrden("mnuTemasAyuda", "ayuda", QStringLiteral("Ayuda"), "tbrAyuda");
 
     auto *vistas = new QActionGroup(this);
     vistas->addAction(tbrIconosGrandes);
     vistas->addAction(tbrDetalles);
 
     tbrPropiedades->setEnabled(false);
-    connect(tbrOpciones, &QAction::triggered, this, [this] { m_app.Ejecuta(Orden::Opciones); });
     connect(tbrSiempreVisible, &QAction::triggered, this, [this](bool m) { SiempreVisible(m); });
     connect(tbrPropiedades, &QAction::triggered, this, &frmPrincipal::Propiedades);
-    // The mode entries of both menus and the mode buttons; a pressed mode
-    // button stays pressed when pressed again.
-    const std::pair<QAction *, quint8> modos[] = {{mnuModoATR, Medidor::ModoATR}, {mnuModoBBS, Medidor::ModoBBS},
-        {mnuModoManual, Medidor::ModoManual}, {mnuMiniIconoModoATR, Medidor::ModoATR},
-        {mnuMiniIconoModoBBS, Medidor::ModoBBS}, {mnuMiniIconoModoManual, Medidor::ModoManual},
-        {tbrModoATR, Medidor::ModoATR}, {tbrModoBBS, Medidor::ModoBBS}, {tbrModoManual, Medidor::ModoManual}};
-    for (const auto &[accion, modo] : modos)
-        connect(accion, &QAction::triggered, this, [this, modo = modo] { M().Modo(modo); });
     connect(tbrIconosGrandes, &QAction::triggered, this, [this] { VistaLista(0); });
     connect(tbrDetalles, &QAction::triggered, this, [this] { VistaLista(3); });
-    connect(tbrAyuda, &QAction::triggered, this, [this] { m_app.Ejecuta(Orden::AyudaTemas); });
 
     auto *l = new QVBoxLayout(m_marcoTbr);
     // The two lines, then the buttons: the toolbar's height plus 60 twips.
@@ -724,9 +480,7 @@ void frmPrincipal::AplicaVista()
 
 void frmPrincipal::DeshabilitaModoBBS()
 {
-    m_bbsDisponible = false;
-    for (QAction *a : {tbrModoBBS, mnuModoBBS, mnuMiniIconoModoBBS})
-        a->setEnabled(false);
+    mnuModoBBS->setEnabled(false);
 }
 
 void frmPrincipal::SeleccionaUltimaConexion()
@@ -810,8 +564,7 @@ void frmPrincipal::VerConexiones(bool ver)
     CambiaAlto(ver ? conLista : AltoSinLista() - height());
     for (QAction *a : {tbrIconosGrandes, tbrDetalles})
         a->setEnabled(ver);
-    if (!ver)
-        tbrPropiedades->setEnabled(false);
+    ActualizaBotonPropiedades();
 }
 
 int frmPrincipal::AltoSinLista() const
@@ -870,7 +623,6 @@ void frmPrincipal::AbreMenuVer()
 
 void frmPrincipal::AbreMenuOpciones()
 {
-    mnuModoBBS->setEnabled(tbrModoBBS->isEnabled());
     mnuGuardarConfiguracion->setChecked(m_config.GuardarConfiguracionAlSalir);
 }
 
@@ -886,11 +638,10 @@ void frmPrincipal::ActualizaOrdenes()
     const bool enLlamada = m_medidor && M().RelojEnMarcha;
     const std::pair<QAction *, Orden> ordenes[] = {{mnuTemasAyuda, Orden::AyudaTemas},
         {mnuBuscarAyuda, Orden::AyudaBuscar}, {mnuUsoAyuda, Orden::AyudaUso}, {mnuConsejo, Orden::Consejo},
-        {mnuAcercaDe, Orden::AcercaDe}, {tbrAyuda, Orden::AyudaTemas}};
+        {mnuAcercaDe, Orden::AcercaDe}};
     for (const auto &[accion, orden] : ordenes)
         accion->setEnabled(Disponible(orden));
-    for (QAction *a : {tbrOpciones, mnuConfiguracion})
-        a->setEnabled(!enLlamada && Disponible(Orden::Opciones));
+    mnuConfiguracion->setEnabled(!enLlamada && Disponible(Orden::Opciones));
     mnuTarifas->setEnabled(!enLlamada && Disponible(Orden::Tarifas));
     mnuBarraFlotante->setEnabled(Disponible(Orden::BarraFlotante));
     mnuMiniIcono->setEnabled(Disponible(Orden::Bandeja));
@@ -905,7 +656,7 @@ bool frmPrincipal::Disponible(Orden orden) const
 
 void frmPrincipal::EscribeCeldas(int fila, const Conexion &r)
 {
-    livConexiones->Celda(fila, ListaConexiones::ColGasto, TextoGasto(r.Gasto));
+    livConexiones->Celda(fila, ListaConexiones::ColGasto, TextoGastoAlineado(r.Gasto));
     livConexiones->Celda(fila, ListaConexiones::ColTiempo, FormatoTiempo(r.TiempoAcumulado));
     livConexiones->Celda(fila, ListaConexiones::ColLlamadas, FormatoNumero(r.NumeroLlamadas, QStringLiteral("###,###0")));
     livConexiones->Celda(fila, ListaConexiones::ColUltima, TextoFechaGeneral(r.UltimaConexion));
@@ -913,7 +664,7 @@ void frmPrincipal::EscribeCeldas(int fila, const Conexion &r)
     livConexiones->Celda(fila, ListaConexiones::ColArchivoLog, r.FicheroLog);
 }
 
-void frmPrincipal::AnadeFila(const QString &clave, const QString &texto, int tipo, bool gris, const Conexion *r)
+void frmPrincipal::AnadeFila(const FilaConexion &f)
 {
     QList<QStandardItem *> celdas;
     for (int c = 0; c < ListaConexiones::NumColumnas; ++c) {
@@ -921,22 +672,22 @@ void frmPrincipal::AnadeFila(const QString &clave, const QString &texto, int tip
         i->setEditable(false);
         if (c == ListaConexiones::ColGasto || c == ListaConexiones::ColLlamadas)
             i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (gris)
+        if (f.gris)
             i->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
         celdas << i;
     }
-    const QIcon icono = IconoTipo(tipo);
-    celdas[0]->setIcon(gris ? IconoGris(icono) : icono);
-    celdas[0]->setData(clave, ListaConexiones::RolClave);
-    celdas[0]->setData(tipo, ListaConexiones::RolTipo);
-    celdas[0]->setData(gris, ListaConexiones::RolGris);
-    celdas[0]->setToolTip(texto);
+    const QIcon icono = IconoTipo(f.tipo);
+    celdas[0]->setIcon(f.gris ? IconoGris(icono) : icono);
+    celdas[0]->setData(f.clave, ListaConexiones::RolClave);
+    celdas[0]->setData(f.tipo, ListaConexiones::RolTipo);
+    celdas[0]->setData(f.gris, ListaConexiones::RolGris);
+    celdas[0]->setToolTip(f.texto);
     livConexiones->Modelo()->appendRow(celdas);
     const int fila = livConexiones->Modelo()->rowCount() - 1;
     for (int c = 0; c < ListaConexiones::NumColumnas; ++c)
-        livConexiones->Celda(fila, c, c == ListaConexiones::ColConexion ? texto : QString());
-    if (r)
-        EscribeCeldas(fila, *r);
+        livConexiones->Celda(fila, c, c == ListaConexiones::ColConexion ? f.texto : QString());
+    if (f.tipo != TipoNueva)
+        EscribeCeldas(fila, f.registro);
 }
 
 void frmPrincipal::ActualizaListaConexiones()
@@ -946,22 +697,16 @@ void frmPrincipal::ActualizaListaConexiones()
     const int seleccionada = livConexiones->FilaActual();
     const QString recordada = seleccionada >= 0 ? livConexiones->TextoCelda(seleccionada, 0) : reg.ConexionActual.Nombre;
 
-    const QList<Conexion> registros = reg.ListaConexiones();
-    m_entradasRAS = m_app.Sistema.RASDisponible ? m_app.EntradasTelefonicas() : QStringList();
+    const QStringList entradasRAS = m_app.Sistema().RASDisponible ? m_app.EntradasTelefonicas() : QStringList();
+    const QList<FilaConexion> filas = FilasConexiones(reg, m_app.Sistema(), entradasRAS);
 
     livConexiones->Modelo()->removeRows(0, livConexiones->Modelo()->rowCount());
     cboConexiones->clear();
-    for (const Conexion &r : registros) {
-        if (r.TipoConexion < TipoRAS || r.TipoConexion > TipoFax || r.Nombre.isEmpty())
-            continue;
-        const bool gris = r.TipoConexion == TipoRAS
-            && (!m_app.Sistema.RASDisponible || !m_entradasRAS.contains(r.Nombre));
-        AnadeFila(r.Nombre, r.Nombre, r.TipoConexion, gris, &r);
-        cboConexiones->addItem(r.Nombre);
+    for (const FilaConexion &f : filas) {
+        AnadeFila(f);
+        if (EsConexionDeUsuario(f.clave))
+            cboConexiones->addItem(f.clave);
     }
-    AnadeFila(NombreTotalPeriodo(), TextoTipoConexion(TipoPeriodo), TipoPeriodo, false, &reg.TotalPeriodo);
-    AnadeFila(NombreTotalHoy(), TextoTipoConexion(TipoHoy), TipoHoy, false, &reg.TotalHoy);
-    AnadeFila(ClaveNueva, QStringLiteral("Nueva Conexión"), TipoNueva, false, nullptr);
     livConexiones->ReaplicaOrden();
     cboConexiones->setCurrentIndex(-1);
     if (!m_columnasAjustadas) {
@@ -1015,16 +760,13 @@ bool frmPrincipal::FilaGris(const QString &clave) const
 
 bool frmPrincipal::Iniciable(const QString &clave) const
 {
-    if (!EsConexionDeUsuario(clave) || FilaGris(clave))
-        return false;
     const int f = livConexiones->FilaDeClave(clave);
     const int tipo = f >= 0 ? livConexiones->Modelo()->item(f, 0)->data(ListaConexiones::RolTipo).toInt() : 0;
-    // A voice call needs the dialer, a dial-up call the dialing window.
-    if (tipo == TipoVoz)
-        return Disponible(Orden::Marcador);
-    if (tipo == TipoRAS && m_medidor && M().Modo() != Medidor::ModoManual)
-        return Disponible(Orden::MarcaRAS);
-    return true;
+    CondicionesInicio c;
+    c.modoManual = !m_medidor || M().Modo() == Medidor::ModoManual;
+    c.marcadorDisponible = Disponible(Orden::Marcador);
+    c.marcaRASDisponible = Disponible(Orden::MarcaRAS);
+    return FilaIniciable(clave, tipo, FilaGris(clave), c);
 }
 
 std::optional<QString> frmPrincipal::SeleccionaFila(const QString &nombre)
@@ -1042,7 +784,7 @@ QString frmPrincipal::ClaveFilaSeleccionada() const
     return livConexiones->ClaveDeFila(livConexiones->FilaActual());
 }
 
-void frmPrincipal::CeldaLista(const QString &clave, Columna columna, const QString &texto)
+void frmPrincipal::CeldaLista(const QString &clave, Medidor::Columna columna, const QString &texto)
 {
     const int f = livConexiones->FilaDeClave(clave);
     if (f >= 0)
@@ -1062,14 +804,14 @@ void frmPrincipal::FilaElegida(const QString &clave)
     cboConexiones->setCurrentIndex(cboConexiones->findText(clave));
     if (clave == ClaveNueva) {
         mnuConectar->setText(QStringLiteral("Crear"));
-        cmdInicio->setEnabled(false);
-        tbrPropiedades->setEnabled(false);
+        ActualizaBotonInicio();
+        ActualizaBotonPropiedades();
         return;
     }
     if (EsTotal(clave)) {
         mnuConectar->setText(QStringLiteral("C&onectar"));
-        tbrPropiedades->setEnabled(m_verLista && Disponible(Orden::Propiedades));
-        cmdInicio->setEnabled(false);
+        ActualizaBotonPropiedades();
+        ActualizaBotonInicio();
         PanelEstado(4, QString());
         return;
     }
@@ -1079,27 +821,17 @@ void frmPrincipal::FilaElegida(const QString &clave)
 bool frmPrincipal::HazActual(const QString &nombre)
 {
     RegistroConexiones &reg = m_app.Conexiones();
-    const Conexion anterior = reg.ConexionActual;
-    if (!reg.SeleccionaConexion(nombre)) {
-        reg.ConexionActual = anterior;
-        Prompter::Mensaje m;
-        m.texto = QStringLiteral("error en CambiaCaptioncmdInicio");
-        m_app.Avisos().Pregunta(m);
-        if (!anterior.Nombre.isEmpty())
-            SeleccionaFila(anterior.Nombre);
+    if (!HazConexionActual(reg, m_app.Avisos(), nombre)) {
+        if (!reg.ConexionActual.Nombre.isEmpty())
+            SeleccionaFila(reg.ConexionActual.Nombre);
         return false;
     }
+    m_actualGris = FilaGris(nombre);
     M().SeleccionaItem(nombre);
-    M().CambiaModo();
-    const bool gris = FilaGris(nombre);
-    cboConexiones->setEnabled(!gris);
-    // In carrier mode the carrier alone starts and ends calls.
-    if (M().Modo() != Medidor::ModoBBS)
-        cmdInicio->setEnabled(Iniciable(nombre) && M().HabilitarControlLlamadas());
+    M().CambiaModo(); // the engine reports the commands this connection allows
+    AplicaDisponibilidad(M().Disponibles());
     const QString caption = M().TextoBotonInicio();
-    TextoControl(Control::cmdInicio, caption);
     mnuConectar->setText(caption.isEmpty() ? QStringLiteral("C&onectar") : caption);
-    tbrPropiedades->setEnabled(m_verLista && Disponible(Orden::Propiedades));
     PanelEstado(4, reg.ConexionActual.Tarifa);
     return true;
 }
@@ -1117,14 +849,11 @@ void frmPrincipal::CambiaCaptioncmdInicio(const QString &clave)
     cboConexiones->setCurrentIndex(cboConexiones->findText(clave));
     if (isActiveWindow() && m_verLista)
         livConexiones->VistaActiva()->setFocus();
-    if (clave == ClaveNueva) {
+    if (clave == ClaveNueva)
         mnuConectar->setText(QStringLiteral("Crear"));
-        cmdInicio->setEnabled(false);
-        return;
-    }
-    // Neither totals record is a connection one can call.
-    if (EsTotal(clave)) {
-        cmdInicio->setEnabled(false);
+    // Neither "Nueva Conexión" nor a totals record is a connection one can call.
+    if (!EsConexionDeUsuario(clave)) {
+        ActualizaBotonInicio();
         return;
     }
     HazActual(clave);
@@ -1183,7 +912,7 @@ void frmPrincipal::Conectar()
     }
     if (!Iniciable(clave) || !M().HabilitarControlLlamadas())
         return;
-    ConectaConexion();
+    m_app.Conexiones().ConectaConexion();
     if (M().RelojEnMarcha)
         M().AlConectar();
 }
@@ -1193,20 +922,8 @@ void frmPrincipal::Eliminar()
     if (!m_medidor || M().RelojEnMarcha)
         return;
     const QString clave = ClaveFilaSeleccionada();
-    if (!EsConexionDeUsuario(clave))
+    if (!EliminaConexion(m_app.Conexiones(), m_app.Avisos(), clave))
         return;
-    RegistroConexiones &reg = m_app.Conexiones();
-    Prompter::Mensaje m;
-    m.texto = TextoRecurso(1006, {QStringLiteral("|1"), clave});
-    m.botones = Prompter::BotonesYesNoCancel;
-    m.icono = Prompter::IconoExclamacion;
-    m.botonPorDefecto = 1;
-    if (m_app.Avisos().Pregunta(m) != Prompter::Yes)
-        return;
-    if (!reg.BorraConexion(clave))
-        return;
-    if (reg.ConexionActual.Nombre == clave)
-        reg.ConexionActual.Nombre.clear();
     livConexiones->Modelo()->removeRow(livConexiones->FilaDeClave(clave));
     const int enCombo = cboConexiones->findText(clave);
     if (enCombo >= 0)
@@ -1228,11 +945,6 @@ void frmPrincipal::AbreAsistenteConexiones()
     m_app.AbreAsistente();
 }
 
-void frmPrincipal::ConectaConexion()
-{
-    m_app.Conexiones().ConectaConexion();
-}
-
 void frmPrincipal::ClickReloj()
 {
     // Information on the active dial-up connection, when there is one.
@@ -1246,14 +958,34 @@ void frmPrincipal::ClickReloj()
         SiempreEncima(this, true);
 }
 
-// --- VistaMedidor --------------------------------------------------------------------------------
+// --- What the engine reports ---------------------------------------------------------------------
 
-void frmPrincipal::TemporizadorMedicion(bool enMarcha)
+void frmPrincipal::AplicaDisponibilidad(const Disponibilidad &d)
 {
-    if (enMarcha)
-        HiTimer1.start();
-    else
-        HiTimer1.stop();
+    m_disponibles = d;
+    // With no connection to start the button keeps its plain caption.
+    cmdInicio->setText(d.textoInicio.isEmpty() ? TextoRecurso(1003) : d.textoInicio);
+    qCDebug(lcPrincipal).noquote() << "cmdInicio" << d.textoInicio;
+    ActualizaBotonInicio();
+    mnuConfiguracion->setEnabled(d.comandos && Disponible(Orden::Opciones));
+    mnuTarifas->setEnabled(d.comandos && Disponible(Orden::Tarifas));
+    mnuModo->menuAction()->setEnabled(d.comandos);
+    mnuMiniIconoModo->menuAction()->setEnabled(d.comandos);
+    cboConexiones->setEnabled(d.comandos && !m_actualGris);
+    ActualizaBotonPropiedades();
+}
+
+void frmPrincipal::ActualizaBotonInicio()
+{
+    const bool enLlamada = m_medidor && M().RelojEnMarcha;
+    cmdInicio->setEnabled(m_disponibles.inicio && (enLlamada || Iniciable(ClaveFilaSeleccionada())));
+}
+
+void frmPrincipal::ActualizaBotonPropiedades()
+{
+    const QString clave = ClaveFilaSeleccionada();
+    tbrPropiedades->setEnabled(m_disponibles.comandos && m_verLista && Disponible(Orden::Propiedades)
+        && !clave.isEmpty() && clave != ClaveNueva);
 }
 
 void frmPrincipal::PanelEstado(int panel, const QString &texto)
@@ -1270,16 +1002,6 @@ void frmPrincipal::LuzEstado(int luz)
     m_paneles[4]->setProperty("luz", i);
 }
 
-bool frmPrincipal::VentanaVisible() const
-{
-    return isVisible();
-}
-
-bool frmPrincipal::VentanaMinimizada() const
-{
-    return isMinimized();
-}
-
 void frmPrincipal::AbreVentana()
 {
     if (isMinimized())
@@ -1290,21 +1012,11 @@ void frmPrincipal::AbreVentana()
     activateWindow();
 }
 
-void frmPrincipal::MinimizaVentana()
-{
-    showMinimized();
-}
-
 void frmPrincipal::CaptionVentana(const QString &texto)
 {
     // A minimised window with none of the figures chosen still carries the
     // program's name, so the task bar does not show a nameless entry.
     setWindowTitle(texto.isEmpty() ? Aplicacion::Titulo() : texto);
-}
-
-void frmPrincipal::IconoVentana(bool medicionHabilitada)
-{
-    setWindowIcon(Icono(medicionHabilitada ? "telvora" : "prohibido"));
 }
 
 void frmPrincipal::CursorEspera(bool espera)
@@ -1313,89 +1025,6 @@ void frmPrincipal::CursorEspera(bool espera)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
-}
-
-QAction *frmPrincipal::Accion(Control control) const
-{
-    switch (control) {
-    case Control::BotonOpciones: return tbrOpciones;
-    case Control::BotonModoATR: return tbrModoATR;
-    case Control::BotonModoBBS: return tbrModoBBS;
-    case Control::BotonModoManual: return tbrModoManual;
-    case Control::BotonPropiedades: return tbrPropiedades;
-    case Control::mnuConfiguracion: return mnuConfiguracion;
-    case Control::mnuTarifas: return mnuTarifas;
-    case Control::mnuModo: return mnuModo->menuAction();
-    case Control::mnuModoATR: return mnuModoATR;
-    case Control::mnuModoBBS: return mnuModoBBS;
-    case Control::mnuModoManual: return mnuModoManual;
-    case Control::mnuDeshabilitar: return mnuDeshabilitar;
-    case Control::mnuMiniIconoModo: return mnuMiniIconoModo->menuAction();
-    case Control::mnuMiniIconoModoATR: return mnuMiniIconoModoATR;
-    case Control::mnuMiniIconoModoBBS: return mnuMiniIconoModoBBS;
-    case Control::mnuMiniIconoModoManual: return mnuMiniIconoModoManual;
-    case Control::mnuMiniIconoDeshabilitar: return mnuMiniIconoDeshabilitar;
-    case Control::cmdInicio:
-    case Control::cboConexiones: return nullptr;
-    }
-    return nullptr;
-}
-
-QWidget *frmPrincipal::Widget(Control control) const
-{
-    switch (control) {
-    case Control::cmdInicio: return cmdInicio;
-    case Control::cboConexiones: return cboConexiones;
-    default: return nullptr;
-    }
-}
-
-void frmPrincipal::HabilitaControl(Control control, bool habilitado)
-{
-    switch (control) {
-    case Control::cmdInicio: {
-        // The button starts only what can be started from the selected row;
-        // during a call it always stops it.
-        const bool enLlamada = m_medidor && M().RelojEnMarcha;
-        cmdInicio->setEnabled(habilitado && (enLlamada || Iniciable(ClaveFilaSeleccionada())));
-        return;
-    }
-    case Control::BotonOpciones:
-    case Control::mnuConfiguracion: habilitado = habilitado && Disponible(Orden::Opciones); break;
-    case Control::mnuTarifas: habilitado = habilitado && Disponible(Orden::Tarifas); break;
-    case Control::BotonPropiedades:
-        habilitado = habilitado && m_verLista && Disponible(Orden::Propiedades)
-            && !ClaveFilaSeleccionada().isEmpty() && ClaveFilaSeleccionada() != ClaveNueva;
-        break;
-    case Control::BotonModoBBS:
-    case Control::mnuModoBBS:
-    case Control::mnuMiniIconoModoBBS: habilitado = habilitado && m_bbsDisponible; break;
-    default: break;
-    }
-    if (QWidget *w = Widget(control))
-        w->setEnabled(habilitado);
-    else if (QAction *a = Accion(control))
-        a->setEnabled(habilitado);
-}
-
-void frmPrincipal::MarcaControl(Control control, bool marcado)
-{
-    if (QAction *a = Accion(control)) {
-        a->setCheckable(true);
-        a->setChecked(marcado);
-    }
-}
-
-void frmPrincipal::TextoControl(Control control, const QString &texto)
-{
-    if (control == Control::cmdInicio) {
-        // With no connection to start the button keeps its plain caption.
-        cmdInicio->setText(texto.isEmpty() ? TextoRecurso(1003) : texto);
-        qCDebug(lcPrincipal).noquote() << "cmdInicio" << texto;
-        return;
-    }
-    if (QAction *a = Accion(control))
-        a->setText(texto);
 }
 
 // --- Window events -----------------------------------------------------------------------------

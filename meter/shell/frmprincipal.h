@@ -1,8 +1,9 @@
 #pragma once
 
-#include "metering/reloj.h"
+#include "connections/listaconexiones.h"
+#include "metering/etiquetareloj.h"
+#include "metering/medidor.h"
 #include "shell/aplicacion.h"
-#include "metering/vistamedidor.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -10,138 +11,28 @@
 
 #include <optional>
 
-class Medidor;
-class QAbstractItemView;
+class ConjuntoOrdenes;
 class QAction;
 class QComboBox;
 class QFrame;
-class QItemSelectionModel;
-class QListView;
 class QMenu;
 class QPushButton;
-class QStandardItem;
-class QStandardItemModel;
-class QStackedLayout;
 class QStatusBar;
 class QToolBar;
-class QTreeView;
 struct Conexion;
 struct Configuracion;
-
-/// The call clock of the main window: a label that shows the digits in the
-/// clock's colours and reports a click.
-class EtiquetaReloj : public QLabel, public SuperficieReloj
-{
-    Q_OBJECT
-public:
-    explicit EtiquetaReloj(QWidget *parent = nullptr);
-
-    void EscribeTexto(const QString &texto) override { setText(texto); }
-    quint32 ColorFondo() const override { return m_fondo; }
-    void FijaColorFondo(quint32 color) override;
-    quint32 ColorDigitos() const override { return m_digitos; }
-    void FijaColorDigitos(quint32 color) override;
-
-Q_SIGNALS:
-    void Pulsado();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *e) override;
-
-private:
-    void AplicaColores();
-    quint32 m_fondo = 0;
-    quint32 m_digitos = 0x00FF00;
-};
-
-/**
- * \brief The list of connections: one model shown as large icons or as
- * details with columns, named livConexiones.
- *
- * Each row's first cell carries the row key (a connection name, "Telvora",
- * "Hoy" or "NC"), the connection kind and whether the row is greyed. The
- * views report what the user did; the window decides what it means.
- */
-class ListaConexiones : public QWidget
-{
-    Q_OBJECT
-public:
-    enum Rol { RolClave = Qt::UserRole + 1, RolTipo, RolGris, RolOrden };
-    enum { ColConexion, ColGasto, ColTiempo, ColLlamadas, ColUltima, ColTarifa, ColArchivoLog, NumColumnas };
-
-    explicit ListaConexiones(QWidget *parent = nullptr);
-
-    QStandardItemModel *Modelo() const { return m_modelo; }
-    QListView *VistaIconos() const { return m_iconos; }
-    QTreeView *VistaDetalles() const { return m_detalles; }
-    /// The view now shown.
-    QAbstractItemView *VistaActiva() const;
-    /// 0 large icons, 3 details.
-    void Vista(int listView);
-    int Vista() const { return m_vista; }
-
-    /// Row of the key \a clave, or -1.
-    int FilaDeClave(const QString &clave) const;
-    /// Row whose text (first column) is \a texto, or -1.
-    int FilaDeTexto(const QString &texto) const;
-    QString ClaveDeFila(int fila) const;
-    int FilaActual() const;
-    /// Makes \a fila the selected row and scrolls to it, without reporting it
-    /// as the user's choice; -1 clears the selection.
-    void SeleccionaFila(int fila);
-    /// Writes the text of one cell, keeping its sort key in step.
-    void Celda(int fila, int columna, const QString &texto);
-    QString TextoCelda(int fila, int columna) const;
-
-    /// Header click: sorts by \a columna ascending, or reverses the order
-    /// when it is the column sorted last.
-    void OrdenaPorColumna(int columna);
-    /// Sorts again by the last column chosen (after a rebuild); nothing when
-    /// the user never sorted.
-    void ReaplicaOrden();
-    int ColumnaOrden() const { return m_columnaOrden; }
-    Qt::SortOrder SentidoOrden() const { return m_sentido; }
-    /// Forgets the user's sort order (the list starts unsorted).
-    void OlvidaOrden();
-    /// What a cell sorts by: the value of a figure, time or date, else its
-    /// text without regard to case.
-    static QVariant ClaveOrden(int columna, const QString &texto);
-
-Q_SIGNALS:
-    /// The user selected a row, with the mouse or the keyboard.
-    void FilaElegida(const QString &clave);
-    /// Double click or Enter on a row.
-    void FilaActivada(const QString &clave);
-    /// The Delete key on a row.
-    void FilaSuprimida(const QString &clave);
-    /// Right button over a row, with no shift key.
-    void MenuContextoPedido(const QString &clave, const QPoint &global);
-
-protected:
-    bool eventFilter(QObject *o, QEvent *e) override;
-
-private:
-    void Prepara(QAbstractItemView *v);
-
-    QStandardItemModel *m_modelo;
-    QItemSelectionModel *m_seleccion;
-    QListView *m_iconos;
-    QTreeView *m_detalles;
-    QStackedLayout *m_pila;
-    int m_vista = 0;
-    bool m_programatico = false;
-    int m_columnaOrden = -1;
-    Qt::SortOrder m_sentido = Qt::AscendingOrder;
-};
+struct FilaConexion;
 
 /**
  * \brief The meter's main window: the call clock, the start/stop button,
  * the connections with their totals, toolbar, status bar and every menu.
  *
  * It owns the metering timer (500 ms, running exactly while metering is
- * switched on) and shows what the metering engine reports through
- * VistaMedidor. Commands that open other windows go to the application;
- * those whose window is not there are disabled.
+ * switched on) and shows what the metering engine's signals report; it
+ * answers the engine's few questions (PreguntasMedidor). Its menus, toolbar
+ * and context menu place the commands of the shared set (Ordenes()), which
+ * the subsystems install. Commands that open other windows go to the
+ * application; those whose window is not there are disabled.
  *
  * Heights: AltoVentana() is the window's height with the list hidden, and
  * the height recorded after every view toggle. Showing or hiding the
@@ -150,7 +41,7 @@ private:
  * (AnchoMinimo by AltoVentana); with the list shown it can, down to
  * AnchoMinimo by 3300 twips, and the list takes the room.
  */
-class frmPrincipal : public QMainWindow, public VistaMedidor
+class frmPrincipal : public QMainWindow, public PreguntasMedidor
 {
     Q_OBJECT
 public:
@@ -161,6 +52,8 @@ public:
 
     /// Connects the metering engine; done once, before the window is used.
     void AsignaMedidor(Medidor *medidor);
+    /// The meter's commands, shared by every surface that offers them.
+    ConjuntoOrdenes &Ordenes() const { return *m_ordenes; }
 
     // --- Start-up ------------------------------------------------------------
     /// Applies the view settings (toolbar, list, status bar, the check of
@@ -213,34 +106,17 @@ public:
     /// The close request, with where it came from.
     void PideCierre(OrigenCierre origen);
 
-    // --- VistaMedidor --------------------------------------------------------
-    void TemporizadorMedicion(bool enMarcha) override;
-    void PanelEstado(int panel, const QString &texto) override;
-    void LuzEstado(int luz) override;
-    bool BarraFlotanteVisible() const override { return false; }
-    void PanelBarraFlotante(const QString &, const QString &) override {}
-    void LuzBarraFlotante(int) override {}
-    void CierraBarraFlotante() override {}
-    bool VentanaVisible() const override;
-    bool VentanaMinimizada() const override;
-    void AbreVentana() override;
-    void MinimizaVentana() override;
-    void CaptionVentana(const QString &texto) override;
-    void IconoVentana(bool medicionHabilitada) override;
-    bool BandejaActiva() const override { return false; }
-    void TooltipBandeja(const QString &) override {}
-    void ImagenBandeja(int) override {}
-    void CursorEspera(bool espera) override;
-    void HabilitaControl(Control control, bool habilitado) override;
-    void MarcaControl(Control control, bool marcado) override;
-    void TextoControl(Control control, const QString &texto) override;
-    void CeldaLista(const QString &clave, Columna columna, const QString &texto) override;
+    /// The tray icon is shown (the close box then only hides the window).
+    bool BandejaActiva() const { return false; }
+    /// Rebuilds the list and the connection box from the store.
+    void ActualizaListaConexiones();
+    /// Brings the window up, restored, raised and active.
+    void AbreVentana();
+
+    // --- PreguntasMedidor ------------------------------------------------------
     std::optional<QString> SeleccionaFila(const QString &nombre) override;
     QString ClaveFilaSeleccionada() const override;
-    void ActualizaListaConexiones() override;
     void AbreAsistenteConexiones() override;
-    void ConectaConexion() override;
-    void LanzaProgramas() override {}
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -254,17 +130,27 @@ private:
     void CreaBarraHerramientas();
     void CreaControles();
     void CreaBarraEstado();
-    QAction *Accion(Control control) const;
-    QWidget *Widget(Control control) const;
+    /// Follows what the engine reports.
+    void ConectaMedidor();
+    void AplicaDisponibilidad(const Disponibilidad &d);
+    /// The start button: enabled while the engine allows it and the
+    /// selected row can be started (during a call it always stops it).
+    void ActualizaBotonInicio();
+    /// The properties button: for the selected row, with the list shown.
+    void ActualizaBotonPropiedades();
+    void PanelEstado(int panel, const QString &texto);
+    void LuzEstado(int luz);
+    void CaptionVentana(const QString &texto);
+    void CursorEspera(bool espera);
+    void CeldaLista(const QString &clave, Medidor::Columna columna, const QString &texto);
     void FilaElegida(const QString &clave);
     /// Makes the user connection \a nombre current; false (with the message
     /// and the previous connection kept) when it cannot be selected.
     bool HazActual(const QString &nombre);
-    /// The start button may be enabled for the current connection: its row is
-    /// not greyed and the window its kind needs is there.
+    /// A call can be started from the row keyed \a clave.
     bool Iniciable(const QString &clave) const;
     void EscribeCeldas(int fila, const Conexion &r);
-    void AnadeFila(const QString &clave, const QString &texto, int tipo, bool gris, const Conexion *r);
+    void AnadeFila(const FilaConexion &f);
     void CambiaAlto(int delta);
     /// Shows or hides a bar above or below the clock, recording it in the
     /// setting \a ajuste and the menu's check, and grows or shrinks the window.
@@ -287,6 +173,10 @@ private:
     Aplicacion &m_app;
     Configuracion &m_config;
     Medidor *m_medidor = nullptr;
+    ConjuntoOrdenes *m_ordenes;
+    Disponibilidad m_disponibles;
+    /// The current connection's row is greyed: its connection box is off.
+    bool m_actualGris = false;
 
     // Controls, by their given names.
     EtiquetaReloj *lblReloj;
@@ -309,7 +199,7 @@ private:
         *mnuGuardarConfiguracion;
     QAction *mnuTemasAyuda, *mnuBuscarAyuda, *mnuUsoAyuda, *mnuConsejo, *mnuAcercaDe;
     QAction *mnuConectar, *mnuEliminar, *mnuPropiedades;
-    // The tray menu's entries whose state the engine keeps; the tray icon shows them.
+    // The tray menu's entries of the shared commands; the tray icon shows them.
     QMenu *mnuMiniIconoModo;
     QAction *mnuMiniIconoModoATR, *mnuMiniIconoModoBBS, *mnuMiniIconoModoManual, *mnuMiniIconoDeshabilitar;
 
@@ -327,9 +217,7 @@ private:
     bool m_verLista = false;
     bool m_verEstado = true;
     bool m_siempreVisible = false;
-    bool m_bbsDisponible = true;
     OrigenCierre m_origenCierre = OrigenCierre::CajaCierre;
     bool m_cerrando = false;
     bool m_columnasAjustadas = false;
-    QStringList m_entradasRAS;
 };

@@ -5,6 +5,9 @@
 //
 // The store is $TELVORA_STORE, else ~/.config/Arvenor/Telvora-2.0.sqlite, or
 // the file given with --store. Output and input are UTF-8.
+//
+// Exit status: 0 done, 1 failed, 2 wrong usage, 3 exported all but the names
+// that no line of the file can carry (each one named on standard error).
 #include "platform/regedit4.h"
 #include "platform/sqlitestore.h"
 
@@ -18,7 +21,9 @@ namespace {
 
 int falla(const QString &texto, int codigo = 1)
 {
-    std::fprintf(stderr, "telvora-reg: %s\n", texto.toUtf8().constData());
+    // Whole, whatever the text holds.
+    const QByteArray linea = "telvora-reg: " + texto.toUtf8() + '\n';
+    std::fwrite(linea.constData(), 1, size_t(linea.size()), stderr);
     return codigo;
 }
 
@@ -38,12 +43,15 @@ int exporta(const QString &ruta, const QString &clave)
         return 1;
     QByteArray salida;
     QString error;
-    if (!Regedit4::Exporta(store, clave, salida, &error))
+    QStringList omitidos;
+    if (!Regedit4::Exporta(store, clave, salida, &error, &omitidos))
         return falla(error);
     if (std::fwrite(salida.constData(), 1, size_t(salida.size()), stdout) != size_t(salida.size())
         || std::fflush(stdout) != 0)
         return falla(QStringLiteral("no se ha podido escribir la salida"));
-    return 0;
+    for (const QString &o : omitidos)
+        falla(o);
+    return omitidos.isEmpty() ? 0 : 3;
 }
 
 int importa(const QString &ruta, const QString &fichero)
@@ -90,6 +98,9 @@ int main(int argc, char **argv)
         "(HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\General)\n"
         "                   o relativa a la raíz (General, Conexiones\\Hoy)\n"
         "  import FICHERO   mezcla FICHERO (o - para la entrada estándar) con el almacén: todo o nada\n"
+        "\n"
+        "Termina con 3 cuando export ha dejado fuera nombres que no caben en una línea del fichero\n"
+        "(con un carácter nulo o un salto de línea); los nombra en la salida de errores.\n"
         "\n"
         "El almacén es $TELVORA_STORE, o $XDG_CONFIG_HOME/Arvenor/Telvora-2.0.sqlite (~/.config/...)."));
     opciones.addHelpOption();

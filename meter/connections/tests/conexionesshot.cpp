@@ -53,7 +53,8 @@ int main(int argc, char *argv[])
     SeleccionTramo tramos(tarifas, reloj, prompter);
     SinAcciones acciones;
     RegistroConexiones conexiones(store, config, tarifas, tramos, prompter, reloj, acciones);
-    EntornoConexiones entorno { conexiones, tarifas, config, prompter, reloj };
+    InfoSistema sistema;
+    EntornoConexiones entorno { conexiones, tarifas, config, prompter, reloj, sistema };
     tarifas.CreaTarifa(QStringLiteral("Normal"));
     tarifas.CreaTarifa(QStringLiteral("Reducida"));
     conexiones.CargaInicio();
@@ -92,13 +93,13 @@ int main(int argc, char *argv[])
         else
             c = registro(QStringLiteral("Casa"), TipoVoz);
         conexiones.ConexionEditada = c;
-        entorno.RASDisponible = true;
+        sistema.RASDisponible = true;
         entorno.EditaEntrada = [](QWidget *, const QString &) {};
         mostrada = std::make_unique<frmConexion>(entorno);
     } else if (ventana.startsWith(QLatin1String("asistente-"))) {
         const QString pagina = ventana.mid(10);
         if (pagina == QLatin1String("ras")) {
-            entorno.RASDisponible = true;
+            sistema.RASDisponible = true;
             entorno.ListaEntradas = [] {
                 return QStringList { QStringLiteral("Proveedor"), QStringLiteral("Trabajo") };
             };

@@ -37,7 +37,8 @@ struct MundoConexiones {
     SeleccionTramo tramos { tarifas, clock, prompter };
     AccionesContadas acciones;
     RegistroConexiones conexiones { store, config, tarifas, tramos, prompter, clock, acciones };
-    EntornoConexiones entorno { conexiones, tarifas, config, prompter, clock };
+    InfoSistema sistema;
+    EntornoConexiones entorno { conexiones, tarifas, config, prompter, clock, sistema };
 
     MundoConexiones()
     {

@@ -207,7 +207,7 @@ private Q_SLOTS:
 
     void entradasDeAccesoTelefonico()
     {
-        m->entorno.RASDisponible = true;
+        m->sistema.RASDisponible = true;
         m->entorno.ListaEntradas = [this] { return m_entradas; };
         QWidget *dueno = nullptr;
         m->entorno.NuevaEntrada = [this, &dueno](QWidget *w) {

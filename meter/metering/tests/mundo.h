@@ -58,7 +58,8 @@ struct Mundo {
     PortadoraFija portadora;
     RasFalso ras;
     VistaGrabadora vista;
-    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, ras, vista } };
+    InfoSistema sistema { PlataformaLinux, 6.1f, true, true };
+    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, ras, sistema, vista } };
 
     explicit Mundo(quint32 tickInicial = 1000)
     {
@@ -77,8 +78,7 @@ struct Mundo {
         creaConexion(QStringLiteral("Fax"), TipoFax);
 
         acciones.medidor = &medidor;
-        vista.conexiones = &conexiones;
-        medidor.RASDisponible = true;
+        vista.Conecta(medidor, config);
         medidor.Reloj.Canvas(&vista);
         medidor.FijaPuerto(config.PuertoCOM);
         medidor.HabilitarControlLlamadas(true);

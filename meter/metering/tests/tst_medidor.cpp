@@ -8,7 +8,6 @@
 
 #include <tuple>
 
-using Control = VistaMedidor::Control;
 
 namespace {
 
@@ -566,10 +565,10 @@ void TstMedidor::llamadaATR()
     QVERIFY(m.medidor.RelojEnMarcha);
     QCOMPARE(m.conexiones.ConexionActual.Nombre, QString("Casa"));
     QCOMPARE(m.vista.filaSeleccionada, QString("Casa"));
-    QCOMPARE(m.vista.texto.value(Control::cmdInicio), TextoRecurso(1002));
+    QCOMPARE(m.vista.disponibles.textoInicio, TextoRecurso(1002));
     QCOMPARE(m.vista.luz, 2);
     QCOMPARE(m.vista.textoReloj, QString("00:00:15"));
-    QCOMPARE(m.vista.habilitado.value(Control::mnuConfiguracion, true), false);
+    QCOMPARE(m.vista.disponibles.comandos, false);
 
     // About five seconds after the connection is up: the window comes up
     // and the programs start, once.
@@ -584,8 +583,8 @@ void TstMedidor::llamadaATR()
     m.ras.activas.clear();
     m.avanza(500);
     QVERIFY(!m.medidor.RelojEnMarcha);
-    QCOMPARE(m.vista.texto.value(Control::cmdInicio), TextoRecurso(1001));
-    QCOMPARE(m.vista.habilitado.value(Control::mnuConfiguracion), true);
+    QCOMPARE(m.vista.disponibles.textoInicio, TextoRecurso(1001));
+    QCOMPARE(m.vista.disponibles.comandos, true);
     QCOMPARE(m.guardada(QStringLiteral("Casa")).NumeroLlamadas, qint16(1));
 }
 
@@ -671,22 +670,21 @@ void TstMedidor::pararBBSConPortadora()
     Mundo m;
     m.iniciaPortadora();
     QVERIFY(m.medidor.RelojEnMarcha);
-    QCOMPARE(m.vista.texto.value(Control::cmdInicio), TextoRecurso(1004));
+    QCOMPARE(m.vista.disponibles.textoInicio, TextoRecurso(1004));
     m.avanza(60000);
     m.medidor.ClickInicio(); // the modem still holds the carrier
     QVERIFY(!m.medidor.RelojEnMarcha);
     QCOMPARE(m.medidor.Modo(), quint8(Medidor::ModoManual));
     QCOMPARE(m.config.Modo, quint8(Medidor::ModoManual));
-    QVERIFY(m.vista.marcado.value(Control::BotonModoManual));
-    QVERIFY(!m.vista.marcado.value(Control::BotonModoBBS));
+    QCOMPARE(m.vista.modo, int(Medidor::ModoManual));
     m.avanza(5000);
     QVERIFY(!m.medidor.RelojEnMarcha);
     QCOMPARE(m.guardada(Modem).NumeroLlamadas, qint16(1));
     // The commands come back as the connection allows them: no dial-up
     // networking mode for a BBS connection.
-    QCOMPARE(m.vista.habilitado.value(Control::BotonOpciones), true);
-    QCOMPARE(m.vista.habilitado.value(Control::BotonModoBBS), true);
-    QCOMPARE(m.vista.habilitado.value(Control::BotonModoATR), false);
+    QCOMPARE(m.vista.disponibles.comandos, true);
+    QCOMPARE(m.vista.disponibles.modoBBS, true);
+    QCOMPARE(m.vista.disponibles.modoATR, false);
 }
 
 void TstMedidor::desconectarATR_data()
@@ -709,7 +707,7 @@ void TstMedidor::desconectarATR()
     QFETCH(QList<DialUpService::Handle>, colgadas);
     QFETCH(int, enumeraciones);
     Mundo m;
-    m.medidor.RASDisponible = ras;
+    m.sistema.RASDisponible = ras;
     m.ras.activas = { { 7, QStringLiteral("Casa"), DialUpService::EstadoConectado },
         { 9, QStringLiteral("Casa"), DialUpService::EstadoConectado } };
     if (ras) {
@@ -720,12 +718,12 @@ void TstMedidor::desconectarATR()
     }
     QVERIFY(m.medidor.RelojEnMarcha);
     m.medidor.HandleMarcado = DialUpService::Handle(marcado);
-    m.vista.habilitado[Control::cmdInicio] = false;
+    m.vista.disponibles.inicio = false;
     const int antes = m.ras.enumeraciones;
     m.medidor.ClickInicio();
     QCOMPARE(m.ras.colgadas, colgadas);
     QCOMPARE(m.ras.enumeraciones - antes, enumeraciones);
-    QCOMPARE(m.vista.habilitado.value(Control::cmdInicio), true);
+    QCOMPARE(m.vista.disponibles.inicio, true);
     // The button only hangs up: the call ends when the tick sees it gone.
     QVERIFY(m.medidor.RelojEnMarcha);
 }
@@ -756,28 +754,19 @@ void TstMedidor::cambiaModo()
     QFETCH(bool, botonBBS);
     QFETCH(QString, boton);
     Mundo m;
-    m.medidor.RASDisponible = ras;
+    m.sistema.RASDisponible = ras;
     const Conexion antes = m.guardada(NombreTotalPeriodo());
     m.selecciona(conexion);
     QCOMPARE(int(m.medidor.Modo()), modo);
-    QCOMPARE(m.vista.habilitado.value(Control::BotonModoATR, true), botonATR);
-    QCOMPARE(m.vista.habilitado.value(Control::BotonModoBBS, true), botonBBS);
-    QCOMPARE(m.vista.habilitado.value(Control::mnuMiniIconoModoATR, true), botonATR);
-    QCOMPARE(m.vista.habilitado.value(Control::mnuModoBBS, true), botonBBS);
-    const Control pulsado[] = { Control::BotonModoManual, Control::BotonModoATR, Control::BotonModoBBS };
-    const Control marcado[] = { Control::mnuModoManual, Control::mnuModoATR, Control::mnuModoBBS };
-    const Control bandeja[]
-        = { Control::mnuMiniIconoModoManual, Control::mnuMiniIconoModoATR, Control::mnuMiniIconoModoBBS };
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(m.vista.marcado.value(pulsado[i]), i == modo);
-        QCOMPARE(m.vista.marcado.value(marcado[i]), i == modo);
-        QCOMPARE(m.vista.marcado.value(bandeja[i]), i == modo);
-    }
-    QCOMPARE(m.vista.texto.value(Control::cmdInicio), boton);
+    QCOMPARE(m.vista.disponibles.modoATR, botonATR);
+    QCOMPARE(m.vista.disponibles.modoBBS, botonBBS);
+    // One mode is shown checked, on every surface that offers the modes.
+    QCOMPARE(m.vista.modo, modo);
+    QCOMPARE(m.vista.disponibles.textoInicio, boton);
     if (modo == Medidor::ModoBBS)
-        QCOMPARE(m.vista.habilitado.value(Control::cmdInicio), false);
+        QCOMPARE(m.vista.disponibles.inicio, false);
     if (modo == Medidor::ModoManual)
-        QCOMPARE(m.vista.habilitado.value(Control::cmdInicio), true);
+        QCOMPARE(m.vista.disponibles.inicio, true);
     // Switching modes with no call changes no total.
     QCOMPARE(m.guardada(NombreTotalPeriodo()), antes);
     QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 0);
@@ -791,10 +780,9 @@ void TstMedidor::deshabilitado()
     m.medidor.ConmutaControlLlamadas();
     QVERIFY(!m.medidor.HabilitarControlLlamadas());
     QVERIFY(!m.vista.temporizador);
-    QCOMPARE(m.vista.imagenBandeja, VistaMedidor::ImagenProhibido);
-    QCOMPARE(m.vista.texto.value(Control::mnuMiniIconoDeshabilitar), QString("Habilitar"));
-    QCOMPARE(m.vista.texto.value(Control::mnuDeshabilitar), QString("Habilitar"));
-    QCOMPARE(m.vista.habilitado.value(Control::cmdInicio), false);
+    QCOMPARE(m.vista.imagenBandeja, VistaGrabadora::ImagenProhibido);
+    QCOMPARE(m.vista.disponibles.textoDeshabilitar, QString("Habilitar"));
+    QCOMPARE(m.vista.disponibles.inicio, false);
     QVERIFY(!m.vista.iconoHabilitado);
 
     m.ras.activas = { { 5, QStringLiteral("Casa"), DialUpService::EstadoConectado } };
@@ -806,7 +794,7 @@ void TstMedidor::deshabilitado()
     QVERIFY(m.vista.temporizador);
     QCOMPARE(m.vista.imagenBandeja, 0);
     QCOMPARE(m.vista.luz, 0);
-    QCOMPARE(m.vista.texto.value(Control::mnuDeshabilitar), QString("Deshabilitar"));
+    QCOMPARE(m.vista.disponibles.textoDeshabilitar, QString("Deshabilitar"));
     QVERIFY(!m.medidor.RelojEnMarcha);
     m.avanza(500);
     QVERIFY(m.medidor.RelojEnMarcha);
@@ -856,7 +844,7 @@ void TstMedidor::portadora()
     QFETCH(bool, lecturaDisponible);
     QFETCH(bool, hay);
     Mundo m;
-    m.medidor.LecturaPuertoDisponible = lecturaDisponible;
+    m.sistema.LecturaPuertoDisponible = lecturaDisponible;
     m.portadora.valor = quint16(valor);
     QCOMPARE(m.medidor.HayPortadora(), hay);
     m.selecciona(Modem);

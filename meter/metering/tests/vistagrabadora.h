@@ -1,8 +1,8 @@
 #pragma once
 
-#include "connections/conexiones.h"
+#include "base/configuracion.h"
+#include "metering/medidor.h"
 #include "metering/reloj.h"
-#include "metering/vistamedidor.h"
 
 #include <QHash>
 #include <QMap>
@@ -11,14 +11,17 @@
 #include <functional>
 
 /**
- * A main window for the engine's tests: remembers every state it was given
+ * The surfaces of the engine for its tests, in one: follows every signal of
+ * the engine as the main window, the floating bar and the tray icon would
+ * (each showing only while it is there), answers the engine's questions,
  * and logs every write, so a test can check both what is shown and how
  * often it was written.
  */
-class VistaGrabadora : public VistaMedidor, public SuperficieReloj
+class VistaGrabadora : public PreguntasMedidor, public SuperficieReloj
 {
 public:
-    using Control = VistaMedidor::Control;
+    /// The tray's picture while metering is switched off.
+    static constexpr int ImagenProhibido = -1;
 
     // --- what the engine wrote -------------------------------------------
     bool temporizador = false;
@@ -30,9 +33,8 @@ public:
     QString tooltip;
     int imagenBandeja = -9;
     bool iconoHabilitado = false;
-    QHash<Control, bool> habilitado;
-    QHash<Control, bool> marcado;
-    QHash<Control, QString> texto;
+    Disponibilidad disponibles; ///< the commands available, as last told
+    int modo = -1; ///< the mode the mode commands show checked
     QMap<QPair<QString, int>, QString> celdas;
     QString textoReloj;
     quint32 fondo = 0;
@@ -53,7 +55,6 @@ public:
     QMap<QString, QString> tarifaFila; ///< rows of the list: name -> "Tarifa"
 
     std::function<void()> alProcesarEventos; ///< runs inside ProcesaEventos()
-    RegistroConexiones *conexiones = nullptr; ///< where ConectaConexion() goes
 
     int escrituras(const QString &prefijo) const
     {
@@ -63,69 +64,78 @@ public:
         return n;
     }
 
-    // --- VistaMedidor --------------------------------------------------------
-    void TemporizadorMedicion(bool enMarcha) override { temporizador = enMarcha; }
+    /// Follows \a m as the windows do; \a config says which figures the
+    /// floating bar shows.
+    void Conecta(Medidor &m, const Configuracion &config)
+    {
+        QObject::connect(&m, &Medidor::medicionCambiada, [this](bool h) {
+            temporizador = h;
+            iconoHabilitado = h;
+            if (!h && bandeja)
+                imagenBandeja = ImagenProhibido;
+        });
+        QObject::connect(&m, &Medidor::panelCambiado, [this, &config](int panel, const QString &t) {
+            paneles[panel] = t;
+            registro << QStringLiteral("panel%1=%2").arg(panel).arg(t);
+            static const char *const claves[] = { "SigPaso", "Pasos", "Coste" };
+            const bool muestra[] = { config.MuestraSigPaso, config.MuestraPasos, config.MuestraCoste };
+            if (barraVisible && panel >= 1 && panel <= 3 && muestra[panel - 1]) {
+                panelesBarra[QLatin1String(claves[panel - 1])] = t;
+                registro << QStringLiteral("barra.%1=%2").arg(QLatin1String(claves[panel - 1]), t);
+            }
+        });
+        QObject::connect(&m, &Medidor::luzCambiada, [this](int l) {
+            if (bandeja)
+                imagenBandeja = l;
+            luz = l;
+            registro << QStringLiteral("luz=%1").arg(l);
+            if (barraVisible)
+                luzBarra = l;
+        });
+        QObject::connect(&m, &Medidor::tituloCambiado, [this](const QString &t) {
+            if (minimizada) {
+                caption = t;
+                registro << "caption=" + t;
+            }
+            if (bandeja) {
+                tooltip = t;
+                registro << "tooltip=" + t;
+            }
+        });
+        QObject::connect(&m, &Medidor::celdaCambiada, [this](const QString &clave, Medidor::Columna col, const QString &t) {
+            celdas[{ clave, int(col) }] = t;
+            registro << QStringLiteral("celda.%1.%2=%3").arg(clave).arg(int(col)).arg(t);
+        });
+        QObject::connect(&m, &Medidor::modoCambiado, [this](quint8 md) { modo = md; });
+        QObject::connect(&m, &Medidor::disponibilidadCambiada, [this](const Disponibilidad &d) { disponibles = d; });
+        QObject::connect(&m, &Medidor::llamadaTerminada, [this] { ++listasReconstruidas; });
+        QObject::connect(&m, &Medidor::ventanaPedida, [this](bool minimizar) {
+            if (!minimizar && barraVisible) {
+                barraVisible = false;
+                registro << "cierraBarra";
+            }
+            if (!ventanaVisible) {
+                ventanaVisible = true;
+                minimizada = false;
+                registro << "abreVentana";
+            }
+            if (minimizar) {
+                minimizada = true;
+                registro << "minimiza";
+            }
+        });
+        QObject::connect(&m, &Medidor::conexionEstablecida, [this] {
+            ++programasLanzados;
+            registro << "lanzaProgramas";
+        });
+    }
+
+    // --- PreguntasMedidor ------------------------------------------------------
     void ProcesaEventos() override
     {
         ++eventosProcesados;
         if (alProcesarEventos)
             alProcesarEventos();
-    }
-    void PanelEstado(int panel, const QString &t) override
-    {
-        paneles[panel] = t;
-        registro << QStringLiteral("panel%1=%2").arg(panel).arg(t);
-    }
-    void LuzEstado(int l) override
-    {
-        luz = l;
-        registro << QStringLiteral("luz=%1").arg(l);
-    }
-    bool BarraFlotanteVisible() const override { return barraVisible; }
-    void PanelBarraFlotante(const QString &clave, const QString &t) override
-    {
-        panelesBarra[clave] = t;
-        registro << QStringLiteral("barra.%1=%2").arg(clave, t);
-    }
-    void LuzBarraFlotante(int l) override { luzBarra = l; }
-    void CierraBarraFlotante() override
-    {
-        barraVisible = false;
-        registro << "cierraBarra";
-    }
-    bool VentanaVisible() const override { return ventanaVisible; }
-    bool VentanaMinimizada() const override { return minimizada; }
-    void AbreVentana() override
-    {
-        ventanaVisible = true;
-        minimizada = false;
-        registro << "abreVentana";
-    }
-    void MinimizaVentana() override
-    {
-        minimizada = true;
-        registro << "minimiza";
-    }
-    void CaptionVentana(const QString &t) override
-    {
-        caption = t;
-        registro << "caption=" + t;
-    }
-    void IconoVentana(bool h) override { iconoHabilitado = h; }
-    bool BandejaActiva() const override { return bandeja; }
-    void TooltipBandeja(const QString &t) override
-    {
-        tooltip = t;
-        registro << "tooltip=" + t;
-    }
-    void ImagenBandeja(int i) override { imagenBandeja = i; }
-    void HabilitaControl(Control c, bool h) override { habilitado[c] = h; }
-    void MarcaControl(Control c, bool m) override { marcado[c] = m; }
-    void TextoControl(Control c, const QString &t) override { texto[c] = t; }
-    void CeldaLista(const QString &clave, Columna col, const QString &t) override
-    {
-        celdas[{ clave, int(col) }] = t;
-        registro << QStringLiteral("celda.%1.%2=%3").arg(clave).arg(int(col)).arg(t);
     }
     std::optional<QString> SeleccionaFila(const QString &nombre) override
     {
@@ -135,18 +145,7 @@ public:
         return tarifaFila.value(nombre);
     }
     QString ClaveFilaSeleccionada() const override { return filaSeleccionada; }
-    void ActualizaListaConexiones() override { ++listasReconstruidas; }
     void AbreAsistenteConexiones() override { ++asistentesAbiertos; }
-    void ConectaConexion() override
-    {
-        if (conexiones)
-            conexiones->ConectaConexion();
-    }
-    void LanzaProgramas() override
-    {
-        ++programasLanzados;
-        registro << "lanzaProgramas";
-    }
 
     // --- SuperficieReloj -----------------------------------------------------
     void EscribeTexto(const QString &t) override

@@ -19,6 +19,18 @@ QByteArray fixture(const char *nombre)
     return f.readAll();
 }
 
+// \a texto as a UTF-16 file with its byte-order mark, unit by unit (unpaired
+// surrogates included).
+QByteArray utf16(const QString &texto)
+{
+    QByteArray out("\xff\xfe");
+    for (QChar c : texto) {
+        out += char(c.unicode() & 0xff);
+        out += char(c.unicode() >> 8);
+    }
+    return out;
+}
+
 QByteArray exporta(SqliteStore &s, const QString &clave = {})
 {
     QByteArray out;
@@ -132,6 +144,7 @@ private Q_SLOTS:
         QVERIFY(a.GrabaTexto(k, QString(), QStringLiteral("@")));
         QVERIFY(a.GrabaTexto(k, QStringLiteral("@"), QStringLiteral("se llama arroba")));
         QVERIFY(a.CreaClave(raiz, QStringLiteral("Programas\\ÓRDENES\\x"), k));
+        QVERIFY(a.CreaClave(raiz, QStringLiteral("Programas\\[Corchetes]\\-guion ; y ]"), k));
         QVERIFY(a.GrabaTexto(raiz, QStringLiteral("ÚltimoEnRaíz"), QString()));
 
         const QByteArray fichero = exporta(a);
@@ -209,6 +222,21 @@ private Q_SLOTS:
         QTest::newRow("tipo desconocido") << bueno + "\"b\"=qword:1\n" << 6;
         QTest::newRow("valor en clave borrada") << bueno + "[-HKEY_CURRENT_USER\\Nueva]\n\"c\"=\"3\"\n" << 7;
         QTest::newRow("no es UTF-8") << bueno + "\"b\"=\"a\xf1o\"\n" << 6;
+        QTest::newRow("UTF-8 cortado por el fin de línea") << bueno + "; a\xc3\n\"c\"=\"1\"\n" << 6;
+        QTest::newRow("UTF-8 cortado al final") << bueno + "; a\xc3" << 6;
+        const QString texto = QString::fromLatin1(bueno);
+        QTest::newRow("UTF-16 de longitud impar") << utf16(texto + "\"b\"=\"2\"") + 'x' << 6;
+        QTest::newRow("UTF-16 cortado tras el último fin de línea") << utf16(texto) + 'x' << 6;
+        QTest::newRow("UTF-16 con un sustituto suelto")
+            << utf16(texto + "\"b\"=\"" + QChar(0xd800) + "\"\n\"c\"=\"1\"\n") << 6;
+        // Names the file could not give back once exported.
+        QTest::newRow("CR en un nombre de valor") << bueno + "\"a\rb\"=\"1\"\n" << 6;
+        QTest::newRow("NUL en un nombre de valor") << bueno + QByteArrayLiteral("\"a\0b\"=dword:1\n") << 6;
+        QTest::newRow("NUL tras una barra en un nombre")
+            << bueno + QByteArrayLiteral("\"a\\\0b\"=\"1\"\n") << 6;
+        QTest::newRow("CR en un nombre de clave") << bueno + "[HKEY_CURRENT_USER\\Nueva\\a\rb]\n" << 6;
+        QTest::newRow("NUL en un nombre de clave")
+            << bueno + QByteArrayLiteral("[HKEY_CURRENT_USER\\a\0b\\c]\n\"d\"=\"1\"\n") << 6;
     }
 
     void malformados()
@@ -223,6 +251,8 @@ private Q_SLOTS:
         QVERIFY(!Regedit4::Importa(s, fichero, &error, &l));
         QCOMPARE(l, linea);
         QVERIFY2(error.startsWith(QStringLiteral("línea %1: ").arg(linea)), qPrintable(error));
+        // The message is printed whole: no NUL or line break from the file in it.
+        QVERIFY(!error.contains(QChar(0)) && !error.contains(QLatin1Char('\r')));
         QCOMPARE(exporta(s), antes);
     }
 

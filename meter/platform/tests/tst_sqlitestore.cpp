@@ -604,6 +604,10 @@ private Q_SLOTS:
         QTest::newRow("barra final") << "Nueva\\";
         QTest::newRow("dos barras") << "Nueva\\\\Otra";
         QTest::newRow("sólo barra") << "\\";
+        // Names that would not fit on one line of an exported file.
+        QTest::newRow("CR") << "Nueva\r";
+        QTest::newRow("LF en la segunda") << "Nueva\\Ot\nra";
+        QTest::newRow("NUL") << QString::fromUtf8("Nue\0va\\Otra", 12);
     }
 
     void nombresNoValidos()
@@ -619,6 +623,32 @@ private Q_SLOTS:
         QVERIFY(!s.BorraClave(raiz, nombre));
         QCOMPARE(sql(ruta, "SELECT * FROM claves; SELECT * FROM valores;"), antes);
         QCOMPARE(s.AbreClave(raiz, nombre, k), nombre.isEmpty());
+    }
+
+    void nombresDeValorNoValidos_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("CR") << "Gasto\r";
+        QTest::newRow("LF") << "Gas\nto";
+        QTest::newRow("NUL") << QString::fromUtf8("Gas\0to", 6);
+    }
+
+    // Every writer refuses the name and leaves the store as it was.
+    void nombresDeValorNoValidos()
+    {
+        QFETCH(QString, nombre);
+        const QString ruta = nuevaRuta();
+        SqliteStore s;
+        Key raiz;
+        abreRaiz(s, raiz, ruta);
+        const QString antes = sql(ruta, "SELECT * FROM claves; SELECT * FROM valores;");
+        QVERIFY(!s.GrabaTexto(raiz, nombre, QStringLiteral("1")));
+        QVERIFY(!s.GrabaValor(raiz, nombre, QStringLiteral("1"), KeyValueStore::TipoTexto));
+        QVERIFY(!s.GrabaValor(raiz, nombre, 1, KeyValueStore::TipoNumero));
+        QVERIFY(!s.GrabaBruto(raiz, nombre, QByteArray("\1", 1), KeyValueStore::TipoBinario));
+        QVERIFY(!s.ultimoError().isEmpty());
+        QCOMPARE(sql(ruta, "SELECT * FROM claves; SELECT * FROM valores;"), antes);
+        QVERIFY(s.GrabaTexto(raiz, QStringLiteral("Gasto"), QStringLiteral("1")));
     }
 
     void handles()

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void cierreDuranteLlamada();
     void guardarAlSalir_data();
     void guardarAlSalir();
+    void aplicaConfiguracion();
 };
 
 void TestArranque::version_data()
@@ -176,7 +177,7 @@ void TestArranque::sinMarcadoTelefonico()
     QVERIFY(w.Arranca());
     QCOMPARE(w.prompter.textos(), QStringList{TextoRecurso(5017)});
     QCOMPARE(w.prompter.preguntas.first().icono, Prompter::IconoExclamacion);
-    QVERIFY(!w.M().RASDisponible);
+    QVERIFY(!w.app->Sistema().RASDisponible);
 }
 
 void TestArranque::errorDeArranque()
@@ -343,6 +344,34 @@ void TestArranque::guardarAlSalir()
         QCOMPARE(despues, antes);
         QCOMPARE(w.Valor(QStringLiteral("Pantalla"), QStringLiteral("VerBarraHerramientas")), QStringLiteral("-1"));
     }
+}
+
+void TestArranque::aplicaConfiguracion()
+{
+    // A dialog hands in an edited copy: the derived values follow at once,
+    // and the windows learn of it from one signal.
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    QSignalSpy cambios(w.app.get(), &Aplicacion::configuracionCambiada);
+    Configuracion copia = w.app->Config();
+    copia.IVA = 21;
+    copia.AñadirIVA = true;
+    copia.PuertoCOM = 3;
+    copia.ColoresRelojSegunTarifa = false;
+    copia.BackColorReloj = 0x0000FF;
+    copia.ForeColorReloj = 0xFFFFFF;
+    QCOMPARE(w.app->Config().PuertoCOM == 3, false);
+    w.app->AplicaConfiguracion(copia);
+
+    QCOMPARE(cambios.count(), 1);
+    QCOMPARE(w.app->Config().IVA, 21.0f);
+    QCOMPARE(w.app->Config().FactorIVA, 1.21f);
+    QCOMPARE(w.M().PuertoSerie, 3);
+    QCOMPARE(w.M().RegistroEstadoModem, quint16(0x3EE));
+    auto *reloj = w.W().findChild<EtiquetaReloj *>(QStringLiteral("lblReloj"));
+    QVERIFY(reloj);
+    QCOMPARE(reloj->ColorFondo(), 0x0000FFu);
+    QCOMPARE(reloj->ColorDigitos(), 0xFFFFFFu);
 }
 
 QTEST_MAIN(TestArranque)

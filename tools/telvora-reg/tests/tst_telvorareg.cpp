@@ -5,12 +5,34 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sqlite3.h>
+
 namespace {
 
 QByteArray lee(const QString &ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Renames the one key or value (\a tabla "claves" or "valores") called \a de
+// as only an older version could have: the store refuses such names now.
+void renombra(const QString &almacen, const QString &tabla, const QString &de, const QString &a)
+{
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(almacen).constData(), &db), SQLITE_OK);
+    const QByteArray consulta = "UPDATE " + tabla.toLatin1() + " SET nombre=?1, plegado=?2 WHERE nombre=?3";
+    sqlite3_stmt *s = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, consulta.constData(), -1, &s, nullptr), SQLITE_OK);
+    const QByteArray textos[] = { a.toUtf8(), SqliteStore::Plegado(a).toUtf8(), de.toUtf8() };
+    for (int i = 0; i < 3; ++i)
+        sqlite3_bind_text(s, i + 1, textos[i].constData(), int(textos[i].size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    const int cambios = sqlite3_changes(db);
+    sqlite3_close(db);
+    QCOMPARE(rc, SQLITE_DONE);
+    QCOMPARE(cambios, 1);
 }
 
 struct Resultado {
@@ -106,22 +128,93 @@ private Q_SLOTS:
         QCOMPARE(ejecuta(otro, { QStringLiteral("export") }).salida, r.salida);
     }
 
+    void importaMalformadoNoAplicaNada_data()
+    {
+        QTest::addColumn<QByteArray>("lineas");
+        QTest::addColumn<int>("linea");
+        QTest::newRow("dword malo") << QByteArray("\"Modo\"=dword:xyz\n") << 5;
+        QTest::newRow("NUL en un nombre") << QByteArrayLiteral("\"Mo\0do\"=\"1\"\n\"Otro\"=\"2\"\n") << 5;
+    }
+
     void importaMalformadoNoAplicaNada()
     {
+        QFETCH(QByteArray, lineas);
+        QFETCH(int, linea);
         const QString almacen = nuevoAlmacen();
         const QByteArray antes = ejecuta(almacen, { QStringLiteral("export") }).salida;
         const QString fichero = m_dir.filePath(QStringLiteral("malo.reg"));
         QFile f(fichero);
-        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(
             "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\General]\n\"Dir\"=\"/opt\"\n"
-            "\"Modo\"=dword:xyz\n");
+            + lineas);
         f.close();
         const Resultado r = ejecuta(almacen, { QStringLiteral("import"), fichero });
         QVERIFY(r.codigo != 0);
-        QVERIFY2(r.errores.contains(fichero) && r.errores.contains(QStringLiteral("línea 5")),
+        // The message reaches its end.
+        QVERIFY2(r.errores.contains(fichero) && r.errores.contains(QStringLiteral("línea %1").arg(linea))
+                && r.errores.endsWith(QStringLiteral("no se ha importado nada.\n")),
             qPrintable(r.errores));
         QCOMPARE(ejecuta(almacen, { QStringLiteral("export") }).salida, antes);
+    }
+
+    // A store written before names were checked may hold a name that no line
+    // of the file can carry: the export leaves it out, says so, ends with 3,
+    // and the file holds the rest. A file that deletes the name repairs it.
+    void exportaAlmacenConNombreQueNoCabe_data()
+    {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("visto");
+        QTest::addColumn<QByteArray>("arreglo");
+        const QByteArray general = "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\General]\n";
+        QTest::newRow("NUL en un valor") << "valores" << QString::fromUtf8("a\0b", 3) << "\"a<NUL>b\""
+                                         << general + QByteArrayLiteral("\"a\0b\"=-\n");
+        QTest::newRow("CR en un valor") << "valores"
+                                        << "a\rb"
+                                        << "\"a<CR>b\"" << general + "\"a\rb\"=-\n";
+        QTest::newRow("NUL en una clave")
+            << "claves" << QString::fromUtf8("a\0b", 3) << "General\\a<NUL>b y lo que cuelga de ella"
+            << QByteArrayLiteral("[-HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\General\\a\0b]\n");
+    }
+
+    void exportaAlmacenConNombreQueNoCabe()
+    {
+        QFETCH(QString, tabla);
+        QFETCH(QString, nombre);
+        QFETCH(QString, visto);
+        QFETCH(QByteArray, arreglo);
+        const QString almacen = nuevoAlmacen();
+        {
+            SqliteStore s;
+            QVERIFY(s.Abre(almacen));
+            KeyValueStore::Key k, sub;
+            QVERIFY(s.AbreClave(
+                KeyValueStore::ClaveUsuarioActual, SqliteStore::RutaRaiz() + QStringLiteral("\\General"), k));
+            QVERIFY(s.GrabaTexto(k, QStringLiteral("Antes"), QStringLiteral("1")));
+            QVERIFY(s.GrabaTexto(k, QStringLiteral("aXb"), QStringLiteral("2")));
+            QVERIFY(s.GrabaTexto(k, QStringLiteral("Después"), QStringLiteral("3")));
+            QVERIFY(s.CreaClave(k, QStringLiteral("aXb\\Dentro"), sub));
+            QVERIFY(s.GrabaTexto(sub, QStringLiteral("x"), QStringLiteral("4")));
+        }
+        renombra(almacen, tabla, QStringLiteral("aXb"), nombre);
+
+        const Resultado r = ejecuta(almacen, { QStringLiteral("export") });
+        QCOMPARE(r.codigo, 3);
+        QVERIFY2(r.errores.contains(visto) && r.errores.endsWith(QStringLiteral("REGEDIT4.\n")),
+            qPrintable(r.errores));
+        const bool esValor = tabla == QLatin1String("valores");
+        QVERIFY(r.salida.contains(esValor ? "\"Antes\"=\"1\"\n\"Después\"=\"3\"\n"
+                                          : "\"Antes\"=\"1\"\n\"aXb\"=\"2\"\n\"Después\"=\"3\"\n"));
+        QCOMPARE(r.salida.contains("\"x\"=\"4\""), esValor);
+
+        const Resultado arreglado
+            = ejecuta(almacen, { QStringLiteral("import"), QStringLiteral("-") }, "REGEDIT4\n\n" + arreglo);
+        QVERIFY2(arreglado.codigo == 0, qPrintable(arreglado.errores));
+        const Resultado despues = ejecuta(almacen, { QStringLiteral("export") });
+        QCOMPARE(despues.codigo, 0);
+        QCOMPARE(despues.errores, QString());
+        QCOMPARE(despues.salida, r.salida);
     }
 
     void ficheroQueNoSePuedeLeer()
