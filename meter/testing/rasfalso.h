@@ -128,8 +128,7 @@ public:
         colgadas << h;
         if (errorColgar)
             return errorColgar;
-        activas.removeIf([h](const Activa &a) { return a.handle == h; });
-        return Correcto;
+        return activas.removeIf([h](const Activa &a) { return a.handle == h; }) ? Correcto : HandleInvalido;
     }
     QString ErrorString(quint32 codigo) const override { return textos.value(codigo); }
 
