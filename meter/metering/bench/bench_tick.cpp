@@ -2,14 +2,20 @@
 // nothing to show), and when a long backlog of due steps is charged in one
 // tick with the three totals written to a real store after every step.
 #include "../tests/mundo.h"
+#include "dialup/pppd.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +59,76 @@ bool TickEnReposo()
     return ok;
 }
 
+/// Ticks in the dial-up mode, the default: with no connection up (nothing
+/// to do), and with one up and its call metered while nothing changes (the
+/// clock held still, no step due).
+bool TickATR(bool conectada)
+{
+    Mundo m;
+    m.selecciona(QStringLiteral("Casa"));
+    if (conectada)
+        m.ras.activas = {{7, QStringLiteral("Casa"), DialUpService::EstadoConectado}};
+    // Past the connected follow-up of the first ticks, which runs once a call.
+    m.avanza(6000);
+    if (conectada != m.medidor.RelojEnMarcha)
+        return false;
+    m.olvida();
+    const int vueltas = 31;
+    const int ticks = 20000;
+    std::vector<double> porTick;
+    QElapsedTimer t;
+    for (int v = 0; v < vueltas; ++v) {
+        // As above: each round within one afternoon.
+        if (!conectada)
+            m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(12, 0)));
+        t.start();
+        for (int i = 0; i < ticks; ++i) {
+            if (!conectada)
+                m.clock.advance(500);
+            m.medidor.Tick();
+        }
+        porTick.push_back(double(t.nsecsElapsed()) / ticks / 1000.0);
+    }
+    const double us = Mediana(porTick);
+    const bool ok = us <= 20.0 && m.store.operaciones == 0 && m.vista.registro.isEmpty() && m.medidor.RelojEnMarcha == conectada
+        && m.ras.enumeraciones >= vueltas * ticks;
+    std::printf("%-58s %9.3f us   (budget 20 us, no store access: %d accesses, %lld writes to the window)  %s\n",
+        conectada ? "dial-up mode tick, connection up, nothing changing" : "dial-up mode tick, no connection",
+        us, m.store.operaciones, qlonglong(m.vista.registro.size()), ok ? "ok" : "OVER BUDGET");
+    return ok;
+}
+
+/// The dial-up mode's probe on the pppd service itself (list, then the
+/// first one's state), with a link announced in its run folder: answered
+/// from what the service keeps, no file read.
+bool SondaPppd()
+{
+    QTemporaryDir dir;
+    SecretosFalsos secretos;
+    PppdDialUpService s({QStringLiteral("/bin/false"), dir.filePath(QStringLiteral("peers")), dir.path()}, secretos);
+    QFile pid(QDir(dir.path()).filePath(QStringLiteral("ppp-Casa.pid")));
+    if (!pid.open(QIODevice::WriteOnly))
+        return false;
+    pid.write(QByteArray::number(qint64(getpid())) + "\nlo\n");
+    pid.close();
+    s.Actualiza();
+    const int veces = 200000;
+    quint64 conectadas = 0;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < veces; ++i) {
+        const QList<DialUpService::Conexion> l = s.EnumConnections();
+        DialUpService::EstadoConexion e;
+        if (!l.isEmpty() && s.GetConnectStatus(l.first().handle, e) == 0 && e.estado == DialUpService::EstadoConectado)
+            ++conectadas;
+    }
+    const double us = double(t.nsecsElapsed()) / veces / 1000.0;
+    const bool ok = us <= 20.0 && conectadas == quint64(veces);
+    std::printf("%-58s %9.3f us   (within the tick's 20 us; link seen connected %llu of %d)  %s\n",
+        "pppd service: the dial-up probe with one link up", us, conectadas, veces, ok ? "ok" : "OVER BUDGET");
+    return ok;
+}
+
 /// 1,000 due steps charged in one tick, each written to the store.
 bool Atraso()
 {
@@ -86,6 +162,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     const bool reposo = TickEnReposo();
+    const bool atr = TickATR(false);
+    const bool atrConectada = TickATR(true);
+    const bool sonda = SondaPppd();
     const bool atraso = Atraso();
-    return reposo && atraso ? 0 : 1;
+    return reposo && atr && atrConectada && sonda && atraso ? 0 : 1;
 }
