@@ -22,6 +22,6 @@ public:
         *txtDireccionIPX, *txtLANA, *txtVelocidadTransmision;
     QLabel *lblVelocidad;
 
-    static constexpr int AltoCompleto = 3380;
+    static constexpr int AltoCompleto = 3375;
     static constexpr int AltoSinVelocidad = 2985;
 };
