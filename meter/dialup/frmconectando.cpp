@@ -32,15 +32,15 @@ frmConectando::frmConectando(EntornoRAS &entorno, DialUpService::Handle marcado,
 
     imgIcono = new QLabel(this);
     imgIcono->setObjectName(QStringLiteral("imgIcono"));
-    imgIcono->setGeometry(TwipsRect(this, 180, 150, 480, 480));
+    imgIcono->setGeometry(TwipsRect(this, 180, 90, 420, 420));
     lblEstado = new QLabel(this);
     lblEstado->setObjectName(QStringLiteral("lblEstado"));
     lblEstado->setWordWrap(true);
-    lblEstado->setGeometry(TwipsRect(this, 840, 120, Ancho - 1020, 560));
+    lblEstado->setGeometry(TwipsRect(this, 780, 60, Ancho - 900, 500));
     for (int i = 0; i < 2; ++i) {
         linSeparadora[i] = new QFrame(this);
         linSeparadora[i]->setObjectName(QStringLiteral("linSeparadora%1").arg(i));
-        linSeparadora[i]->setGeometry(TwipsRect(this, 120, 735 + 15 * i, Ancho - 240, 15));
+        linSeparadora[i]->setGeometry(TwipsRect(this, 120, 585 + 15 * i, Ancho - 240, 15));
         linSeparadora[i]->setAutoFillBackground(true);
         QPalette p = linSeparadora[i]->palette();
         p.setColor(QPalette::Window, palette().color(i == 0 ? QPalette::Dark : QPalette::Light));
@@ -49,14 +49,14 @@ frmConectando::frmConectando(EntornoRAS &entorno, DialUpService::Handle marcado,
     cmdDetalles = new QPushButton(TextoRecurso(902), this);
     cmdDetalles->setObjectName(QStringLiteral("cmdDetalles"));
     cmdDetalles->setAutoDefault(false);
-    cmdDetalles->setGeometry(TwipsRect(this, Ancho - 2 * 1335 - 120, 870, 1335, 375));
+    cmdDetalles->setGeometry(TwipsRect(this, Ancho - 2 * 1335 - 180, 660, 1335, 330));
     cmdCancelar = new QPushButton(TextoRecurso(231), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setGeometry(TwipsRect(this, Ancho - 1335 - 60, 870, 1335, 375));
+    cmdCancelar->setGeometry(TwipsRect(this, Ancho - 1335 - 120, 660, 1335, 330));
     cmdCancelar->setDefault(true);
     lstEstado = new QListWidget(this);
     lstEstado->setObjectName(QStringLiteral("lstEstado"));
-    lstEstado->setGeometry(TwipsRect(this, 120, 1380 - MarcoVentana + 60, Ancho - 240, 3150 - 1380 - 180));
+    lstEstado->setGeometry(TwipsRect(this, 120, 1110, Ancho - 240, 3150 - MarcoVentana - 1110 - 90));
     lstEstado->setVisible(false);
     icono(51);
 

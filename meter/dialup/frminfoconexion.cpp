@@ -9,9 +9,11 @@
 
 namespace {
 
-constexpr int Ancho = 5490;
+constexpr int Ancho = 5900;
 constexpr int MarcoVentana = 360;
-constexpr int Fila = 355;
+constexpr int Fila = 370;
+// Seven rows end where the window without the speed row ends.
+constexpr int Arriba = 35;
 
 } // namespace
 
@@ -29,11 +31,11 @@ frmInfoConexion::frmInfoConexion(const Connection &c, QWidget *parent)
         c.IPAddress, c.IPXAddress, QString::number(c.LANA), c.Velocidad};
     for (int i = 0; i < 8; ++i) {
         auto *etiqueta = new QLabel(i < 7 ? TextoRecurso(952 + i) : QString(), this);
-        etiqueta->setGeometry(TwipsRect(this, 120, 120 + i * Fila + 30, 2100, Fila - 60));
+        etiqueta->setGeometry(TwipsRect(this, 120, Arriba + i * Fila + 30, 2500, Fila - 60));
         auto *caja = new QLineEdit(valores[i], this);
         caja->setObjectName(QLatin1String(nombres[i]));
         caja->setReadOnly(true);
-        caja->setGeometry(TwipsRect(this, 2280, 120 + i * Fila, Ancho - 2400, Fila - 45));
+        caja->setGeometry(TwipsRect(this, 2640, Arriba + i * Fila, Ancho - 2760, Fila - 45));
         etiqueta->setBuddy(caja);
         *cajas[i] = caja;
         if (i == 7)

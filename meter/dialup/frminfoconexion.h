@@ -22,6 +22,6 @@ public:
         *txtDireccionIPX, *txtLANA, *txtVelocidadTransmision;
     QLabel *lblVelocidad;
 
-    static constexpr int AltoCompleto = 3375;
+    static constexpr int AltoCompleto = 3360;
     static constexpr int AltoSinVelocidad = 2985;
 };

@@ -34,6 +34,14 @@ class TstFrmConectando : public QObject
             [this](DialUpService::Handle h) { marcados << h; }, {}, nullptr, {}};
     };
 
+    /// With $TELVORA_SHOTS set, saves a picture of \a w there.
+    static void foto(QWidget &w, const char *nombre)
+    {
+        const QString dir = qEnvironmentVariable("TELVORA_SHOTS");
+        if (!dir.isEmpty())
+            w.grab().save(dir + QLatin1Char('/') + QLatin1String(nombre) + QStringLiteral(".png"));
+    }
+
     static QStringList historia(const frmConectando &w)
     {
         QStringList l;
@@ -60,6 +68,7 @@ private Q_SLOTS:
         w.Tick();
         m.ras.Mueve(7, 2);
         m.ras.Mueve(7, 3);
+        foto(w, "frmConectando");
         m.ras.Mueve(7, DialUpService::EstadoConectado);
         QVERIFY(!w.isVisible());
         QCOMPARE(historia(w),
@@ -146,6 +155,8 @@ private Q_SLOTS:
         w.txtNombre->setText(QStringLiteral("nuevo"));
         w.txtContrasena->setText(QStringLiteral("nueva"));
         w.chkGuardarContrasena->setChecked(guardar);
+        w.show();
+        foto(w, "frmLogon");
         // The progress window comes up; the connection goes up at once.
         QTimer::singleShot(0, &m.ras, [&] { m.ras.Mueve(100, DialUpService::EstadoConectado); });
         w.Aceptar();
@@ -194,6 +205,8 @@ private Q_SLOTS:
         QCOMPARE(w.txtEstadoConexion->text(), QStringLiteral("Conectado"));
         QCOMPARE(w.txtLANA->text(), QStringLiteral("0"));
         QCOMPARE(w.AltoTwips(), alto);
+        w.show();
+        foto(w, velocidad.isEmpty() ? "frmInfoConexion-sin-velocidad" : "frmInfoConexion");
         QCOMPARE(w.lblVelocidad->text(), velocidad.isEmpty() ? QString() : QStringLiteral("Velocidad:"));
     }
 };
