@@ -9,6 +9,8 @@
 #include "base/configuracion.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
+#include "testing/dobles.h"
+#include "testing/scriptedprompter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,25 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-namespace {
-
-class SinPreguntas : public Prompter
-{
-public:
-    Respuesta Pregunta(const Mensaje &) override { return Ok; }
-};
-
-class SinAcciones : public AccionesAplicacion
-{
-public:
-    void SalidaPrograma() override { }
-    void MarcaConexionRAS() override { }
-    void IniciaControlLlamada() override { }
-    void AbreMarcador() override { }
-};
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -47,8 +30,8 @@ int main(int argc, char **argv)
     Configuracion config;
     store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
     SystemClock clock;
-    SinPreguntas prompter;
-    SinAcciones acciones;
+    ScriptedPrompter prompter;
+    AccionesGrabadas acciones;
     Tarifas tarifas(store, config, clock, prompter);
     SeleccionTramo tramos(tarifas, clock, prompter);
     RegistroConexiones registro(store, config, tarifas, tramos, prompter, clock, acciones);

@@ -1,46 +1,18 @@
 #pragma once
 
-#include "base/accionesaplicacion.h"
-#include "connections/conexiones.h"
-#include "platform/sqlitestore.h"
-#include "base/configuracion.h"
-#include "tariffs/seleccion.h"
-#include "tariffs/tarifas.h"
-#include "testing/manualclock.h"
-#include "testing/scriptedprompter.h"
+#include "testing/mundonucleo.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QTest>
 
-/// Records what the register asked of the application.
-class AccionesPedidas : public AccionesAplicacion
-{
-public:
-    QStringList pedidas;
-    void SalidaPrograma() override { pedidas << QStringLiteral("SalidaPrograma"); }
-    void MarcaConexionRAS() override { pedidas << QStringLiteral("MarcaConexionRAS"); }
-    void IniciaControlLlamada() override { pedidas << QStringLiteral("IniciaControlLlamada"); }
-    void AbreMarcador() override { pedidas << QStringLiteral("AbreMarcador"); }
-};
-
-/// A fresh store in a temporary file with the register and what it needs.
-struct MundoRegistro {
-    QTemporaryDir dir;
-    SqliteStore store;
-    Configuracion config;
-    ManualClock clock { QDateTime(QDate(2026, 3, 14), QTime(18, 25, 40)) };
-    ScriptedPrompter prompter;
-    AccionesPedidas acciones;
-    Tarifas tarifas { store, config, clock, prompter };
-    SeleccionTramo tramos { tarifas, clock, prompter };
-    RegistroConexiones registro { store, config, tarifas, tramos, prompter, clock, acciones };
+/// A fresh store in a temporary file with the register and what it needs;
+/// acciones.pedidas records what the register asked of the application.
+struct MundoRegistro : MundoNucleo {
+    RegistroConexiones &registro = conexiones;
 
     MundoRegistro()
+        : MundoNucleo(QDateTime(QDate(2026, 3, 14), QTime(18, 25, 40)))
     {
-        QVERIFY(dir.isValid());
-        QVERIFY(store.Abre(dir.filePath(QStringLiteral("store.sqlite"))));
-        QVERIFY(store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz));
     }
 
     /// The stored text of a value of `Conexiones\<nombre>`; a null QString when missing.

@@ -14,6 +14,7 @@
 #include "shell/frmprincipal.h"
 #include "base/sistema.h"
 #include "base/textos.h"
+#include "testing/dobles.h"
 #include "testing/scriptedprompter.h"
 
 #include <QApplication>
@@ -24,22 +25,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-namespace {
-
-class SinSonido : public SoundPlayer
-{
-public:
-    void Reproduce(const QString &) override { }
-};
-
-class SinPortadora : public CarrierProbe
-{
-public:
-    quint16 Inpw(quint16) override { return 0; }
-};
-
-} // namespace
 
 class TestPrimerArranque : public QObject
 {
@@ -104,8 +89,8 @@ private Q_SLOTS:
         QVERIFY(store.Abre(dir.filePath(QStringLiteral("nuevo.sqlite"))));
         SystemClock reloj;
         ScriptedPrompter prompter;
-        SinSonido sonido;
-        SinPortadora portadora;
+        SonidoGrabado sonido;
+        PortadoraFija portadora;
         NullDialUpService ras;
         PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora, ras };
         plataforma.sondeo = [] { return InfoSistema { PlataformaLinux, 6.1f, false, true }; };

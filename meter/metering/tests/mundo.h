@@ -1,40 +1,10 @@
 #pragma once
 
-#include "base/accionesaplicacion.h"
-#include "connections/conexiones.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
-#include "platform/sqlitestore.h"
-#include "base/configuracion.h"
-#include "tariffs/seleccion.h"
-#include "tariffs/tarifas.h"
-#include "testing/manualclock.h"
-#include "testing/scriptedprompter.h"
+#include "testing/mundonucleo.h"
 
-#include "dobles.h"
-#include "testing/storecontado.h"
 #include "vistagrabadora.h"
-
-#include <QTemporaryDir>
-
-/// The application's actions as the register asks for them.
-class AccionesGrabadas : public AccionesAplicacion
-{
-public:
-    void SalidaPrograma() override { ++salidas; }
-    void MarcaConexionRAS() override { ++marcadas; }
-    void IniciaControlLlamada() override
-    {
-        if (medidor)
-            medidor->IniciaControlLlamada();
-    }
-    void AbreMarcador() override { ++marcadores; }
-
-    Medidor *medidor = nullptr;
-    int salidas = 0;
-    int marcadas = 0;
-    int marcadores = 0;
-};
 
 /**
  * A fresh meter on a store in a temporary folder, Monday 5 January 2026 at
@@ -42,17 +12,7 @@ public:
  * two totals records and the connections "Modem" (BBS), "Casa" (dial-up),
  * "Voz" and "Fax", all on "Normal"; metering switched on.
  */
-struct Mundo {
-    QTemporaryDir dir;
-    SqliteStore sqlite;
-    StoreContado store { sqlite };
-    Configuracion config;
-    ManualClock clock;
-    ScriptedPrompter prompter;
-    Tarifas tarifas { store, config, clock, prompter };
-    SeleccionTramo tramos { tarifas, clock, prompter };
-    AccionesGrabadas acciones;
-    RegistroConexiones conexiones { store, config, tarifas, tramos, prompter, clock, acciones };
+struct Mundo : MundoNucleo {
     Logs logs { conexiones.TotalPeriodo, conexiones.ConexionActual, config, prompter, clock };
     SonidoGrabado sonido;
     PortadoraFija portadora;
@@ -62,11 +22,9 @@ struct Mundo {
     Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, ras, sistema, vista } };
 
     explicit Mundo(quint32 tickInicial = 1000)
+        : MundoNucleo(QDateTime(QDate(2026, 1, 5), QTime(12, 0)), QStringLiteral("telvora.sqlite"))
     {
         clock.setTick(tickInicial);
-        if (!sqlite.Abre(dir.filePath(QStringLiteral("telvora.sqlite"))))
-            qFatal("store");
-        store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
         tarifas.CreaTarifa(QStringLiteral("Normal"));
         conexiones.CreaConexion(NombreTotalPeriodo(), TipoPeriodo);
         conexiones.CreaConexion(NombreTotalHoy(), TipoHoy);
@@ -77,7 +35,7 @@ struct Mundo {
         creaConexion(QStringLiteral("Voz"), TipoVoz);
         creaConexion(QStringLiteral("Fax"), TipoFax);
 
-        acciones.medidor = &medidor;
+        acciones.alIniciar = [this] { medidor.IniciaControlLlamada(); };
         vista.Conecta(medidor, config);
         medidor.Reloj.Canvas(&vista);
         medidor.FijaPuerto(config.PuertoCOM);

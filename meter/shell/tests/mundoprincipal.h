@@ -12,6 +12,7 @@
 #include "platform/sqlitestore.h"
 #include "shell/aplicacion.h"
 #include "shell/frmprincipal.h"
+#include "testing/dobles.h"
 #include "testing/manualclock.h"
 #include "testing/rasfalso.h"
 #include "testing/scriptedprompter.h"
@@ -25,26 +26,13 @@
 
 #include <memory>
 
-class SinSonido : public SoundPlayer
-{
-public:
-    void Reproduce(const QString &) override {}
-};
-
-class PortadoraFija : public CarrierProbe
-{
-public:
-    quint16 Inpw(quint16) override { return estado; }
-    quint16 estado = 0;
-};
-
 struct MundoPrincipal {
     QTemporaryDir dir;
     SqliteStore store;
     // Monday 21 December 2026, noon.
     ManualClock clock{QDateTime(QDate(2026, 12, 21), QTime(12, 0)), 100000};
     ScriptedPrompter prompter;
-    SinSonido sonido;
+    SonidoGrabado sonido;
     PortadoraFija portadora;
     RasFalso ras;
     InfoSistema sistema{PlataformaLinux, 6.1f, true, true};

@@ -1,13 +1,7 @@
 #pragma once
 
-#include "platform/sqlitestore.h"
-#include "base/configuracion.h"
-#include "tariffs/tarifas.h"
-#include "testing/manualclock.h"
-#include "testing/scriptedprompter.h"
-#include "testing/storecontado.h"
+#include "testing/mundonucleo.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <initializer_list>
@@ -15,28 +9,11 @@
 
 /**
  * A fresh store in a temporary file with the installation keys, the root
- * open in the settings record, a manual clock and a scripted prompter.
+ * open in the settings record, a manual clock (Monday 5 January 2026,
+ * noon) and a scripted prompter.
  */
-struct MundoTarifas {
+struct MundoTarifas : MundoNucleo {
     using Banda = std::pair<const char *, const char *>;
-
-    QTemporaryDir dir;
-    SqliteStore sqlite;
-    StoreContado store { sqlite };
-    Configuracion config;
-    ManualClock clock { QDateTime(QDate(2026, 1, 5), QTime(12, 0)) }; // a Monday
-    ScriptedPrompter prompter;
-    Tarifas tarifas { store, config, clock, prompter };
-
-    MundoTarifas()
-    {
-        if (!sqlite.Abre(dir.filePath(QStringLiteral("store.sqlite"))))
-            qFatal("cannot open the test store");
-        KeyValueStore::Key raiz = 0;
-        if (!sqlite.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), raiz))
-            qFatal("the test store has no root");
-        config.ClaveRaiz = raiz;
-    }
 
     /// Writes the values of a key below the root, creating the key.
     void escribe(const QString &ruta, std::initializer_list<Banda> valores)
