@@ -12,7 +12,11 @@
 #include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPushButton>
+
+// What the window shows, for the end-to-end tests (telvora.ras.debug=true).
+Q_LOGGING_CATEGORY(lcRas, "telvora.ras", QtWarningMsg)
 
 namespace {
 
@@ -109,6 +113,8 @@ void frmConectando::showEvent(QShowEvent *e)
     if (m_entorno.FijaMarcado)
         m_entorno.FijaMarcado(m_marcado);
     Timer1.start();
+    // The first state at once, before the dial moves on.
+    Tick();
 }
 
 void frmConectando::closeEvent(QCloseEvent *e)
@@ -133,6 +139,7 @@ void frmConectando::reject()
 void frmConectando::muestraEstado(const QString &texto)
 {
     lblEstado->setText(TextoRecurso(908, {QStringLiteral("|1"), texto}));
+    qCDebug(lcRas).noquote() << "estado" << texto;
     lstEstado->addItem(texto);
     lstEstado->scrollToBottom();
 }
@@ -194,6 +201,7 @@ void frmConectando::falla(quint32 codigo)
             {QStringLiteral("|1"), TextoRecurso(906), QStringLiteral("|2"), QStringLiteral("\r\n"), QStringLiteral("|3"),
                 QStringLiteral("\r\n\r\n"), QStringLiteral("|4"), codigo, QStringLiteral("|5"),
                 m_entorno.motor.Error().fcnRASErrorString()});
+    qCDebug(lcRas).noquote() << "aviso" << m.titulo << m.texto;
     m_entorno.prompter.Pregunta(m);
     cierra();
 }

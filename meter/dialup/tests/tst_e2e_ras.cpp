@@ -1,0 +1,300 @@
+// The real telvora32 under Xvfb with openbox dialing through the stub pppd:
+// a dial-up connection, "Conectar", the logon typed, the progress window,
+// the link up and the call metered from the next tick, the line dropped by
+// the stub and the call ended and logged; then a busy line and its message.
+// The password shows up nowhere: not in pppd's command line or environment,
+// the store, the logs, the peer file or what the program prints.
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QByteArray Clave = "pq7xz3kw";
+
+bool Espera(const std::function<bool()> &condicion, int ms = 15000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicion()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestE2ERas : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void marcaMideYCuelga();
+
+private:
+    QProcessEnvironment Entorno() const;
+    QString Exporta(const QString &clave);
+    bool Ventana(const QString &titulo);
+    int Pulsa(const QStringList &teclas);
+    void Foto(const QString &nombre);
+    QString Traza() const { return QString::fromUtf8(m_traza); }
+    QString Ruta(const char *n) const { return m_dir.filePath(QLatin1String(n)); }
+
+    QTemporaryDir m_dir;
+    QByteArray m_display;
+    QProcess m_xvfb, m_wm, m_meter;
+    QByteArray m_traza;
+};
+
+void TestE2ERas::initTestCase()
+{
+    for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
+        if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
+    int n = 160;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        ++n;
+    m_display = ":" + QByteArray::number(n);
+    m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"),
+                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QVERIFY(m_xvfb.waitForStarted());
+    QVERIFY(Espera([this] {
+        return QProcess::execute(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)}) == 0;
+    }));
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    m_wm.setProcessEnvironment(e);
+    m_wm.start(QStringLiteral("openbox"), {});
+    QVERIFY(m_wm.waitForStarted());
+    QTest::qWait(500);
+}
+
+void TestE2ERas::cleanupTestCase()
+{
+    for (QProcess *p : {&m_meter, &m_wm, &m_xvfb}) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(3000)) {
+            p->kill();
+            p->waitForFinished(3000);
+        }
+    }
+}
+
+QProcessEnvironment TestE2ERas::Entorno() const
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    e.insert(QStringLiteral("TELVORA_STORE"), Ruta("telvora.sqlite"));
+    e.insert(QStringLiteral("HOME"), m_dir.path());
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), Ruta("xdg"));
+    e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
+    e.remove(QStringLiteral("LC_ALL"));
+    // No session bus: the keyring does not answer, as on a bare desktop.
+    e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    e.insert(QStringLiteral("TELVORA_PPPD"), QStringLiteral(STUB_PPPD));
+    e.insert(QStringLiteral("TELVORA_PPP_PEERS"), Ruta("peers"));
+    e.insert(QStringLiteral("TELVORA_PPP_RUN"), Ruta("run"));
+    e.insert(QStringLiteral("PPPD_STUB_ESCENARIO_FICHERO"), Ruta("escenario"));
+    e.insert(QStringLiteral("PPPD_STUB_SEGUNDOS"), QStringLiteral("6"));
+    e.insert(QStringLiteral("PPPD_STUB_LOG"), Ruta("stub.log"));
+    e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true\ntelvora.ras.debug=true"));
+    return e;
+}
+
+QString TestE2ERas::Exporta(const QString &clave)
+{
+    QProcess reg;
+    reg.setProcessEnvironment(Entorno());
+    reg.start(QStringLiteral(TELVORA_REG), clave.isEmpty() ? QStringList{QStringLiteral("export")}
+                                                            : QStringList{QStringLiteral("export"), clave});
+    if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reg.readAllStandardOutput());
+}
+
+int TestE2ERas::Pulsa(const QStringList &teclas)
+{
+    QProcess p;
+    p.setProcessEnvironment(Entorno());
+    p.start(QStringLiteral(XPULSA), teclas);
+    return p.waitForFinished(5000) ? p.exitCode() : -1;
+}
+
+bool TestE2ERas::Ventana(const QString &titulo)
+{
+    QProcess p;
+    for (int intento = 0; intento < 5; ++intento) {
+        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
+                                                QStringLiteral("-root"), QStringLiteral("-tree")});
+        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            break;
+    }
+    // Dialogs carry the program's name after their own title.
+    const QRegularExpression linea(QStringLiteral("\"%1( — Telvora)?\": \\(\"telvora32\" \"telvora32\"\\)")
+                                       .arg(QRegularExpression::escape(titulo)));
+    return QString::fromUtf8(p.readAllStandardOutput()).contains(linea);
+}
+
+void TestE2ERas::Foto(const QString &nombre)
+{
+    const QString dir = qEnvironmentVariable("TELVORA_SHOTS");
+    if (dir.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        return;
+    QProcess p;
+    p.setProcessEnvironment(Entorno());
+    p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + nombre});
+    p.waitForFinished(10000);
+}
+
+void TestE2ERas::marcaMideYCuelga()
+{
+    if (Pulsa({}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
+    for (const char *d : {"xdg", "peers", "run"})
+        QVERIFY(QDir().mkpath(Ruta(d)));
+    QFile::setPermissions(Ruta("xdg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto escribe = [](const QString &ruta, const QByteArray &texto) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(texto) == texto.size();
+    };
+    QVERIFY(escribe(Ruta("peers") + QStringLiteral("/Infovía"),
+        "\"/dev/ttyS1\"\n115200\nconnect \"/usr/sbin/chat -v -s '' ATZ OK ATDT055 CONNECT ''\"\nuser \"ana\"\n"
+        "noauth\nplugin passwordfd.so\nlinkname \"Infovía\"\n"));
+    QVERIFY(escribe(Ruta("escenario"), "cae\n"));
+
+    // The sample store, with the dial-up connection chosen last and billing
+    // periods long enough that none rolls over whatever day the test runs.
+    QFile muestra(QStringLiteral(MUESTRA_REG));
+    QVERIFY(muestra.open(QIODevice::ReadOnly));
+    QByteArray reg = muestra.readAll();
+    const QString logs = Ruta("logs");
+    reg.replace("@LOGS@", logs.toUtf8());
+    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+    reg.replace("\"ConexionUltima\"=\"Fax Oficina\"", "\"ConexionUltima\"=\"Infovía\"");
+    // A call of a few seconds is kept.
+    reg.replace("[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\r\n",
+        "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\r\n\"ConTiempoDescartar\"=\"0\"\r\n");
+    reg.replace("[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n",
+        "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n\"ConTiempoDescartar\"=\"0\"\n");
+    QVERIFY(escribe(Ruta("semilla.reg"), reg));
+    QProcess importa;
+    importa.setProcessEnvironment(Entorno());
+    importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), Ruta("semilla.reg")});
+    QVERIFY(importa.waitForFinished(10000));
+    QCOMPARE(importa.exitCode(), 0);
+
+    m_meter.setProcessEnvironment(Entorno());
+    m_meter.setProcessChannelMode(QProcess::SeparateChannels);
+    connect(&m_meter, &QProcess::readyReadStandardError, this, [this] { m_traza += m_meter.readAllStandardError(); });
+    m_meter.start(QStringLiteral(TELVORA32), {});
+    QVERIFY(m_meter.waitForStarted());
+    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Telvora")); }), qPrintable(Traza()));
+    // The entry exists: its row is not greyed, and the button dials.
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Conectar")); }), qPrintable(Traza()));
+    QVERIFY(!Traza().contains(QRegularExpression(QStringLiteral("fila Infovía Infovía\\|.*gris"))));
+    QTest::qWait(500);
+
+    // "Conectar", the logon with the entry's user name; the password typed.
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
+    QTest::qWait(800);
+    QStringList teclas{QStringLiteral("Tab")};
+    for (const char c : Clave)
+        teclas << QString(QLatin1Char(c));
+    QCOMPARE(Pulsa(teclas), 0);
+    Foto(QStringLiteral("telvora-ras-logon.png"));
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Conectando con Infovía")); }), qPrintable(Traza()));
+    Foto(QStringLiteral("telvora-ras-conectando.png"));
+
+    // The progress window follows pppd to the link up, then the next tick
+    // starts the call.
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("estado Conectado\n")); }), qPrintable(Traza()));
+    for (const char *paso : {"estado Abriendo el puerto de comunicaciones...",
+             "estado Tratando de conectarse al dispositivo: /dev/ttyS1, Tipo: modem ...",
+             "estado Conectado al dispositivo: /dev/ttyS1, Tipo: modem",
+             "estado Verificando el nombre de usuario y la contraseña..."})
+        QVERIFY2(Traza().contains(QString::fromUtf8(paso)), paso);
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Desconectar")); }), qPrintable(Traza()));
+    QVERIFY(!Ventana(QStringLiteral("Conectando con Infovía")));
+    Foto(QStringLiteral("telvora-ras-llamada.png"));
+
+    // pppd got the password over its descriptor, not on its command line
+    // or in its environment.
+    QFile stub(Ruta("stub.log"));
+    QVERIFY(stub.open(QIODevice::ReadOnly));
+    const QByteArray dado = stub.readAll();
+    QVERIFY(dado.contains("user=ana\n"));
+    QVERIFY(dado.contains("clave=" + QCryptographicHash::hash(Clave, QCryptographicHash::Sha256).toHex()));
+    const QByteArray pid = QRegularExpression(QStringLiteral("pid=(\\d+)")).match(QString::fromLatin1(dado)).captured(1).toLatin1();
+    for (const char *de : {"cmdline", "environ"}) {
+        QFile f(QStringLiteral("/proc/%1/%2").arg(QString::fromLatin1(pid), QLatin1String(de)));
+        QVERIFY2(f.open(QIODevice::ReadOnly), de);
+        QVERIFY2(!f.readAll().contains(Clave), de);
+    }
+
+    // The stub drops the line: the call ends and is logged.
+    const int desconectar = int(m_traza.lastIndexOf("cmdInicio Desconectar"));
+    QVERIFY2(Espera([&] { return Traza().indexOf(QStringLiteral("cmdInicio Conectar"), desconectar) > 0; }, 20000),
+        qPrintable(Traza()));
+
+    // Again, on a busy line: the states up to the failure, then text 905
+    // with the code and its text; the line is hung up.
+    QVERIFY(escribe(Ruta("escenario"), "ocupado\n"));
+    QTest::qWait(500);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
+    QTest::qWait(800);
+    teclas.removeFirst();
+    QCOMPARE(Pulsa(QStringList{QStringLiteral("Tab")} + teclas), 0);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Acceso telefónico a redes")); }), qPrintable(Traza()));
+    Foto(QStringLiteral("telvora-ras-ocupado.png"));
+    QVERIFY2(Traza().contains(QStringLiteral("aviso Acceso telefónico a redes No es posible establecer la conexión de "
+                                             "Acceso telefónico a redes.\r\nCompruebe la configuración.\r\n\r\n"
+                                             "Error 676: La línea está ocupada.")),
+        qPrintable(Traza()));
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY(Espera([this] { return !Ventana(QStringLiteral("Acceso telefónico a redes")); }));
+
+    m_meter.terminate();
+    QVERIFY(m_meter.waitForFinished(10000));
+    QCOMPARE(m_meter.exitCode(), 0);
+
+    const QString infovia = Exporta(QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Infovía"));
+    QVERIFY2(infovia.contains(QStringLiteral("\"NumeroLlamadas\"=\"10\"")), qPrintable(infovia));
+    QFile log(logs + QStringLiteral("/infovia.LOG"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray lineas = log.readAll();
+    QCOMPARE(lineas.size(), 10 * 81);
+    QVERIFY(lineas.mid(9 * 81).contains("Metropol"));
+
+    // The password is nowhere the program writes or prints.
+    QVERIFY(!Exporta(QString()).contains(QString::fromLatin1(Clave)));
+    QVERIFY(!m_traza.contains(Clave));
+    for (const QString &carpeta : {logs, Ruta("peers"), Ruta("run"), m_dir.path()})
+        for (const QString &n : QDir(carpeta).entryList(QDir::Files)) {
+            QFile f(QDir(carpeta).filePath(n));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(!f.readAll().contains(Clave), qPrintable(f.fileName()));
+        }
+}
+
+QTEST_GUILESS_MAIN(TestE2ERas)
+#include "tst_e2e_ras.moc"
