@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/dialupservice.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -14,12 +16,7 @@
  * `plugin passwordfd.so` (the password comes over a pipe) and `linkname`
  * (the link announces itself in the run folder).
  */
-struct FicheroPeer {
-    QString usuario;
-    QString dispositivo;
-    QString velocidad;
-    QString telefono;
-    bool pulsos = false; ///< the number is dialed by pulses (ATDP)
+struct FicheroPeer : DialUpService::DatosEntrada {
     bool passwordfd = false;
     QString linkname;
 

@@ -4,31 +4,7 @@
 
 #include <QRegularExpression>
 
-namespace {
-
-// Error codes of the dial-up service and what pppd or chat said for them.
-enum : quint32 {
-    PuertoNoEncontrado = 615,
-    EntradaIncorrecta = 625,
-    EntradaSinOpciones = 627,
-    ConexionCerrada = 628,
-    CorteRemoto = 629,
-    ModemNoResponde = 630,
-    CorteUsuario = 631,
-    PuertoOcupado = 633,
-    SinPermiso = 649,
-    ErrorModem = 651,
-    ConexionPerdida = 668,
-    LineaOcupada = 676,
-    SinRespuesta = 678,
-    SinPortadora = 679,
-    SinTono = 680,
-    AutenticacionRechazada = 691,
-    SinPppNucleo = 711,
-    NegociacionFallida = 718,
-};
-
-} // namespace
+using namespace CodigoPppd;
 
 bool LecturaPppd::Pasa(quint32 estado)
 {
@@ -180,10 +156,10 @@ QString TextoErrorPppd(quint32 codigo)
     case PuertoNoEncontrado: return QStringLiteral("No se puede abrir el puerto del módem: el dispositivo no existe.");
     case DialUpService::EntradaNoEncontrada:
         return QStringLiteral("No se encuentra la entrada de la agenda telefónica (/etc/ppp/peers).");
-    case 624:
+    case SinDeposito:
         return QStringLiteral("No hay ningún depósito de contraseñas del escritorio que responda (Secret Service o "
                               "KWallet): la contraseña no se ha guardado.");
-    case 626: return QStringLiteral("No se ha podido escribir la entrada de la agenda telefónica.");
+    case EscrituraFallida: return QStringLiteral("No se ha podido escribir la entrada de la agenda telefónica.");
     case EntradaIncorrecta: return QStringLiteral("pppd no acepta las opciones de la entrada de la agenda telefónica.");
     case EntradaSinOpciones:
         return QStringLiteral("A la entrada le faltan las líneas «plugin passwordfd.so» y «linkname»: ábrala con "
@@ -206,6 +182,7 @@ QString TextoErrorPppd(quint32 codigo)
         return QStringLiteral("Acceso denegado: el nombre de usuario o la contraseña no son válidos.");
     case SinPppNucleo: return QStringLiteral("El núcleo de este sistema no admite PPP.");
     case NegociacionFallida: return QStringLiteral("El equipo remoto no ha completado la negociación PPP.");
+    case ProtocoloNoConfigurado: return QStringLiteral("El protocolo no está configurado en esta conexión.");
     default: return {};
     }
 }

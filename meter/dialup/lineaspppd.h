@@ -3,6 +3,32 @@
 #include <QString>
 #include <QtGlobal>
 
+/// The error codes of the pppd service, in the 600 range as the dial-up
+/// layer expects; TextoErrorPppd() has a text for each.
+namespace CodigoPppd {
+inline constexpr quint32 PuertoNoEncontrado = 615;
+inline constexpr quint32 SinDeposito = 624;        ///< no keyring answers: the password was not saved
+inline constexpr quint32 EntradaIncorrecta = 625;
+inline constexpr quint32 EscrituraFallida = 626;   ///< the peer file could not be written
+inline constexpr quint32 EntradaSinOpciones = 627; ///< no `plugin passwordfd.so` or `linkname`
+inline constexpr quint32 ConexionCerrada = 628;
+inline constexpr quint32 CorteRemoto = 629;
+inline constexpr quint32 ModemNoResponde = 630;
+inline constexpr quint32 CorteUsuario = 631;
+inline constexpr quint32 PuertoOcupado = 633;
+inline constexpr quint32 SinPermiso = 649;
+inline constexpr quint32 ErrorModem = 651;
+inline constexpr quint32 ConexionPerdida = 668;
+inline constexpr quint32 LineaOcupada = 676;
+inline constexpr quint32 SinRespuesta = 678;
+inline constexpr quint32 SinPortadora = 679;
+inline constexpr quint32 SinTono = 680;
+inline constexpr quint32 AutenticacionRechazada = 691;
+inline constexpr quint32 SinPppNucleo = 711;
+inline constexpr quint32 NegociacionFallida = 718;
+inline constexpr quint32 ProtocoloNoConfigurado = 731;
+} // namespace CodigoPppd
+
 /**
  * \brief Follows one dial through the lines pppd and its connect script
  * (chat) print: the dial's state, the device, the interface, the modem's

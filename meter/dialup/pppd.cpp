@@ -30,14 +30,7 @@
 
 namespace {
 
-enum : quint32 {
-    ErrorDesconocido = 628,
-    SinDeposito = 624,
-    EscrituraFallida = 626,
-    EntradaSinOpciones = 627,
-    SinPermiso = 649,
-    ProtocoloNoConfigurado = 731,
-};
+using namespace CodigoPppd;
 
 const QString TipoModem = QStringLiteral("modem");
 
@@ -315,11 +308,7 @@ quint32 PppdDialUpService::LeeEntrada(const QString &nombre, DatosEntrada &d)
     FicheroPeer f;
     if (!LeePeerEntrada(nombre, f))
         return EntradaNoEncontrada;
-    d.dispositivo = f.dispositivo;
-    d.velocidad = f.velocidad;
-    d.telefono = f.telefono;
-    d.pulsos = f.pulsos;
-    d.usuario = f.usuario;
+    d = f;
     d.marcable = f.Marcable();
     return Correcto;
 }
@@ -332,11 +321,7 @@ quint32 PppdDialUpService::EscribeEntrada(const QString &nombre, const DatosEntr
         return EscrituraFallida;
     }
     FicheroPeer f;
-    f.dispositivo = d.dispositivo;
-    f.velocidad = d.velocidad;
-    f.telefono = d.telefono;
-    f.pulsos = d.pulsos;
-    f.usuario = d.usuario;
+    static_cast<DatosEntrada &>(f) = d;
     const QByteArray texto = EscribePeer(nombre, f);
 
     QSaveFile directo(destino);
@@ -386,13 +371,13 @@ quint32 PppdDialUpService::Dial(const Marcado &m, Handle &h)
     // The password travels over a pipe that only pppd's passwordfd reads.
     int tubo[2];
     if (::pipe2(tubo, O_CLOEXEC) != 0)
-        return ErrorDesconocido;
+        return ConexionCerrada;
     const QByteArray clave = m.contrasena.toUtf8();
     const bool escrito = ::write(tubo[1], clave.constData(), size_t(clave.size())) == clave.size();
     ::close(tubo[1]);
     if (!escrito) {
         ::close(tubo[0]);
-        return ErrorDesconocido;
+        return ConexionCerrada;
     }
 
     const QString usuario = m.usuario.isEmpty() ? f.usuario : m.usuario;
@@ -414,7 +399,7 @@ quint32 PppdDialUpService::Dial(const Marcado &m, Handle &h)
     if (!arrancado) {
         const bool permiso = !QFileInfo(m_rutas.pppd).isExecutable();
         delete proceso;
-        return permiso ? SinPermiso : ErrorDesconocido;
+        return permiso ? SinPermiso : ConexionCerrada;
     }
 
     Enlace e;

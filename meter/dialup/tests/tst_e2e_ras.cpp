@@ -5,9 +5,10 @@
 // The password shows up nowhere: not in pppd's command line or environment,
 // the store, the logs, the peer file or what the program prints.
 
+#include "testing/pantallax.h"
+
 #include <QCryptographicHash>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -15,23 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <functional>
-
 namespace {
 
 const QByteArray Clave = "pq7xz3kw";
-
-bool Espera(const std::function<bool()> &condicion, int ms = 15000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -47,58 +34,35 @@ private Q_SLOTS:
 private:
     QProcessEnvironment Entorno() const;
     QString Exporta(const QString &clave);
-    bool Ventana(const QString &titulo);
-    int Pulsa(const QStringList &teclas);
+    bool Ventana(const QString &titulo) const { return m_pantalla.Ventanas(titulo) > 0; }
+    int Pulsa(const QStringList &teclas) const { return m_pantalla.Pulsa(QStringLiteral(XPULSA), teclas); }
     void Foto(const QString &nombre);
     QString Traza() const { return QString::fromUtf8(m_traza); }
     QString Ruta(const char *n) const { return m_dir.filePath(QLatin1String(n)); }
 
     QTemporaryDir m_dir;
-    QByteArray m_display;
-    QProcess m_xvfb, m_wm, m_meter;
+    PantallaX m_pantalla;
+    QProcess m_meter;
     QByteArray m_traza;
 };
 
 void TestE2ERas::initTestCase()
 {
-    for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
-        if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
-    int n = 160;
-    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        ++n;
-    m_display = ":" + QByteArray::number(n);
-    m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QVERIFY(Espera([this] {
-        return QProcess::execute(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)}) == 0;
-    }));
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
-    m_wm.setProcessEnvironment(e);
-    m_wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_wm.waitForStarted());
-    QTest::qWait(500);
+    if (const QString falta = PantallaX::Falta(); !falta.isEmpty())
+        QSKIP(qPrintable(falta));
+    QVERIFY(m_pantalla.Arranca(160));
 }
 
 void TestE2ERas::cleanupTestCase()
 {
-    for (QProcess *p : {&m_meter, &m_wm, &m_xvfb}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(3000)) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
-    }
+    PantallaX::Termina(m_meter);
+    m_pantalla.Para();
 }
 
 QProcessEnvironment TestE2ERas::Entorno() const
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    e.insert(QStringLiteral("DISPLAY"), m_pantalla.Display());
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     e.insert(QStringLiteral("TELVORA_STORE"), Ruta("telvora.sqlite"));
     e.insert(QStringLiteral("HOME"), m_dir.path());
@@ -126,29 +90,6 @@ QString TestE2ERas::Exporta(const QString &clave)
     if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
         return {};
     return QString::fromUtf8(reg.readAllStandardOutput());
-}
-
-int TestE2ERas::Pulsa(const QStringList &teclas)
-{
-    QProcess p;
-    p.setProcessEnvironment(Entorno());
-    p.start(QStringLiteral(XPULSA), teclas);
-    return p.waitForFinished(5000) ? p.exitCode() : -1;
-}
-
-bool TestE2ERas::Ventana(const QString &titulo)
-{
-    QProcess p;
-    for (int intento = 0; intento < 5; ++intento) {
-        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
-                                                QStringLiteral("-root"), QStringLiteral("-tree")});
-        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            break;
-    }
-    // Dialogs carry the program's name after their own title.
-    const QRegularExpression linea(QStringLiteral("\"%1( — Telvora)?\": \\(\"telvora32\" \"telvora32\"\\)")
-                                       .arg(QRegularExpression::escape(titulo)));
-    return QString::fromUtf8(p.readAllStandardOutput()).contains(linea);
 }
 
 void TestE2ERas::Foto(const QString &nombre)

@@ -2,8 +2,9 @@
 // with telvora-reg: the window and its rows, a second start, and a manual
 // call started and stopped from the keyboard, checked in the store and logs.
 
+#include "testing/pantallax.h"
+
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -12,24 +13,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
-
-#include <functional>
-
-namespace {
-
-bool Espera(const std::function<bool()> &condicion, int ms = 10000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!condicion()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
-}
-
-} // namespace
 
 class TestE2ETelvora : public QObject
 {
@@ -44,57 +27,34 @@ private:
     QProcessEnvironment Entorno() const;
     QString Exporta(const QString &clave = {});
     /// Top-level windows of telvora32 with the given title.
-    int Ventanas(const QString &titulo);
+    int Ventanas(const QString &titulo) const { return m_pantalla.Ventanas(titulo); }
     QString Traza() const { return QString::fromUtf8(m_traza); }
     /// A key pressed on the display, as the user's keyboard would.
-    int Pulsa(const QStringList &teclas);
+    int Pulsa(const QStringList &teclas) const { return m_pantalla.Pulsa(QStringLiteral(XPULSA), teclas); }
 
     QTemporaryDir m_dir;
-    QByteArray m_display;
-    QProcess m_xvfb, m_wm, m_meter;
+    PantallaX m_pantalla;
+    QProcess m_meter;
     QByteArray m_traza;
 };
 
 void TestE2ETelvora::initTestCase()
 {
-    for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
-        if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa))));
-    int n = 120;
-    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        ++n;
-    m_display = ":" + QByteArray::number(n);
-    m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"), QStringLiteral("0"),
-                                             QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    QVERIFY(m_xvfb.waitForStarted());
-    QVERIFY(Espera([this] {
-        return QProcess::execute(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)}) == 0;
-    }));
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
-    m_wm.setProcessEnvironment(e);
-    m_wm.start(QStringLiteral("openbox"), {});
-    QVERIFY(m_wm.waitForStarted());
-    QTest::qWait(500);
+    if (const QString falta = PantallaX::Falta(); !falta.isEmpty())
+        QSKIP(qPrintable(falta));
+    QVERIFY(m_pantalla.Arranca(120));
 }
 
 void TestE2ETelvora::cleanupTestCase()
 {
-    for (QProcess *p : {&m_meter, &m_wm, &m_xvfb}) {
-        if (p->state() == QProcess::NotRunning)
-            continue;
-        p->terminate();
-        if (!p->waitForFinished(3000)) {
-            p->kill();
-            p->waitForFinished(3000);
-        }
-    }
+    PantallaX::Termina(m_meter);
+    m_pantalla.Para();
 }
 
 QProcessEnvironment TestE2ETelvora::Entorno() const
 {
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+    e.insert(QStringLiteral("DISPLAY"), m_pantalla.Display());
     e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     e.insert(QStringLiteral("TELVORA_STORE"), m_dir.filePath(QStringLiteral("telvora.sqlite")));
     e.insert(QStringLiteral("HOME"), m_dir.path());
@@ -117,29 +77,6 @@ QString TestE2ETelvora::Exporta(const QString &clave)
     if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
         return {};
     return QString::fromUtf8(reg.readAllStandardOutput());
-}
-
-int TestE2ETelvora::Pulsa(const QStringList &teclas)
-{
-    QProcess p;
-    p.setProcessEnvironment(Entorno());
-    p.start(QStringLiteral(XPULSA), teclas);
-    return p.waitForFinished(5000) ? p.exitCode() : -1;
-}
-
-int TestE2ETelvora::Ventanas(const QString &titulo)
-{
-    QProcess p;
-    // The walk fails when a window goes away under it: read the tree again.
-    for (int intento = 0; intento < 5; ++intento) {
-        p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
-                                                QStringLiteral("-root"), QStringLiteral("-tree")});
-        if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            break;
-    }
-    const QString arbol = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression linea(QStringLiteral("\"%1\": \\(\"telvora32\" \"telvora32\"\\)").arg(QRegularExpression::escape(titulo)));
-    return int(arbol.count(linea));
 }
 
 void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
