@@ -74,8 +74,11 @@ bool NuevaEntradaRAS(QWidget *padre, RASEngine &motor, Prompter &prompter, int p
 
 bool EditaEntradaRAS(QWidget *padre, RASEngine &motor, Prompter &prompter, const QString &nombre, int puertoCOM)
 {
-    if (motor.Entradas().BuscaEntrada(nombre) < 0)
+    if (motor.Entradas().BuscaEntrada(nombre) < 0) {
+        if (!motor.FalloActual())
+            motor.Falla(DialUpService::EntradaNoEncontrada, QStringLiteral("EditEntry Method Failed"));
         return false;
+    }
     frmEntrada d(motor, prompter, nombre, puertoCOM, padre);
     CentraVentana(&d, padre);
     return d.exec() == QDialog::Accepted;

@@ -42,5 +42,6 @@ bool MuestraInfoConexion(EntornoRAS &e);
 
 /// The new-entry dialog; true when an entry was created.
 bool NuevaEntradaRAS(QWidget *padre, RASEngine &motor, Prompter &prompter, int puertoCOM);
-/// The entry dialog on entry \a nombre.
+/// The entry dialog on entry \a nombre; false when it was not saved (an
+/// entry that is gone leaves its failure in the engine).
 bool EditaEntradaRAS(QWidget *padre, RASEngine &motor, Prompter &prompter, const QString &nombre, int puertoCOM);

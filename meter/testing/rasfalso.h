@@ -26,7 +26,7 @@ public:
     };
 
     bool Disponible() const override { return disponible; }
-    QString Aviso() const override { return {}; }
+    QString Aviso() const override { return aviso; }
 
     quint32 EnumEntries(QStringList &nombres, int capacidad) override
     {
@@ -144,6 +144,7 @@ public:
     }
 
     bool disponible = true;
+    QString aviso;
     QStringList entradas;
     QHash<QString, ParametrosEntrada> parametros;
     QHash<quint32, QString> textos;

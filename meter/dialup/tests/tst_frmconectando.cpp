@@ -4,6 +4,7 @@
 #include "base/textos.h"
 #include "connections/conexiones.h"
 #include "dialup/frmconectando.h"
+#include "dialup/frmentrada.h"
 #include "dialup/frminfoconexion.h"
 #include "dialup/frmlogon.h"
 #include "dialup/ordenesras.h"
@@ -12,6 +13,8 @@
 #include "testing/scriptedprompter.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -181,6 +184,42 @@ private Q_SLOTS:
         QVERIFY(m.prompter.preguntas.isEmpty());
         QVERIFY(m.ras.marcados.isEmpty());
         QVERIFY(!MuestraInfoConexion(m.e)); // no connection up
+    }
+
+    void dialogoDeEntrada()
+    {
+        Mundo m;
+        m.ras.entradas = {QStringLiteral("Casa")};
+        frmEntrada w(m.motor, m.prompter, QString(), 2);
+        QCOMPARE(w.cboPuerto->currentText(), QStringLiteral("/dev/ttyS1"));
+        w.show();
+        foto(w, "frmEntrada");
+        // A name already in the phonebook is refused; the service refuses a bad one.
+        w.txtEntrada->setText(QStringLiteral("Casa"));
+        w.Guardar();
+        QCOMPARE(m.prompter.preguntas.size(), 1);
+        QVERIFY(w.isVisible());
+        w.txtEntrada->setText(QStringLiteral("Nueva"));
+        w.txtTelefono->setText(QStringLiteral("908123"));
+        w.optPulsos->setChecked(true);
+        w.txtUsuario->setText(QStringLiteral("ana"));
+        m.ras.errorEscribir = QStringLiteral("/etc/ppp/peers/Nueva: Permiso denegado");
+        w.Guardar();
+        QCOMPARE(m.prompter.preguntas.size(), 2);
+        QVERIFY(m.prompter.preguntas[1].texto.contains(m.ras.errorEscribir));
+        m.ras.errorEscribir.clear();
+        w.Guardar();
+        QVERIFY(!w.isVisible());
+        const DialUpService::DatosEntrada d = m.ras.datos.value(QStringLiteral("Nueva"));
+        QCOMPARE(d.telefono, QStringLiteral("908123"));
+        QVERIFY(d.pulsos);
+        QCOMPARE(d.usuario, QStringLiteral("ana"));
+        QCOMPARE(d.dispositivo, QStringLiteral("/dev/ttyS1"));
+
+        // Editing an entry that is gone reports it.
+        QVERIFY(!EditaEntradaRAS(nullptr, m.motor, m.prompter, QStringLiteral("Borrada"), 2));
+        MuestraErrorRAS(m.motor, m.prompter);
+        QCOMPARE(m.prompter.preguntas.last().titulo, QStringLiteral("Error: 623"));
     }
 
     void informacionSinVelocidad_data()

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -267,6 +268,41 @@ private Q_SLOTS:
         QCOMPARE(s.EnumEntries(nombres, 1000), 0u);
         QCOMPARE(nombres.size(), 303);
         QCOMPARE(nombres.at(2), QStringLiteral("e000"));
+    }
+
+    void servicioDeLaMaquina_data()
+    {
+        QTest::addColumn<QString>("pppd");
+        QTest::addColumn<bool>("disponible");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("runnable") << QStringLiteral(STUB_PPPD) << true << "";
+        QTest::newRow("not the user's to run") << "noejecutable" << false << "adduser";
+        QTest::newRow("missing") << "/nonexistent/pppd" << false << "apt-get install ppp";
+    }
+    void servicioDeLaMaquina()
+    {
+        QFETCH(QString, pppd);
+        QFETCH(bool, disponible);
+        QFETCH(QString, aviso);
+        QTemporaryDir sinPath;
+        if (pppd == QLatin1String("noejecutable")) {
+            pppd = sinPath.filePath(QStringLiteral("pppd"));
+            escribe(pppd, "#!/bin/sh\n");
+            QFile::setPermissions(pppd, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", sinPath.path().toLocal8Bit());
+        qputenv("TELVORA_PPPD", pppd.toLocal8Bit());
+        SecretosFalsos secretos;
+        const std::unique_ptr<DialUpService> s = CreaServicioRAS(secretos);
+        qputenv("PATH", path);
+        qunsetenv("TELVORA_PPPD");
+        if (QFileInfo(QStringLiteral("/usr/sbin/pppd")).exists() || QFileInfo(QStringLiteral("/sbin/pppd")).exists())
+            QSKIP("this machine has a pppd of its own in the system folders");
+        QCOMPARE(s->Disponible(), disponible);
+        QVERIFY2(s->Aviso().contains(aviso), qPrintable(s->Aviso()));
+        if (!disponible)
+            QVERIFY(s->Aviso().contains(QStringLiteral("dip")) || aviso != QLatin1String("adduser"));
     }
 
     void entradaEscritaYLeida()
