@@ -13,6 +13,7 @@
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/textos.h"
+#include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 
@@ -288,8 +289,29 @@ void Aplicacion::InstalaVentanas()
                     m_principal->RefrescaFilaSeleccionada();
             }});
 
+    // The surfaces that stand in for the main window.
+    InstalaOrden(Orden::BarraFlotante, [this] {
+        if (!m_principal)
+            return false;
+        m_principal->BarraFlotante(true);
+        return true;
+    });
+    InstalaOrden(Orden::Bandeja, [this] {
+        if (!m_principal)
+            return false;
+        m_principal->ConMiniIcono(true);
+        return m_principal->ConMiniIcono();
+    });
+
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
+
+    // The tariff editor over the main window.
+    InstalaOrden(Orden::Tarifas, [this] {
+        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(), {}, {},
+            [this](const Configuracion &c) { AplicaConfiguracion(c); }};
+        return AbreTarifas(m_principal.get(), entorno);
+    });
 
     // The connection dialog on the selected row: a stored connection, or
     // one of the two totals records.
@@ -370,6 +392,17 @@ QStringList Aplicacion::EntradasTelefonicas() const
     const QStringList entradas = m_motorRAS->Entradas().ListaEntradas();
     m_motorRAS->OlvidaFallo();
     return entradas;
+}
+
+void Aplicacion::MuestraAyudaContexto(int contexto)
+{
+    if (m_ayudaContexto)
+        m_ayudaContexto(contexto);
+}
+
+void Aplicacion::InstalaAyudaContexto(std::function<void(int)> ayuda)
+{
+    m_ayudaContexto = std::move(ayuda);
 }
 
 void Aplicacion::MarcaConexionRAS()
@@ -461,6 +494,7 @@ void Aplicacion::SalidaPrograma()
     m_saliendo = true;
     if (m_principal) {
         m_principal->TemporizadorTick().stop();
+        m_principal->CierraSuperficies();
         if (m_arrancado)
             m_principal->GuardaGeometria(m_config);
     }

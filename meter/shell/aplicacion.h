@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 
+class CTaskBar;
 class CarrierProbe;
 class Clock;
 class DialUpService;
@@ -169,6 +170,13 @@ public:
 
     /// How the program ends; by default the event loop quits with the code.
     std::function<void(int)> AlTerminar;
+    /// Makes the tray icon; by default the desktop's (tests hand in their own).
+    std::function<std::unique_ptr<CTaskBar>()> FabricaBandeja;
+
+    /// Opens the help topic of context \a contexto as a popup, once the help
+    /// layer is installed; nothing before.
+    void MuestraAyudaContexto(int contexto);
+    void InstalaAyudaContexto(std::function<void(int)> ayuda);
 
 Q_SIGNALS:
     /// The settings in force changed through AplicaConfiguracion().
@@ -214,6 +222,7 @@ private:
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::unique_ptr<struct EntornoRAS> m_entornoRAS;
     std::map<Orden, std::function<bool()>> m_ordenes;
+    std::function<void(int)> m_ayudaContexto;
     int m_intentosFinSesion = 0;
 
     bool m_arrancado = false;

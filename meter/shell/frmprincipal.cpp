@@ -6,6 +6,9 @@
 #include "base/textos.h"
 #include "connections/conexiones.h"
 #include "connections/filasconexiones.h"
+#include "display/ctaskbar.h"
+#include "display/frmbarraflotante.h"
+#include "display/iconobandeja.h"
 #include "metering/ordenesmedicion.h"
 #include "platform/prompter.h"
 #include "ui/ordenes.h"
@@ -113,6 +116,7 @@ frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
     m_disponibles.textoDeshabilitar = TextoRecurso(1008);
 
     CreaMenus();
+    CreaBandeja();
     CreaControles();
     CreaBarraHerramientas();
     CreaBarraEstado();
@@ -138,6 +142,9 @@ frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
 frmPrincipal::~frmPrincipal()
 {
     HiTimer1.stop();
+    DescargaBarra();
+    if (m_medidor)
+        M().Reloj.Canvas(nullptr);
 }
 
 void frmPrincipal::AsignaMedidor(Medidor *medidor)
@@ -146,6 +153,7 @@ void frmPrincipal::AsignaMedidor(Medidor *medidor)
     m_medidor->Reloj.Canvas(lblReloj);
     InstalaOrdenesMedicion(*m_ordenes, *m_medidor);
     ConectaMedidor();
+    m_bandeja->Sigue(*m_medidor);
 }
 
 void frmPrincipal::ConectaMedidor()
@@ -160,6 +168,20 @@ void frmPrincipal::ConectaMedidor()
     });
     connect(&m, &Medidor::panelCambiado, this, &frmPrincipal::PanelEstado);
     connect(&m, &Medidor::luzCambiada, this, &frmPrincipal::LuzEstado);
+    // While the floating bar stands in for the window it shows the same
+    // figures, those the settings choose.
+    connect(&m, &Medidor::panelCambiado, this, [this](int panel, const QString &texto) {
+        if (!m_barra)
+            return;
+        const std::pair<bool, const char *> paneles[] = {
+            {m_config.MuestraSigPaso, "SigPaso"}, {m_config.MuestraPasos, "Pasos"}, {m_config.MuestraCoste, "Coste"}};
+        if (panel >= 1 && panel <= 3 && paneles[panel - 1].first)
+            m_barra->Panel(QLatin1String(paneles[panel - 1].second), texto);
+    });
+    connect(&m, &Medidor::luzCambiada, this, [this](int luz) {
+        if (m_barra)
+            m_barra->Luz(luz);
+    });
     connect(&m, &Medidor::tituloCambiado, this, [this](const QString &texto) {
         if (isMinimized())
             CaptionVentana(texto);
@@ -169,6 +191,10 @@ void frmPrincipal::ConectaMedidor()
     connect(&m, &Medidor::llamadaTerminada, this, &frmPrincipal::ActualizaListaConexiones);
     connect(&m, &Medidor::esperaCambiada, this, &frmPrincipal::CursorEspera);
     connect(&m, &Medidor::ventanaPedida, this, [this](bool minimizada) {
+        if (!minimizada && m_barra) {
+            BarraFlotante(false);
+            return;
+        }
         if (!isVisible())
             AbreVentana();
         if (minimizada)
@@ -266,19 +292,23 @@ void frmPrincipal::CreaMenus()
     connect(mnuEliminar, &QAction::triggered, this, &frmPrincipal::Eliminar);
     connect(mnuPropiedades, &QAction::triggered, this, &frmPrincipal::Propiedades);
 
-    // The tray menu's mode and metering entries: the same commands with the
-    // tray's captions; the tray icon shows this menu.
-    mnuMiniIconoModo = new QMenu(QStringLiteral("Modo"), this);
-    mnuMiniIconoModo->setObjectName(QStringLiteral("mnuMiniIconoModo"));
-    auto variante = [this](QMenu *menu, const char *de, const char *nombre, const QString &texto) {
-        QAction *a = m_ordenes->Variante(QLatin1String(de), QLatin1String(nombre), texto);
-        menu->addAction(a);
-        return a;
+    m_ordenes->Declara(QStringLiteral("mnuMiniIconoDeshabilitar"), TextoRecurso(1008));
+}
+
+void frmPrincipal::CreaBandeja()
+{
+    IconoBandeja::Acciones a;
+    a.abrir = [this] { AbreDesdeBandeja(); };
+    a.conectar = [this] {
+        SeleccionaUltimaConexion();
+        Conectar();
     };
-    mnuMiniIconoModoATR = variante(mnuMiniIconoModo, "mnuModoATR", "mnuMiniIconoModoATR", QStringLiteral("Acceso telefonico a redes"));
-    mnuMiniIconoModoBBS = variante(mnuMiniIconoModo, "mnuModoBBS", "mnuMiniIconoModoBBS", QStringLiteral("BBS"));
-    mnuMiniIconoModoManual = variante(mnuMiniIconoModo, "mnuModoManual", "mnuMiniIconoModoManual", QStringLiteral("Manual"));
-    mnuMiniIconoDeshabilitar = m_ordenes->Declara(QStringLiteral("mnuMiniIconoDeshabilitar"), TextoRecurso(1008));
+    a.cerrar = [this] { PideCierre(OrigenCierre::Bandeja); };
+    a.textoInicio = [this] { return cmdInicio->text(); };
+    a.inicioHabilitado = [this] { return cmdInicio->isEnabled(); };
+    a.conexionActual = [this] { return m_app.Conexiones().ConexionActual.Nombre; };
+    std::unique_ptr<CTaskBar> taskbar = m_app.FabricaBandeja ? m_app.FabricaBandeja() : std::make_unique<CTaskBar>();
+    m_bandeja = new IconoBandeja(*m_ordenes, std::move(a), std::move(taskbar), this);
 }
 
 void frmPrincipal::CreaBarraHerramientas()
@@ -970,7 +1000,6 @@ void frmPrincipal::AplicaDisponibilidad(const Disponibilidad &d)
     mnuConfiguracion->setEnabled(d.comandos && Disponible(Orden::Opciones));
     mnuTarifas->setEnabled(d.comandos && Disponible(Orden::Tarifas));
     mnuModo->menuAction()->setEnabled(d.comandos);
-    mnuMiniIconoModo->menuAction()->setEnabled(d.comandos);
     cboConexiones->setEnabled(d.comandos && !m_actualGris);
     ActualizaBotonPropiedades();
 }
@@ -1027,6 +1056,104 @@ void frmPrincipal::CursorEspera(bool espera)
         QGuiApplication::restoreOverrideCursor();
 }
 
+// --- Floating bar and tray icon -----------------------------------------------------------------
+
+void frmPrincipal::BarraFlotante(bool activo)
+{
+    if (activo == bool(m_barra))
+        return;
+    if (activo) {
+        const RegistroConexiones &reg = m_app.Conexiones();
+        m_barra = std::make_unique<frmBarraFlotante>(m_config, lblReloj->ColorFondo(), lblReloj->ColorDigitos(),
+            reg.ConexionActual.Tarifa, reg.ConexionActual.Nombre, m_paneles[4]->property("luz").toInt());
+        m_barra->Reloj()->setText(lblReloj->text());
+        connect(m_barra.get(), &frmBarraFlotante::restaurarPedido, this, [this] { BarraFlotante(false); });
+        connect(m_barra.get(), &frmBarraFlotante::cerrarPedido, this, [this] {
+            if (ConMiniIcono())
+                m_barra->hide();
+            else
+                BarraFlotante(false);
+        });
+        connect(m_barra.get(), &frmBarraFlotante::siempreVisibleCambiado, this,
+            [this](bool v) { m_config.SiempreVisibleBarraFlotante = v; });
+        connect(m_barra.get(), &frmBarraFlotante::ayudaPedida, this,
+            [this](int contexto) { m_app.MuestraAyudaContexto(contexto); });
+        m_barra->show();
+        if (m_config.MuestraPasos)
+            m_barra->Panel(QStringLiteral("Pasos"), m_paneles[1]->text());
+        if (m_config.MuestraCoste)
+            m_barra->Panel(QStringLiteral("Coste"), m_paneles[2]->text());
+        if (m_config.MuestraSigPaso)
+            m_barra->Panel(QStringLiteral("SigPaso"), m_medidor ? M().TextoSigPaso : m_paneles[0]->text());
+        m_barra->SiempreVisible(m_config.SiempreVisibleBarraFlotante);
+        hide();
+        if (m_medidor) {
+            M().RelojVisible = true;
+            M().Reloj.Canvas(m_barra->Reloj());
+        }
+        return;
+    }
+    DescargaBarra();
+    if (isMinimized())
+        showNormal();
+    AbreVentana();
+    if (m_medidor) {
+        M().Reloj.Canvas(lblReloj);
+        M().RelojVisible = true;
+    }
+}
+
+void frmPrincipal::DescargaBarra()
+{
+    if (!m_barra)
+        return;
+    const QPoint p = m_barra->PosicionTwips();
+    m_config.LeftBF = p.x();
+    m_config.TopBF = p.y();
+    if (m_medidor && M().Reloj.Canvas() == m_barra->Reloj())
+        M().Reloj.Canvas(lblReloj);
+    m_barra->SoloOcultarAlCerrar(false);
+    m_barra->close();
+    // The request to leave may come from inside the bar's own handlers.
+    m_barra.release()->deleteLater();
+}
+
+void frmPrincipal::ConMiniIcono(bool activo)
+{
+    m_bandeja->ConMiniIcono(activo);
+    if (m_bandeja->ConMiniIcono())
+        LuzEstado(0);
+}
+
+bool frmPrincipal::ConMiniIcono() const
+{
+    return m_bandeja->ConMiniIcono();
+}
+
+bool frmPrincipal::BandejaActiva() const
+{
+    return ConMiniIcono();
+}
+
+void frmPrincipal::AbreDesdeBandeja()
+{
+    if (m_barra) {
+        m_barra->show();
+        m_barra->raise();
+        m_barra->activateWindow();
+        return;
+    }
+    AbreVentana();
+    SeleccionaUltimaConexion();
+}
+
+void frmPrincipal::CierraSuperficies()
+{
+    DescargaBarra();
+    if (m_bandeja->ConMiniIcono())
+        m_bandeja->ConMiniIcono(false);
+}
+
 // --- Window events -----------------------------------------------------------------------------
 
 void frmPrincipal::PideCierre(OrigenCierre origen)
@@ -1071,14 +1198,30 @@ void frmPrincipal::AlMinimizar()
     M().ReiniciaInformacion();
     M().ActualizaInformacion();
     // The floating bar keeps the clock on screen while the window is away.
-    M().RelojVisible = m_config.BarraFlotanteAlMinimizar && Disponible(Orden::BarraFlotante);
+    M().RelojVisible = m_config.BarraFlotanteAlMinimizar;
+    // Once the minimising is over: the window is hidden as the bar comes up.
     if (M().RelojVisible)
-        m_app.Ejecuta(Orden::BarraFlotante);
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                BarraFlotante(true);
+        });
 }
 
 void frmPrincipal::AlRestaurar()
 {
     setWindowTitle(Aplicacion::Titulo() + QLatin1Char(' '));
+    // While the floating bar stands in for the window, the window goes away
+    // again and the bar comes up.
+    if (m_barra) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_barra)
+                return;
+            hide();
+            m_barra->show();
+            m_barra->raise();
+        });
+        return;
+    }
     if (m_siempreVisible)
         SiempreEncima(this, true);
     M().RelojVisible = isVisible();
@@ -1098,8 +1241,9 @@ void frmPrincipal::showEvent(QShowEvent *e)
 void frmPrincipal::hideEvent(QHideEvent *e)
 {
     QMainWindow::hideEvent(e);
+    // In floating-bar mode the bar shows the clock instead.
     if (m_medidor && !e->spontaneous())
-        M().RelojVisible = false;
+        M().RelojVisible = m_barra != nullptr;
 }
 
 void frmPrincipal::keyPressEvent(QKeyEvent *e)

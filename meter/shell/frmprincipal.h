@@ -9,9 +9,12 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 class ConjuntoOrdenes;
+class IconoBandeja;
+class frmBarraFlotante;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -107,7 +110,24 @@ public:
     void PideCierre(OrigenCierre origen);
 
     /// The tray icon is shown (the close box then only hides the window).
-    bool BandejaActiva() const { return false; }
+    bool BandejaActiva() const;
+
+    // --- Floating bar and tray icon -----------------------------------------
+    /// Floating-bar mode: on, the bar stands in for the window (which hides)
+    /// and shows the call clock; off, the bar is unloaded (its position kept
+    /// in PosicionBF) and the window comes back.
+    void BarraFlotante(bool activo);
+    bool BarraFlotante() const { return bool(m_barra); }
+    /// The floating bar while the mode is on, else null.
+    frmBarraFlotante *Barra() const { return m_barra.get(); }
+    /// Tray mode: on only where the desktop has a notification area.
+    void ConMiniIcono(bool activo);
+    bool ConMiniIcono() const;
+    IconoBandeja &Bandeja() const { return *m_bandeja; }
+    /// The tray's open command.
+    void AbreDesdeBandeja();
+    /// The program ends: the bar is unloaded and the tray icon removed.
+    void CierraSuperficies();
     /// Rebuilds the list and the connection box from the store.
     void ActualizaListaConexiones();
     /// Brings the window up, restored, raised and active.
@@ -127,6 +147,8 @@ protected:
 
 private:
     void CreaMenus();
+    void CreaBandeja();
+    void DescargaBarra();
     void CreaBarraHerramientas();
     void CreaControles();
     void CreaBarraEstado();
@@ -199,9 +221,9 @@ private:
         *mnuGuardarConfiguracion;
     QAction *mnuTemasAyuda, *mnuBuscarAyuda, *mnuUsoAyuda, *mnuConsejo, *mnuAcercaDe;
     QAction *mnuConectar, *mnuEliminar, *mnuPropiedades;
-    // The tray menu's entries of the shared commands; the tray icon shows them.
-    QMenu *mnuMiniIconoModo;
-    QAction *mnuMiniIconoModoATR, *mnuMiniIconoModoBBS, *mnuMiniIconoModoManual, *mnuMiniIconoDeshabilitar;
+    // The surfaces that stand in for the window.
+    IconoBandeja *m_bandeja = nullptr;
+    std::unique_ptr<frmBarraFlotante> m_barra;
 
     // Toolbar buttons by position.
     QAction *tbrOpciones, *tbrSiempreVisible, *tbrModoATR, *tbrModoBBS, *tbrModoManual, *tbrPropiedades,

@@ -36,9 +36,9 @@ bool SeleccionTramo::CargaTarifaConexion(const QString &tarifa)
     return RefrescaTramoActual();
 }
 
-bool SeleccionTramo::RefrescaTramoActual()
+bool SeleccionTramo::RefrescaTramoActual(bool forzar)
 {
-    return m_tarifas.LeeTramos(m_tarifa, m_tarifas.DiaTarifaHoy(), m_tramosTarifa, false) && SetTramoActual();
+    return m_tarifas.LeeTramos(m_tarifa, m_tarifas.DiaTarifaHoy(), m_tramosTarifa, forzar) && SetTramoActual();
 }
 
 bool SeleccionTramo::SetTramoActual()

@@ -51,8 +51,12 @@ public:
      * (answered by the memo, so no store access but once per date change),
      * then SetTramoActual(). The clock then takes TramoActual().ColorFondo
      * and TramoActual().ColorDigitos.
+     *
+     * With \a forzar the bands are read from the store again: after the
+     * tariff editor has changed them, so that the band in force, the
+     * initial steps of the next call and the clock colours follow at once.
      */
-    bool RefrescaTramoActual();
+    bool RefrescaTramoActual(bool forzar = false);
 
     /**
      * Chooses the band of TramosTarifa that covers the present time and

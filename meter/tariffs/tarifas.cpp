@@ -315,10 +315,19 @@ bool Tarifas::BorraTarifa(const QString &nombre)
 
 bool Tarifas::RenombraTarifa(const QString &anterior, const QString &nuevo)
 {
-    return CopiaTarifa(anterior, nuevo) && BorraTarifa(anterior);
+    if (anterior.compare(nuevo, Qt::CaseInsensitive) != 0 || anterior == nuevo)
+        return CopiaTarifa(anterior, nuevo) && BorraTarifa(anterior);
+    // The store takes both names for one key: copy aside and back.
+    QString aparte;
+    for (int n = 1; aparte.isEmpty() || ExisteTarifa(aparte); ++n)
+        aparte = nuevo + QStringLiteral("~%1").arg(n);
+    return m_store.Lote([&] {
+        return CopiaTarifa(anterior, aparte) && BorraTarifa(anterior) && CopiaTarifa(aparte, nuevo)
+            && BorraTarifa(aparte);
+    });
 }
 
-QString Tarifas::ValidaNombreTarifa(const QString &texto)
+QString Tarifas::ValidaNombreTarifa(const QString &texto, const QString &propio)
 {
     const QString nombre = LimpiaBlancos(texto);
     if (nombre.isEmpty())
@@ -338,7 +347,7 @@ QString Tarifas::ValidaNombreTarifa(const QString &texto)
                 .arg(nombre));
         return QString();
     }
-    if (ExisteTarifa(nombre)) {
+    if (ExisteTarifa(nombre) && (propio.isEmpty() || nombre.compare(propio, Qt::CaseInsensitive) != 0)) {
         Mensaje(m_prompter, TextoRecurso(5019, { QStringLiteral("|1"), nombre }));
         return QString();
     }

@@ -117,8 +117,12 @@ public:
     /// Deletes the tariff with its day types; true when its key is gone.
     bool BorraTarifa(const QString &nombre);
 
-    /// CopiaTarifa() to the new name, then BorraTarifa() of the old; false,
-    /// with the old tariff as it was, when the copy fails.
+    /**
+     * CopiaTarifa() to the new name, then BorraTarifa() of the old; false,
+     * with the old tariff as it was, when the copy fails. A new name that
+     * differs from the old one only in letter case (the same key to the
+     * store) goes through a temporary name, all in one write.
+     */
     bool RenombraTarifa(const QString &anterior, const QString &nuevo);
 
     /**
@@ -126,10 +130,11 @@ public:
      * it is refused. Refused, in this order: an empty text (no message); a
      * text that as a whole reads as a number, such as 123 or 1,5 (text 5018;
      * 2tarifa is accepted); a name holding "\" (a message of its own); the
-     * name of an existing tariff, letter case aside (text 5019). The messages
-     * have an exclamation icon and an OK button.
+     * name of an existing tariff, letter case aside (text 5019), but for
+     * \a propio, the tariff being renamed, whose name may change its letter
+     * case. The messages have an exclamation icon and an OK button.
      */
-    QString ValidaNombreTarifa(const QString &texto);
+    QString ValidaNombreTarifa(const QString &texto, const QString &propio = {});
 
     // --- Bands -----------------------------------------------------------------
 

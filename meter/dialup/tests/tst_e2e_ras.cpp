@@ -5,7 +5,7 @@
 // The password shows up nowhere: not in pppd's command line or environment,
 // the store, the logs, the peer file or what the program prints.
 
-#include "testing/pantallax.h"
+#include "../../testing/escritorio.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -34,41 +34,34 @@ private Q_SLOTS:
 private:
     QProcessEnvironment Entorno() const;
     QString Exporta(const QString &clave);
-    bool Ventana(const QString &titulo) const { return m_pantalla.Ventanas(titulo) > 0; }
-    int Pulsa(const QStringList &teclas) const { return m_pantalla.Pulsa(QStringLiteral(XPULSA), teclas); }
+    bool Ventana(const QString &titulo) const { return m_x.Ventanas(titulo) > 0; }
+    int Pulsa(const QStringList &teclas) const { return EscritorioX::Pulsa(QStringLiteral(XPULSA), Entorno(), teclas); }
     void Foto(const QString &nombre);
     QString Traza() const { return QString::fromUtf8(m_traza); }
     QString Ruta(const char *n) const { return m_dir.filePath(QLatin1String(n)); }
 
     QTemporaryDir m_dir;
-    PantallaX m_pantalla;
+    EscritorioX m_x;
     QProcess m_meter;
     QByteArray m_traza;
 };
 
 void TestE2ERas::initTestCase()
 {
-    if (const QString falta = PantallaX::Falta(); !falta.isEmpty())
+    const QString falta = m_x.Arranca(160);
+    if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
-    QVERIFY(m_pantalla.Arranca(160));
 }
 
 void TestE2ERas::cleanupTestCase()
 {
-    PantallaX::Termina(m_meter);
-    m_pantalla.Para();
+    m_x.Para({&m_meter});
 }
 
 QProcessEnvironment TestE2ERas::Entorno() const
 {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), m_pantalla.Display());
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    e.insert(QStringLiteral("TELVORA_STORE"), Ruta("telvora.sqlite"));
-    e.insert(QStringLiteral("HOME"), m_dir.path());
+    QProcessEnvironment e = m_x.EntornoTelvora(m_dir.path());
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), Ruta("xdg"));
-    e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
-    e.remove(QStringLiteral("LC_ALL"));
     // No session bus: the keyring does not answer, as on a bare desktop.
     e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     e.insert(QStringLiteral("TELVORA_PPPD"), QStringLiteral(STUB_PPPD));

@@ -2,17 +2,15 @@
 // with telvora-reg: the window and its rows, a second start, and a manual
 // call started and stopped from the keyboard, checked in the store and logs.
 
-#include "testing/pantallax.h"
+#include "../../testing/escritorio.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
 class TestE2ETelvora : public QObject
 {
@@ -27,43 +25,32 @@ private:
     QProcessEnvironment Entorno() const;
     QString Exporta(const QString &clave = {});
     /// Top-level windows of telvora32 with the given title.
-    int Ventanas(const QString &titulo) const { return m_pantalla.Ventanas(titulo); }
+    int Ventanas(const QString &titulo) const { return m_x.Ventanas(titulo); }
     QString Traza() const { return QString::fromUtf8(m_traza); }
     /// A key pressed on the display, as the user's keyboard would.
-    int Pulsa(const QStringList &teclas) const { return m_pantalla.Pulsa(QStringLiteral(XPULSA), teclas); }
+    int Pulsa(const QStringList &teclas);
 
     QTemporaryDir m_dir;
-    PantallaX m_pantalla;
+    EscritorioX m_x;
     QProcess m_meter;
     QByteArray m_traza;
 };
 
 void TestE2ETelvora::initTestCase()
 {
-    if (const QString falta = PantallaX::Falta(); !falta.isEmpty())
+    const QString falta = m_x.Arranca(120);
+    if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
-    QVERIFY(m_pantalla.Arranca(120));
 }
 
 void TestE2ETelvora::cleanupTestCase()
 {
-    PantallaX::Termina(m_meter);
-    m_pantalla.Para();
+    m_x.Para({&m_meter});
 }
 
 QProcessEnvironment TestE2ETelvora::Entorno() const
 {
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    e.insert(QStringLiteral("DISPLAY"), m_pantalla.Display());
-    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    e.insert(QStringLiteral("TELVORA_STORE"), m_dir.filePath(QStringLiteral("telvora.sqlite")));
-    e.insert(QStringLiteral("HOME"), m_dir.path());
-    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
-    e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
-    e.remove(QStringLiteral("LC_ALL"));
-    // A dial-up service that is installed (so nothing warns that it is not)
-    // but never dials.
-    e.insert(QStringLiteral("PATH"), m_dir.filePath(QStringLiteral("bin")) + QLatin1Char(':') + e.value(QStringLiteral("PATH")));
+    QProcessEnvironment e = m_x.EntornoTelvora(m_dir.path());
     e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true"));
     return e;
 }
@@ -77,6 +64,11 @@ QString TestE2ETelvora::Exporta(const QString &clave)
     if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
         return {};
     return QString::fromUtf8(reg.readAllStandardOutput());
+}
+
+int TestE2ETelvora::Pulsa(const QStringList &teclas)
+{
+    return EscritorioX::Pulsa(QStringLiteral(XPULSA), Entorno(), teclas);
 }
 
 void TestE2ETelvora::arranqueSegundaCopiaYLlamada()

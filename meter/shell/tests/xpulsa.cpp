@@ -1,10 +1,13 @@
 // xpulsa KEY...: presses and releases each key (an X keysym name such as
-// Return, space or F10) on $DISPLAY through the X server's test extension,
-// as a user's keyboard would. For the end-to-end test and the screenshots.
+// Return, space or F10, or a chord such as Alt_L+o) on $DISPLAY through the
+// X server's test extension, as a user's keyboard would. For the end-to-end
+// tests and the screenshots.
 //
 // The X libraries are loaded at run time, so nothing but the libraries
 // themselves (installed with Xvfb's utilities) is needed to build it.
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QList>
 #include <QLibrary>
 
 #include <cstdio>
@@ -43,14 +46,22 @@ int main(int argc, char *argv[])
     }
     int resultado = 0;
     for (int i = 1; i < argc; ++i) {
-        const unsigned char c = codigo(display, simbolo(argv[i]));
-        if (c == 0) {
-            std::fprintf(stderr, "xpulsa: unknown key %s\n", argv[i]);
-            resultado = 1;
-            continue;
+        // "Alt_L+o": the keys pressed in order and released the other way round.
+        QList<unsigned char> acorde;
+        for (const QByteArray &nombre : QByteArray(argv[i]).split('+')) {
+            const unsigned char c = codigo(display, simbolo(nombre.constData()));
+            if (c == 0) {
+                std::fprintf(stderr, "xpulsa: unknown key %s\n", nombre.constData());
+                resultado = 1;
+                acorde.clear();
+                break;
+            }
+            acorde.append(c);
         }
-        tecla(display, c, 1, 0);
-        tecla(display, c, 0, 0);
+        for (unsigned char c : acorde)
+            tecla(display, c, 1, 0);
+        for (auto c = acorde.crbegin(); c != acorde.crend(); ++c)
+            tecla(display, *c, 0, 0);
     }
     vacia(display);
     cierra(display);

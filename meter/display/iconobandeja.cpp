@@ -1,0 +1,147 @@
+#include "display/iconobandeja.h"
+
+#include "display/ctaskbar.h"
+#include "metering/medidor.h"
+#include "ui/ordenes.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+
+namespace {
+
+QIcon IconoSemaforo(int luz)
+{
+    static const char *const luces[] = { "semaforo0", "semaforo1", "semaforo2" };
+    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(luces[std::clamp(luz, 0, 2)])));
+}
+
+QIcon IconoProhibido()
+{
+    return QIcon(QStringLiteral(":/icons/prohibido.svg"));
+}
+
+} // namespace
+
+IconoBandeja::IconoBandeja(
+    ConjuntoOrdenes &ordenes, Acciones acciones, std::unique_ptr<CTaskBar> taskbar, QWidget *duenio)
+    : QObject(duenio)
+    , m_acciones(std::move(acciones))
+    , m_taskbar(std::move(taskbar))
+{
+    auto entrada = [](QMenu *menu, const QString &texto, const char *nombre) {
+        QAction *a = menu->addAction(texto);
+        a->setObjectName(QLatin1String(nombre));
+        return a;
+    };
+    mnuMiniIcono = new QMenu(duenio);
+    mnuMiniIcono->setObjectName(QStringLiteral("mnuMiniIcono"));
+    mnuMiniIconoAbrir = entrada(mnuMiniIcono, QStringLiteral("Abrir Telvora"), "mnuMiniIconoAbrir");
+    mnuMiniIcono->setDefaultAction(mnuMiniIconoAbrir);
+    mnuMiniIcono->addSeparator();
+    mnuMiniIconoConectar = entrada(mnuMiniIcono, QStringLiteral(" "), "mnuMiniIconoConectar");
+    mnuMiniIcono->addSeparator();
+    mnuMiniIconoModo = mnuMiniIcono->addMenu(QStringLiteral("Modo"));
+    mnuMiniIconoModo->setObjectName(QStringLiteral("mnuMiniIconoModo"));
+    // The same commands as the main window's "&Modo", with the tray's captions.
+    const struct {
+        const char *de, *nombre, *texto;
+    } modos[] = {
+        { "mnuModoATR", "mnuMiniIconoModoATR", "Acceso telefonico a redes" },
+        { "mnuModoBBS", "mnuMiniIconoModoBBS", "BBS" },
+        { "mnuModoManual", "mnuMiniIconoModoManual", "Manual" },
+    };
+    for (const auto &m : modos)
+        mnuMiniIconoModo->addAction(
+            ordenes.Variante(QLatin1String(m.de), QLatin1String(m.nombre), QString::fromUtf8(m.texto)));
+    mnuMiniIcono->addAction(ordenes.Declara(QStringLiteral("mnuMiniIconoDeshabilitar"), QString()));
+    mnuMiniIconoCerrar = entrada(mnuMiniIcono, QStringLiteral("Cerrar"), "mnuMiniIconoCerrar");
+    mnuMiniIcono->addSeparator();
+    mnuMiniIconoCerrarMenu = entrada(mnuMiniIcono, QStringLiteral("Cerrar este Menú"), "mnuMiniIconoCerrarMenu");
+
+    connect(mnuMiniIcono, &QMenu::aboutToShow, this, &IconoBandeja::preparaMenu);
+    connect(mnuMiniIconoAbrir, &QAction::triggered, this, [this] { m_acciones.abrir(); });
+    connect(mnuMiniIconoConectar, &QAction::triggered, this, &IconoBandeja::Conectar);
+    connect(mnuMiniIconoCerrar, &QAction::triggered, this, [this] { m_acciones.cerrar(); });
+    connect(m_taskbar.get(), &CTaskBar::dobleClick, this, &IconoBandeja::DobleClick);
+    connect(m_taskbar.get(), &CTaskBar::menuPedido, this, &IconoBandeja::MenuPedido);
+}
+
+IconoBandeja::~IconoBandeja() = default;
+
+void IconoBandeja::Sigue(Medidor &medidor)
+{
+    connect(&medidor, &Medidor::luzCambiada, this, &IconoBandeja::Semaforo);
+    connect(&medidor, &Medidor::medicionCambiada, this, &IconoBandeja::MedicionHabilitada);
+    connect(&medidor, &Medidor::tituloCambiado, this, &IconoBandeja::TituloEnMiniIcono);
+    connect(&medidor, &Medidor::disponibilidadCambiada, this,
+        [this](const Disponibilidad &d) { mnuMiniIconoModo->menuAction()->setEnabled(d.comandos); });
+}
+
+void IconoBandeja::ConMiniIcono(bool activo)
+{
+    if (activo == m_activo)
+        return;
+    if (activo) {
+        if (!m_taskbar->TieneTaskBar())
+            return;
+        m_taskbar->AddIcon(0, QStringLiteral("Telvora"), IconoSemaforo(0));
+        m_luz = 0;
+        if (!m_habilitada)
+            m_taskbar->ChangeIcon(0, IconoProhibido());
+    } else {
+        m_taskbar->DeleteIcon(0);
+    }
+    m_activo = activo;
+}
+
+void IconoBandeja::Semaforo(int luz)
+{
+    m_luz = std::clamp(luz, 0, 2);
+    if (m_activo)
+        m_taskbar->ChangeIcon(0, IconoSemaforo(m_luz));
+}
+
+void IconoBandeja::MedicionHabilitada(bool habilitada)
+{
+    m_habilitada = habilitada;
+    // Switched on again, the engine shows light 0 itself.
+    if (m_activo && !habilitada)
+        m_taskbar->ChangeIcon(0, IconoProhibido());
+}
+
+void IconoBandeja::TituloEnMiniIcono(const QString &texto)
+{
+    if (m_activo)
+        m_taskbar->ChangeMessage(0, texto);
+}
+
+void IconoBandeja::DobleClick()
+{
+    if (!m_ocupado)
+        m_acciones.abrir();
+}
+
+void IconoBandeja::MenuPedido()
+{
+    if (!m_ocupado)
+        mnuMiniIcono->popup(QCursor::pos());
+}
+
+void IconoBandeja::preparaMenu()
+{
+    mnuMiniIconoConectar->setText(QLatin1Char(' ') + m_acciones.textoInicio() + m_acciones.conexionActual());
+    mnuMiniIconoConectar->setEnabled(m_acciones.inicioHabilitado());
+}
+
+void IconoBandeja::Conectar()
+{
+    if (m_ocupado)
+        return;
+    // The connect command lets events run while it dials: a second request
+    // from the icon meanwhile is ignored.
+    m_ocupado = true;
+    m_acciones.conectar();
+    m_ocupado = false;
+}

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CTaskBar;
+class ConjuntoOrdenes;
+class Medidor;
+class QAction;
+class QMenu;
+class QWidget;
+struct Disponibilidad;
+
+/**
+ * \brief Tray mode: the meter as an icon in the notification area.
+ *
+ * The icon shows the metering state as a traffic light (or the disabled
+ * sign while metering is off), its tooltip repeats the minimised caption,
+ * a double click opens the program and the icon's menu (mnuMiniIcono)
+ * connects, changes the mode, switches metering off and on, or ends the
+ * program. The mode and metering entries are the shared commands; the
+ * rest is asked of the main window through Acciones.
+ */
+class IconoBandeja : public QObject
+{
+    Q_OBJECT
+public:
+    /// What the tray asks of the main window.
+    struct Acciones {
+        /// The open command: the floating bar in floating-bar mode, else the
+        /// main window restored with the current connection selected.
+        std::function<void()> abrir;
+        /// The main window's connect command on the current connection.
+        std::function<void()> conectar;
+        /// "Cerrar": the program ends.
+        std::function<void()> cerrar;
+        /// The start button's caption and whether it is enabled now.
+        std::function<QString()> textoInicio;
+        std::function<bool()> inicioHabilitado;
+        /// The current connection's name.
+        std::function<QString()> conexionActual;
+    };
+
+    /// The menu's entries belong to \a duenio (the main window), with the
+    /// shared commands of \a ordenes; \a taskbar is the icon itself.
+    IconoBandeja(ConjuntoOrdenes &ordenes, Acciones acciones, std::unique_ptr<CTaskBar> taskbar, QWidget *duenio);
+    ~IconoBandeja() override;
+
+    /// Follows the metering engine: light, metering on and off, caption text.
+    void Sigue(Medidor &medidor);
+
+    /// Tray mode on or off; on only where the desktop has a notification
+    /// area. Turning it on twice adds the icon once, off twice removes it once.
+    void ConMiniIcono(bool activo);
+    bool ConMiniIcono() const { return m_activo; }
+
+    /// The icon's picture: traffic light \a luz (0 to 2).
+    void Semaforo(int luz);
+    /// Metering switched off shows the disabled sign; on again, light 0.
+    void MedicionHabilitada(bool habilitada);
+    /// The tooltip, from the minimised caption.
+    void TituloEnMiniIcono(const QString &texto);
+
+    /// The icon's menu, "Abrir Telvora" its default entry.
+    QMenu *Menu() const { return mnuMiniIcono; }
+    /// A connect command from the menu is running: the icon ignores the user.
+    bool Ocupado() const { return m_ocupado; }
+    /// The icon's mouse requests.
+    void DobleClick();
+    void MenuPedido();
+    /// The menu's connect entry, as chosen.
+    void Conectar();
+
+private:
+    void preparaMenu();
+
+    Acciones m_acciones;
+    std::unique_ptr<CTaskBar> m_taskbar;
+    QMenu *mnuMiniIcono;
+    QMenu *mnuMiniIconoModo;
+    QAction *mnuMiniIconoAbrir;
+    QAction *mnuMiniIconoConectar;
+    QAction *mnuMiniIconoCerrar;
+    QAction *mnuMiniIconoCerrarMenu;
+    bool m_activo = false;
+    bool m_ocupado = false;
+    bool m_habilitada = true;
+    int m_luz = 0;
+};

@@ -1,0 +1,138 @@
+#pragma once
+
+// A desktop of its own for the end-to-end tests of the real programs: an
+// Xvfb display on a number nobody uses, with openbox as window manager, the
+// top-level windows found by title, and keys pressed through xpulsa.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <functional>
+
+/// Waits, letting events run, until \a condicion holds; false after \a ms.
+inline bool Espera(const std::function<bool()> &condicion, int ms = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condicion()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+class EscritorioX
+{
+public:
+    ~EscritorioX() { Para(); }
+
+    /// Starts the display from number \a desde up; "" when it runs, else
+    /// why it cannot (a program missing), for QSKIP.
+    QString Arranca(int desde)
+    {
+        for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
+            if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
+                return QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa));
+        int n = desde;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
+            || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+            ++n;
+        m_display = ":" + QByteArray::number(n);
+        m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"),
+                                                 QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                                 QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        if (!m_xvfb.waitForStarted())
+            return QStringLiteral("Xvfb does not start");
+        const bool listo = Espera([this] {
+            QProcess p;
+            p.start(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)});
+            return p.waitForFinished(5000) && p.exitCode() == 0;
+        });
+        if (!listo)
+            return QStringLiteral("Xvfb does not answer");
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        m_wm.setProcessEnvironment(e);
+        m_wm.start(QStringLiteral("openbox"), {});
+        if (!m_wm.waitForStarted())
+            return QStringLiteral("openbox does not start");
+        QTest::qWait(500);
+        return QString();
+    }
+
+    /// Ends \a otros (the programs under test), then the window manager and the display.
+    void Para(std::initializer_list<QProcess *> otros = {})
+    {
+        const auto termina = [](QProcess *p) {
+            if (p->state() == QProcess::NotRunning)
+                return;
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        };
+        for (QProcess *p : otros)
+            termina(p);
+        termina(&m_wm);
+        termina(&m_xvfb);
+    }
+
+    QByteArray Display() const { return m_display; }
+
+    /**
+     * The environment of telvora32 on this display, with its store, home and
+     * run-time folder in \a dir, a Spanish locale, and \a dir's "bin" first
+     * on the PATH (where the tests put a pppd that is installed, so nothing
+     * warns that it is not, but never dials).
+     */
+    QProcessEnvironment EntornoTelvora(const QString &dir) const
+    {
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(m_display));
+        e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        e.insert(QStringLiteral("TELVORA_STORE"), dir + QStringLiteral("/telvora.sqlite"));
+        e.insert(QStringLiteral("HOME"), dir);
+        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir + QStringLiteral("/run"));
+        e.insert(QStringLiteral("LANG"), QStringLiteral("es_ES.UTF-8"));
+        e.remove(QStringLiteral("LC_ALL"));
+        e.insert(QStringLiteral("PATH"), dir + QStringLiteral("/bin:") + e.value(QStringLiteral("PATH")));
+        return e;
+    }
+
+    /// Top-level windows of \a programa whose title is \a titulo (the window
+    /// manager may show the program's name after it).
+    int Ventanas(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const
+    {
+        QProcess p;
+        // The walk fails when a window goes away under it: read the tree again.
+        for (int intento = 0; intento < 5; ++intento) {
+            p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
+                                                    QStringLiteral("-root"), QStringLiteral("-tree")});
+            if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+                break;
+        }
+        const QString arbol = QString::fromUtf8(p.readAllStandardOutput());
+        const QRegularExpression linea(QStringLiteral("\"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
+                                           .arg(QRegularExpression::escape(titulo), programa));
+        return int(arbol.count(linea));
+    }
+
+    /// Presses \a teclas on the display with \a xpulsa, in \a entorno; its exit code.
+    static int Pulsa(const QString &xpulsa, const QProcessEnvironment &entorno, const QStringList &teclas)
+    {
+        QProcess p;
+        p.setProcessEnvironment(entorno);
+        p.start(xpulsa, teclas);
+        return p.waitForFinished(5000) ? p.exitCode() : -1;
+    }
+
+private:
+    QByteArray m_display;
+    QProcess m_xvfb, m_wm;
+};
