@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -25,6 +26,37 @@ double Mediana(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+/// The median cost of one idle tick over rounds of 20,000, checked to touch
+/// neither the store nor the window, printed as \a que. With \a avanza
+/// each tick comes 500 ms after the one before, each round within one
+/// afternoon (a new date reads the new day type's bands once, which is not
+/// the idle path); without, the clock is held still.
+bool MideReposo(Mundo &m, const char *que, bool avanza, const std::function<bool()> &ademas = {})
+{
+    m.olvida();
+    const int vueltas = 31;
+    const int ticks = 20000;
+    std::vector<double> porTick;
+    QElapsedTimer t;
+    for (int v = 0; v < vueltas; ++v) {
+        if (avanza)
+            m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(12, 0)));
+        t.start();
+        for (int i = 0; i < ticks; ++i) {
+            if (avanza)
+                m.clock.advance(500);
+            m.medidor.Tick();
+        }
+        porTick.push_back(double(t.nsecsElapsed()) / ticks / 1000.0);
+    }
+    const double us = Mediana(porTick);
+    const bool ok = us <= 20.0 && m.store.operaciones == 0 && m.vista.registro.isEmpty() && (!ademas || ademas());
+    std::printf(
+        "%-58s %9.3f us   (budget 20 us, no store access: %d accesses, %lld writes to the window)  %s\n",
+        que, us, m.store.operaciones, qlonglong(m.vista.registro.size()), ok ? "ok" : "OVER BUDGET");
+    return ok;
+}
+
 /// Ticks with no call and no change: modem carrier mode without a carrier,
 /// the clock coloured by the band in force.
 bool TickEnReposo()
@@ -33,35 +65,12 @@ bool TickEnReposo()
     m.selecciona(QStringLiteral("Modem"));
     m.medidor.Modo(Medidor::ModoBBS);
     m.avanza(1000); // the clock takes the band's colours once
-    m.olvida();
-
-    const int vueltas = 31;
-    const int ticks = 20000;
-    std::vector<double> porTick;
-    QElapsedTimer t;
-    for (int v = 0; v < vueltas; ++v) {
-        // Each round stays within one afternoon: a new date reads the new
-        // day type's bands once, which is not the idle path.
-        m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(12, 0)));
-        t.start();
-        for (int i = 0; i < ticks; ++i) {
-            m.clock.advance(500);
-            m.medidor.Tick();
-        }
-        porTick.push_back(double(t.nsecsElapsed()) / ticks / 1000.0);
-    }
-    const double us = Mediana(porTick);
-    const bool ok = us <= 20.0 && m.store.operaciones == 0 && m.vista.registro.isEmpty();
-    std::printf(
-        "%-58s %9.3f us   (budget 20 us, no store access: %d accesses, %lld writes to the window)  %s\n",
-        "tick with no call and nothing changing", us, m.store.operaciones, qlonglong(m.vista.registro.size()),
-        ok ? "ok" : "OVER BUDGET");
-    return ok;
+    return MideReposo(m, "tick with no call and nothing changing", true);
 }
 
 /// Ticks in the dial-up mode, the default: with no connection up (nothing
 /// to do), and with one up and its call metered while nothing changes (the
-/// clock held still, no step due).
+/// clock held still, no step due). The probe runs on every tick.
 bool TickATR(bool conectada)
 {
     Mundo m;
@@ -72,30 +81,10 @@ bool TickATR(bool conectada)
     m.avanza(6000);
     if (conectada != m.medidor.RelojEnMarcha)
         return false;
-    m.olvida();
-    const int vueltas = 31;
-    const int ticks = 20000;
-    std::vector<double> porTick;
-    QElapsedTimer t;
-    for (int v = 0; v < vueltas; ++v) {
-        // As above: each round within one afternoon.
-        if (!conectada)
-            m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(12, 0)));
-        t.start();
-        for (int i = 0; i < ticks; ++i) {
-            if (!conectada)
-                m.clock.advance(500);
-            m.medidor.Tick();
-        }
-        porTick.push_back(double(t.nsecsElapsed()) / ticks / 1000.0);
-    }
-    const double us = Mediana(porTick);
-    const bool ok = us <= 20.0 && m.store.operaciones == 0 && m.vista.registro.isEmpty() && m.medidor.RelojEnMarcha == conectada
-        && m.ras.enumeraciones >= vueltas * ticks;
-    std::printf("%-58s %9.3f us   (budget 20 us, no store access: %d accesses, %lld writes to the window)  %s\n",
+    const int antes = m.ras.enumeraciones;
+    return MideReposo(m,
         conectada ? "dial-up mode tick, connection up, nothing changing" : "dial-up mode tick, no connection",
-        us, m.store.operaciones, qlonglong(m.vista.registro.size()), ok ? "ok" : "OVER BUDGET");
-    return ok;
+        !conectada, [&] { return m.medidor.RelojEnMarcha == conectada && m.ras.enumeraciones - antes >= 31 * 20000; });
 }
 
 /// The dial-up mode's probe on the pppd service itself (list, then the
