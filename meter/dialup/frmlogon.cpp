@@ -93,6 +93,8 @@ void frmLogon::Inicia(int indice)
     txtContrasena->setText(e.Password());
     m_entrada = e.EntryName();
     setWindowTitle(TextoRecurso(850, {QStringLiteral("|1"), m_entrada}));
+    // With the user name known, the password is what is left to type.
+    (txtNombre->text().isEmpty() ? txtNombre : txtContrasena)->setFocus();
 }
 
 void frmLogon::Aceptar()

@@ -35,6 +35,8 @@ private:
     QProcessEnvironment Entorno() const;
     QString Exporta(const QString &clave);
     bool Ventana(const QString &titulo) const { return m_x.Ventanas(titulo) > 0; }
+    /// The window manager gave the keyboard to the window titled \a titulo.
+    bool Activa(const QString &titulo) const;
     int Pulsa(const QStringList &teclas) const { return EscritorioX::Pulsa(QStringLiteral(XPULSA), Entorno(), teclas); }
     void Foto(const QString &nombre);
     QString Traza() const { return QString::fromUtf8(m_traza); }
@@ -83,6 +85,19 @@ QString TestE2ERas::Exporta(const QString &clave)
     if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
         return {};
     return QString::fromUtf8(reg.readAllStandardOutput());
+}
+
+bool TestE2ERas::Activa(const QString &titulo) const
+{
+    const auto xprop = [this](const QStringList &argumentos) {
+        QProcess p;
+        p.start(QStringLiteral("xprop"), QStringList{QStringLiteral("-display"), QString::fromLatin1(m_x.Display())} + argumentos);
+        return p.waitForFinished(5000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    const QString activa = xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}).section(QLatin1Char(' '), -1).trimmed();
+    if (!activa.startsWith(QLatin1String("0x")))
+        return false;
+    return xprop({QStringLiteral("-id"), activa, QStringLiteral("_NET_WM_NAME")}).contains(titulo);
 }
 
 void TestE2ERas::Foto(const QString &nombre)
@@ -146,9 +161,9 @@ void TestE2ERas::marcaMideYCuelga()
 
     // "Conectar", the logon with the entry's user name; the password typed.
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
-    QTest::qWait(800);
-    QStringList teclas{QStringLiteral("Tab")};
+    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
+    QTest::qWait(300);
+    QStringList teclas;
     for (const char c : Clave)
         teclas << QString(QLatin1Char(c));
     QCOMPARE(Pulsa(teclas), 0);
@@ -193,10 +208,9 @@ void TestE2ERas::marcaMideYCuelga()
     QVERIFY(escribe(Ruta("escenario"), "ocupado\n"));
     QTest::qWait(500);
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
-    QTest::qWait(800);
-    teclas.removeFirst();
-    QCOMPARE(Pulsa(QStringList{QStringLiteral("Tab")} + teclas), 0);
+    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
+    QTest::qWait(300);
+    QCOMPARE(Pulsa(teclas), 0);
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Acceso telefónico a redes")); }), qPrintable(Traza()));
     Foto(QStringLiteral("telvora-ras-ocupado.png"));
