@@ -80,6 +80,8 @@ frmConectando::frmConectando(EntornoRAS &entorno, DialUpService::Handle marcado,
 frmConectando::~frmConectando()
 {
     Timer1.stop();
+    if (m_cursor)
+        QApplication::restoreOverrideCursor();
 }
 
 void frmConectando::icono(int recurso)
@@ -110,6 +112,9 @@ void frmConectando::showEvent(QShowEvent *e)
     if (Timer1.isActive() || m_cerrando)
         return;
     QApplication::setOverrideCursor(Qt::BusyCursor);
+    m_cursor = true;
+    if (m_entorno.Semaforo)
+        m_entorno.Semaforo(1);
     if (m_entorno.FijaMarcado)
         m_entorno.FijaMarcado(m_marcado);
     Timer1.start();
@@ -123,7 +128,13 @@ void frmConectando::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
-    // The close box is Cancelar, and the window stays until the next tick.
+    // The close box is Cancelar, and the window stays until the next tick;
+    // asked again once the line is hung up (the session ending), it goes.
+    if (m_cancelado) {
+        e->ignore();
+        Tick();
+        return;
+    }
     e->ignore();
     Cancelar();
 }
@@ -162,8 +173,10 @@ void frmConectando::cierra()
 {
     Timer1.stop();
     m_cerrando = true;
-    if (QApplication::overrideCursor())
+    if (m_cursor) {
+        m_cursor = false;
         QApplication::restoreOverrideCursor();
+    }
     done(QDialog::Accepted);
 }
 

@@ -66,4 +66,5 @@ private:
     QString m_textoEstado;
     int m_animacion = 0;
     bool m_conDetalles = false;
+    bool m_cursor = false; ///< the busy pointer is ours to restore
 };

@@ -120,12 +120,16 @@ private Q_SLOTS:
         m.ras.activas = {{7, QStringLiteral("Casa"), 0}};
         frmConectando w(m.e, 7, QStringLiteral("Casa"));
         w.show();
+        QCOMPARE(m.luces, QList<int>{1}); // dialing
         w.close();
         QVERIFY(w.isVisible()); // until the next tick
         QCOMPARE(m.ras.colgadas, QList<DialUpService::Handle>{7});
         QCOMPARE(w.lblEstado->text(), QStringLiteral("Estado: Desconectando..."));
-        w.Tick();
+        // Asked again (the session ending), it goes: the line is already hung up.
+        w.close();
         QVERIFY(!w.isVisible());
+        QCOMPARE(m.ras.colgadas.size(), 1);
+        QCOMPARE(m.luces.last(), 0);
         QVERIFY(m.prompter.preguntas.isEmpty());
     }
 

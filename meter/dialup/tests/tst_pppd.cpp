@@ -325,17 +325,18 @@ private Q_SLOTS:
         QCOMPARE(leido.usuario, d.usuario);
 
         // A folder the user cannot write goes through the elevator; when that
-        // is missing the message names the file.
-        QVERIFY(QFile::setPermissions(otra.path(), QFile::ReadOwner | QFile::ExeOwner));
-        s.Elevador = QStringLiteral("/nonexistent/pkexec");
-        const bool raiz = geteuid() == 0;
-        const quint32 r2 = s.EscribeEntrada(QStringLiteral("Otra"), d, error);
-        QFile::setPermissions(otra.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        if (raiz)
-            QSKIP("root writes any folder: the refused write cannot be shown");
-        QCOMPARE(r2, 626u);
-        QVERIFY2(error.contains(QDir(otra.path()).filePath(QStringLiteral("Otra"))), qPrintable(error));
-        QVERIFY(error.contains(QStringLiteral("/nonexistent/pkexec")));
+        // is missing or refuses, the message names the file. (No one, root
+        // included, creates files in /proc.)
+        const QString rechazada = QStringLiteral("/proc/self/Otra");
+        PppdDialUpService::Rutas enProc = rutas();
+        enProc.peers = QStringLiteral("/proc/self");
+        PppdDialUpService p(enProc, secretos);
+        p.Elevador = QStringLiteral("/nonexistent/pkexec");
+        QCOMPARE(p.EscribeEntrada(QStringLiteral("Otra"), d, error), 626u);
+        QVERIFY2(error.contains(rechazada) && error.contains(QStringLiteral("/nonexistent/pkexec")), qPrintable(error));
+        p.Elevador = QStringLiteral("false");
+        QCOMPARE(p.EscribeEntrada(QStringLiteral("Otra"), d, error), 626u);
+        QVERIFY2(error.contains(rechazada) && error.contains(QStringLiteral("rechazado")), qPrintable(error));
         QCOMPARE(s.EscribeEntrada(QStringLiteral("a/b"), d, error), 626u);
     }
 };
