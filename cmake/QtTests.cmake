@@ -29,3 +29,20 @@ function(add_benchmark name)
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS})
 endfunction()
+
+# add_telvora_e2e_test(NAME SOURCES ...): a test of the real telvora32 on a
+# desktop of its own (Xvfb and openbox, see meter/testing/escritorio.h), told
+# where the program, telvora-reg, xpulsa and the sample store are. It skips
+# itself where Xvfb or openbox is missing.
+function(add_telvora_e2e_test name)
+  cmake_parse_arguments(E "" "" "SOURCES" ${ARGN})
+  add_qt_test(${name} SOURCES ${E_SOURCES} LIBS Qt6::Core)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/meter)
+  target_compile_definitions(${name} PRIVATE
+      MUESTRA_REG="${CMAKE_SOURCE_DIR}/meter/shell/tests/data/muestra.reg"
+      TELVORA32="$<TARGET_FILE:telvora32>"
+      TELVORA_REG="$<TARGET_FILE:telvora-reg>"
+      XPULSA="$<TARGET_FILE:xpulsa>")
+  add_dependencies(${name} telvora32 telvora-reg xpulsa)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120)
+endfunction()

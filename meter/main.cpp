@@ -60,7 +60,9 @@ int main(int argc, char *argv[])
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("telvora32"));
     QApplication::setApplicationDisplayName(Aplicacion::Titulo());
-    QApplication::setDesktopFileName(QStringLiteral("telvora32"));
+    // The menu entry's name; the window class (X11) stays "telvora32", the
+    // application name, which the entry names as its StartupWMClass.
+    QApplication::setDesktopFileName(QStringLiteral("org.telvora.Telvora32"));
     // The program ends through its own exit path, never because its last
     // window was hidden (the tray keeps it running).
     QApplication::setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include "dialogparts.h"
 #include "logprinter.h"
+#include "logview.h"
 #include "monitor.h"
 #include "printpages.h"
 #include "qtprompter.h"
@@ -10,7 +11,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -69,17 +69,14 @@ THistorico::THistorico(Monitor &monitor, QWidget *parent)
     Label1->setPalette(black);
     Label1->setText(ColumnHeader());
 
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new LogView(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
     Memo1->setFont(logFont);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     {
         // Room for a full line (user name included) and twenty lines of calls.
         const QFontMetrics metrics(logFont);
-        const int frame = 2 * (Memo1->frameWidth() + int(Memo1->document()->documentMargin()));
+        const int frame = 2 * (Memo1->frameWidth() + LogView::Margin);
         Memo1->setFixedSize(metrics.horizontalAdvance(QString(70, u'M')) + frame
                                 + Memo1->verticalScrollBar()->sizeHint().width(),
                             metrics.lineSpacing() * 22 + frame);
@@ -87,7 +84,7 @@ THistorico::THistorico(Monitor &monitor, QWidget *parent)
 
     // Line the column header up with the memo's text.
     auto *headerLayout = new QHBoxLayout(Panel2);
-    const int textLeft = Memo1->frameWidth() + int(Memo1->document()->documentMargin());
+    const int textLeft = Memo1->frameWidth() + LogView::Margin;
     headerLayout->setContentsMargins(textLeft, 2, 0, 2);
     headerLayout->addWidget(Label1);
 
@@ -145,6 +142,16 @@ void THistorico::SetPrompter(Prompter *prompter)
     m_prompter = prompter ? prompter : m_ownPrompter.get();
 }
 
+QStringList THistorico::MemoLines() const
+{
+    const LogText &text = Memo1->Text();
+    QStringList lines;
+    lines.reserve(text.LineCount());
+    for (qsizetype i = 0; i < text.LineCount(); ++i)
+        lines << text.Line(i);
+    return lines;
+}
+
 QString THistorico::ColumnHeader()
 {
     return QStringLiteral("Port Call   From       To       Date      Time    User");
@@ -156,10 +163,15 @@ void THistorico::LoadView()
     const bool atEnd = bar->value() == bar->maximum();
     const int position = bar->value();
 
-    m_memoLines = LoadLogLines(m_monitor.LogFilePath());
-    m_statistics = ComputeLogStatistics(m_memoLines);
-    m_memoLines << QStringLiteral(" ") << QStringLiteral(" <EOF>");
-    Memo1->setPlainText(m_memoLines.join(u'\n'));
+    // The memo holds the file's bytes once and decodes the lines in sight:
+    // a large log opens at once, in little more memory than its file.
+    Memo1->Clear(); // the old text goes before the new one comes
+    LogText log;
+    log.Load(m_monitor.LogFilePath());
+    m_statistics = log.Statistics();
+    log.AddLine(QStringLiteral(" "));
+    log.AddLine(QStringLiteral(" <EOF>"));
+    Memo1->SetText(std::move(log));
     SetLabels();
 
     // A reload keeps the reader's place; one who was at the end stays there.
@@ -231,7 +243,7 @@ void THistorico::Button1Click()
     }
     m_prompter->Ask(QStringLiteral(" Old Log File has been Saved as \"Old.txt\"  "),
                     Prompter::Information, Prompter::Ok);
-    Memo1->clear();
+    Memo1->Clear();
     // The end part of a call in progress then lands in the new log with its
     // leading blanks in place of the start part it lacks.
     m_monitor.LineOpen = false;
@@ -253,7 +265,7 @@ void THistorico::Button3Click()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const int copies = m_printer->copyCount();
-    if (PrintLog(*m_printer, BuildPrintPages(m_memoLines, m_statistics), windowTitle()) < copies)
+    if (PrintLog(*m_printer, BuildPrintPages(MemoLines(), m_statistics), windowTitle()) < copies)
         m_prompter->Ask(QStringLiteral(" The Log could not be Printed   "), Prompter::Warning,
                         Prompter::Ok);
 }

@@ -10,7 +10,7 @@
 class Monitor;
 class Prompter;
 class QLabel;
-class QPlainTextEdit;
+class LogView;
 class QPrinter;
 class QPushButton;
 
@@ -38,7 +38,7 @@ public:
     const TLogStatistics &Statistics() const { return m_statistics; }
 
     /// The memo's lines as loaded, the two closing lines included.
-    const QStringList &MemoLines() const { return m_memoLines; }
+    QStringList MemoLines() const;
 
     /// The column header shown above the memo.
     static QString ColumnHeader();
@@ -65,10 +65,9 @@ private:
     std::unique_ptr<QPrinter> m_printer; // kept so the dialog remembers its choices
     bool m_centred = false;
     TLogStatistics m_statistics;
-    QStringList m_memoLines;
 
     QLabel *Label1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    LogView *Memo1 = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label3 = nullptr;
     QLabel *Label4 = nullptr;

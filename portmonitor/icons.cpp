@@ -4,16 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-namespace {
-
-QPixmap draw(MonitorIcon which, int size)
+void PaintMonitorPicture(QPainter &p, MonitorIcon which)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 32.0, size / 32.0);
-
     // A DE-9 serial connector: a trapezoid shell with two rows of pins.
     const bool busy = which != MonitorIcon::Idle;
     QPainterPath shell;
@@ -38,6 +30,18 @@ QPixmap draw(MonitorIcon which, int size)
         p.setBrush(which == MonitorIcon::BusyA ? QColor(40, 220, 40) : QColor(20, 80, 20));
         p.drawEllipse(QPointF(26, 5), 4.5, 4.5);
     }
+}
+
+namespace {
+
+QPixmap draw(MonitorIcon which, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 32.0, size / 32.0);
+    PaintMonitorPicture(p, which);
     return pm;
 }
 

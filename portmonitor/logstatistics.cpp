@@ -1,6 +1,6 @@
 #include "logstatistics.h"
 
-#include "cp1252.h"
+#include "logtext.h"
 
 #include <QFile>
 
@@ -31,60 +31,51 @@ bool ReadField(QStringView field, int &value)
 
 } // namespace
 
-TLogStatistics ComputeLogStatistics(const QStringList &lines)
+void LogStatisticsCounter::Add(QStringView line)
 {
-    TLogStatistics s;
-    qint64 total = 0;
-    for (const QString &line : lines) {
-        // The length column: hours at 41-43 (41 is a blank below 100 hours),
-        // ":" at 44, minutes at 45-46, ":" at 47, seconds at 48-49.
-        if (line.size() < 49 || line[43] != u':' || line[46] != u':')
-            continue;
-        int hours = 0;
-        int minutes = 0;
-        int seconds = 0;
-        const QStringView view(line);
-        if (!ReadField(view.mid(40, 3), hours) || !ReadField(view.mid(44, 2), minutes)
-            || !ReadField(view.mid(47, 2), seconds))
-            continue;
-        const qint64 d = qint64(hours) * 3600 + minutes * 60 + seconds;
-        ++s.Calls;
-        if (d > 3600)
-            ++s.LongCalls;
-        if (d < 120)
-            ++s.ShortCalls;
-        total += d;
-    }
-    s.TotalSeconds = qint32(qMin<qint64>(total, std::numeric_limits<qint32>::max()));
-    s.AverageSeconds = s.Calls > 0 ? qint32(total / s.Calls) : 0;
+    // The length column: hours at 41-43 (41 is a blank below 100 hours),
+    // ":" at 44, minutes at 45-46, ":" at 47, seconds at 48-49.
+    if (line.size() < 49 || line[43] != u':' || line[46] != u':')
+        return;
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    if (!ReadField(line.mid(40, 3), hours) || !ReadField(line.mid(44, 2), minutes)
+        || !ReadField(line.mid(47, 2), seconds))
+        return;
+    const qint64 d = qint64(hours) * 3600 + minutes * 60 + seconds;
+    ++m_sums.Calls;
+    if (d > 3600)
+        ++m_sums.LongCalls;
+    if (d < 120)
+        ++m_sums.ShortCalls;
+    m_total += d;
+}
+
+TLogStatistics LogStatisticsCounter::Result() const
+{
+    TLogStatistics s = m_sums;
+    s.TotalSeconds = qint32(qMin<qint64>(m_total, std::numeric_limits<qint32>::max()));
+    s.AverageSeconds = s.Calls > 0 ? qint32(m_total / s.Calls) : 0;
     s.RestCalls = s.Calls - s.ShortCalls - s.LongCalls;
     return s;
 }
 
+TLogStatistics ComputeLogStatistics(const QStringList &lines)
+{
+    LogStatisticsCounter counter;
+    for (const QString &line : lines)
+        counter.Add(line);
+    return counter.Result();
+}
+
 QStringList LoadLogLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists()) {
-        // NewOnly: never truncate a log that appeared in the meantime.
-        QFile created(path);
-        created.open(QIODevice::WriteOnly | QIODevice::NewOnly);
-        return {};
-    }
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = Cp1252::decode(file.readAll());
+    LogText log;
+    log.Load(path);
     QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines << text.mid(start);
+    lines.reserve(log.LineCount());
+    for (qsizetype i = 0; i < log.LineCount(); ++i)
+        lines << log.Line(i);
     return lines;
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QtGlobal>
 
 /**
@@ -29,9 +30,24 @@ struct TLogStatistics
 TLogStatistics ComputeLogStatistics(const QStringList &lines);
 
 /**
+ * \brief Adds up TLogStatistics one line at a time, for logs read in pieces.
+ */
+class LogStatisticsCounter
+{
+public:
+    void Add(QStringView line);
+    TLogStatistics Result() const;
+
+private:
+    TLogStatistics m_sums; // Calls, ShortCalls, LongCalls
+    qint64 m_total = 0;
+};
+
+/**
  * The lines of the log file at \a path, split as a text view splits them
  * (at CR LF, LF or CR; an unterminated last line is a line of its own),
  * decoded from Windows-1252. A missing file is created empty. A file that
  * exists but cannot be read is left as it is and gives no lines.
  */
 QStringList LoadLogLines(const QString &path);
+

@@ -43,7 +43,11 @@ void watchSignals(TPrincipal &window)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The application name is the window class (X11), which the menu entry
+    // names as its StartupWMClass; the entry's own name ties the windows to
+    // it on Wayland.
     QApplication::setApplicationName(QStringLiteral("OvrelMon"));
+    QApplication::setDesktopFileName(QStringLiteral("org.telvora.OvrelMon"));
     // The main window ends the program itself, after its question.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -139,12 +141,60 @@ TPrincipal::~TPrincipal()
 
 QPoint TPrincipal::WindowPosition() const
 {
-    return pos();
+    // The corner of the whole window, title bar and border included.
+    return frameGeometry().topLeft();
 }
 
 void TPrincipal::MoveWindow(QPoint topLeft)
 {
+    // Top and Left place the whole window, title bar included.
+    QScreen *screen = QGuiApplication::screenAt(topLeft);
+    if (!screen)
+        screen = this->screen();
+    if (screen) {
+        // Keep the title bar on the screen, and as much of the window as fits.
+        const QRect area = screen->availableGeometry();
+        const QSize size = frameGeometry().size().expandedTo(sizeHint());
+        topLeft.setX(qBound(area.left(), topLeft.x(), qMax(area.left(), area.right() + 1 - size.width())));
+        topLeft.setY(qBound(area.top(), topLeft.y(), qMax(area.top(), area.bottom() + 1 - size.height())));
+    }
     move(topLeft);
+    // Until the window manager has framed the window, X11 places the client
+    // area at the point and the title bar above it: put the frame there
+    // once its size is known.
+    m_framePending = !isVisible() || frameGeometry().topLeft() == geometry().topLeft();
+    m_framePosition = topLeft;
+}
+
+void TPrincipal::placeFrame()
+{
+    if (m_framePending && isVisible() && frameGeometry().topLeft() != geometry().topLeft()
+        && frameGeometry().topLeft() != m_framePosition)
+        move(m_framePosition);
+}
+
+void TPrincipal::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // No event says when the window manager has framed the window, and a
+    // move asked while it is still placing the window may be undone: once
+    // the frame is there, keep it at its place for a moment. Without a
+    // window manager no frame comes and there is nothing to put in place.
+    if (m_framePending) {
+        auto *look = new QTimer(this);
+        look->setInterval(20);
+        connect(look, &QTimer::timeout, this, [this, look, tries = 0, framedAt = -1]() mutable {
+            ++tries;
+            if (framedAt < 0 && frameGeometry().topLeft() != geometry().topLeft())
+                framedAt = tries;
+            placeFrame();
+            if ((framedAt >= 0 && tries - framedAt >= 50) || tries >= 500) {
+                m_framePending = false;
+                look->deleteLater();
+            }
+        });
+        look->start();
+    }
 }
 
 void TPrincipal::ShowDisplays(const DisplayTexts &texts)
@@ -189,6 +239,7 @@ void TPrincipal::changeEvent(QEvent *event)
     if (event->type() == QEvent::WindowStateChange) {
         showTitle();
     } else if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_closing) {
+        placeFrame();
         for (QWidget *w : { static_cast<QWidget *>(GroupBox1), static_cast<QWidget *>(GroupBox2),
                  static_cast<QWidget *>(Label2) }) {
             QFont f = w->font();

@@ -48,6 +48,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private Q_SLOTS:
     void Button1Click(); // "&?"
@@ -57,12 +58,15 @@ private Q_SLOTS:
 
 private:
     void showTitle();
+    void placeFrame();
 
     Monitor &m_monitor;
     Prompter &m_prompter;
     QString m_applicationTitle;
     QString m_caption;
     bool m_closing = false;
+    bool m_framePending = false; // the frame is to be put at m_framePosition once known
+    QPoint m_framePosition;
 
     QGroupBox *GroupBox1;
     QLabel *Label1;

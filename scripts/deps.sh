@@ -12,6 +12,7 @@ PACKAGES="
   libxcb1-dev libxcb-res0-dev
   libsqlite3-dev
   xvfb xauth
+  desktop-file-utils appstream
 "
 
 ensure_packages() {

@@ -389,7 +389,19 @@ QString DirPorDefecto()
 
 QString HelpDirPorDefecto()
 {
-    return CarpetaSistema() + QStringLiteral("help/");
+    const QString programa = CarpetaSistema();
+    if (programa.isEmpty())
+        return QStringLiteral("help/");
+    // Run from a build tree (its CMakeCache.txt lies in a folder above the
+    // executable): the help the build made in that tree's help/ folder.
+    for (QDir d(programa);;) {
+        if (d.exists(QStringLiteral("CMakeCache.txt")))
+            return BarraFinal(d.filePath(QStringLiteral("help")));
+        if (!d.cdUp())
+            break;
+    }
+    // Installed: the data folder that lies beside the executable's folder.
+    return BarraFinal(QDir::cleanPath(programa + QStringLiteral(TELVORA_AYUDA_INSTALADA)));
 }
 
 QString LogsDirPorDefecto()

@@ -111,7 +111,9 @@ QString RutaClaveRaiz();
 
 /// `Dir` on a store without it: the executable's folder.
 QString DirPorDefecto();
-/// `HelpDir` on a store without it: the "help/" folder beside the executable.
+/// `HelpDir` on a store without it: the build tree's "help/" folder when the
+/// program runs from its build tree, else the installed help pages in
+/// `<prefix>/share/telvora32/help/`, found from the executable's folder.
 QString HelpDirPorDefecto();
 /// `LogsDir` on a store without it: `$XDG_DATA_HOME/Arvenor/Telvora/Logs/`
 /// (`~/.local/share/...` when XDG_DATA_HOME is unset or empty).

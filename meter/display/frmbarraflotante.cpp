@@ -14,7 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStatusBar>
+#include <QPainter>
 #include <QWindow>
 
 namespace {
@@ -55,26 +55,30 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
     const QSize texto = lblReloj->fontMetrics().size(0, QStringLiteral("00:00:00"));
     lblReloj->setFixedSize(std::max(TwipsX(this, 1095), texto.width() + TwipsX(this, 180)),
         std::max(TwipsY(this, 375), texto.height() + TwipsY(this, 90)));
-    lblReloj->move(0, 0);
+    // An even margin all round: what the bar adds to the clock and the panels.
+    lblReloj->move(TwipsX(this, 45), TwipsY(this, 45));
     lblReloj->installEventFilter(this);
     lblReloj->setCursor(Qt::SizeAllCursor);
 
-    pnlStatus = new QStatusBar(this);
+    // The panels side by side with nothing between them, so the strip is
+    // exactly as wide as the panels shown.
+    pnlStatus = new QWidget(this);
     pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
-    pnlStatus->setSizeGripEnabled(false);
-    pnlStatus->setContentsMargins(0, 0, 0, 0);
-    pnlStatus->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
+    auto *fila = new QHBoxLayout(pnlStatus);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    const Qt::Alignment cifra = Qt::AlignRight | Qt::AlignVCenter;
     if (config.MuestraSigPaso)
-        anadePanel("SigPaso", 530, false, QString());
+        anadePanel("SigPaso", 530, false, Qt::AlignCenter, QString());
     if (config.MuestraPasos)
-        anadePanel("Pasos", 500, false, QString());
+        anadePanel("Pasos", 500, false, cifra, QString());
     if (config.MuestraCoste)
-        anadePanel("Coste", 850, false, QString());
+        anadePanel("Coste", 850, false, cifra, QString());
     if (config.MuestraTarifa)
-        anadePanel("Tarifa", 500, true, tarifa + Relleno);
+        anadePanel("Tarifa", 500, true, Qt::AlignCenter, tarifa + Relleno);
     if (config.MuestraConexion)
-        anadePanel("Conexion", 500, true, conexion + Relleno);
-    anadePanel("Bola", 315, true, QString());
+        anadePanel("Conexion", 500, true, Qt::AlignCenter, conexion + Relleno);
+    anadePanel("Bola", 315, true, Qt::AlignCenter, QString());
     Luz(luz);
 
     // The status bar holds exactly the panels shown; the bar is fitted
@@ -82,11 +86,11 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
     int ancho = 0;
     for (QLabel *p : pnlStatus->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
         ancho += p->minimumWidth();
-    const int alto = pnlStatus->sizeHint().height();
+    const int alto = std::max(pnlStatus->sizeHint().height(), TwipsY(this, 300));
     pnlStatus->setFixedSize(ancho, alto);
     const QSize reloj = lblReloj->size();
     setFixedSize(ancho + reloj.width() + TwipsX(this, 120), reloj.height() + TwipsY(this, 90));
-    pnlStatus->move(reloj.width() + TwipsX(this, 30), std::max(0, (reloj.height() - alto) / 2 - TwipsY(this, 15)));
+    pnlStatus->move(lblReloj->x() + reloj.width() + TwipsX(this, 30), lblReloj->y() + std::max(0, (reloj.height() - alto) / 2));
 
     mnuPUBarraFlotante = new QMenu(this);
     mnuPUBarraFlotante->setObjectName(QStringLiteral("mnuPUBarraFlotante"));
@@ -110,17 +114,31 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
     m_estado = windowState();
 }
 
-void frmBarraFlotante::anadePanel(const char *clave, int anchoMinimo, bool ajustado, const QString &texto)
+void frmBarraFlotante::paintEvent(QPaintEvent *)
+{
+    // The bar has no title bar: a raised edge of its own marks it out.
+    QPainter p(this);
+    const QRect r = rect().adjusted(0, 0, -1, -1);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+void frmBarraFlotante::anadePanel(
+    const char *clave, int anchoMinimo, bool ajustado, Qt::Alignment alineacion, const QString &texto)
 {
     auto *p = new QLabel(texto, pnlStatus);
     p->setObjectName(QLatin1String(clave));
     p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    p->setAlignment(Qt::AlignCenter);
+    p->setAlignment(alineacion);
     int ancho = TwipsX(this, anchoMinimo);
     if (ajustado) // sized to its content, never below its minimum
         ancho = std::max(ancho, p->sizeHint().width() + TwipsX(this, 60));
     p->setFixedWidth(ancho);
-    pnlStatus->addWidget(p);
+    pnlStatus->layout()->addWidget(p);
 }
 
 void frmBarraFlotante::Panel(const QString &clave, const QString &texto)

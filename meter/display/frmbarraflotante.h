@@ -8,7 +8,6 @@ class EtiquetaReloj;
 class QAction;
 class QLabel;
 class QMenu;
-class QStatusBar;
 struct Configuracion;
 
 /**
@@ -71,12 +70,13 @@ protected:
     void keyPressEvent(QKeyEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
     void changeEvent(QEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 
 private:
-    void anadePanel(const char *clave, int anchoMinimo, bool ajustado, const QString &texto);
+    void anadePanel(const char *clave, int anchoMinimo, bool ajustado, Qt::Alignment alineacion, const QString &texto);
 
     EtiquetaReloj *lblReloj;
-    QStatusBar *pnlStatus;
+    QWidget *pnlStatus;
     QMenu *mnuPUBarraFlotante;
     QAction *mnuBarraFlotanteRestaurar;
     QAction *mnuBarraFlotanteCerrar;

@@ -12,6 +12,7 @@
 #include "platform/prompter.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
+#include "base/arranquesesion.h"
 #include "base/textos.h"
 #include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
@@ -172,6 +173,8 @@ void Aplicacion::Arranque()
     resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
+    // Start with the desktop session, or no longer, as the store asks.
+    AplicaArranqueConSesion(m_store, m_config.ClaveRaiz, QCoreApplication::applicationFilePath());
 
     // The main window and the engine it shows.
     m_principal = std::make_unique<frmPrincipal>(*this);
@@ -233,8 +236,12 @@ void Aplicacion::EstadoVentanaInicial()
     if (m_config.WinEstadoInicial == 3) {
         // In the tray once the tray icon can be shown; without it the window
         // opens and its actual state is what the next start uses.
-        if (Disponible(Orden::Bandeja) && Ejecuta(Orden::Bandeja))
+        // The last connection is current whatever the window's state: the
+        // tray's menu offers to start it.
+        if (Disponible(Orden::Bandeja) && Ejecuta(Orden::Bandeja)) {
+            w.SeleccionaUltimaConexion();
             return;
+        }
         w.show();
         m_config.WinEstadoInicial = w.isMinimized() ? 1 : 0;
     } else if (m_config.WinEstadoInicial == 1) {

@@ -175,8 +175,10 @@ void frmPrincipal::ConectaMedidor()
             return;
         const std::pair<bool, const char *> paneles[] = {
             {m_config.MuestraSigPaso, "SigPaso"}, {m_config.MuestraPasos, "Pasos"}, {m_config.MuestraCoste, "Coste"}};
-        if (panel >= 1 && panel <= 3 && paneles[panel - 1].first)
+        if (panel >= 1 && panel <= 3 && paneles[panel - 1].first) {
             m_barra->Panel(QLatin1String(paneles[panel - 1].second), texto);
+            qCDebug(lcPrincipal).noquote() << "barra" << paneles[panel - 1].second << texto.trimmed();
+        }
     });
     connect(&m, &Medidor::luzCambiada, this, [this](int luz) {
         if (m_barra)
@@ -1062,6 +1064,7 @@ void frmPrincipal::BarraFlotante(bool activo)
 {
     if (activo == bool(m_barra))
         return;
+    qCDebug(lcPrincipal) << "barra flotante" << activo;
     if (activo) {
         const RegistroConexiones &reg = m_app.Conexiones();
         m_barra = std::make_unique<frmBarraFlotante>(m_config, lblReloj->ColorFondo(), lblReloj->ColorDigitos(),
@@ -1094,9 +1097,11 @@ void frmPrincipal::BarraFlotante(bool activo)
         return;
     }
     DescargaBarra();
-    if (isMinimized())
-        showNormal();
-    AbreVentana();
+    // The window was hidden while minimised: it comes back in its normal state.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    showNormal();
+    raise();
+    activateWindow();
     if (m_medidor) {
         M().Reloj.Canvas(lblReloj);
         M().RelojVisible = true;

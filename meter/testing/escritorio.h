@@ -4,11 +4,13 @@
 // Xvfb display on a number nobody uses, with openbox as window manager, the
 // top-level windows found by title, and keys pressed through xpulsa.
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTest>
 
 #include <functional>
@@ -31,23 +33,23 @@ class EscritorioX
 public:
     ~EscritorioX() { Para(); }
 
-    /// Starts the display from number \a desde up; "" when it runs, else
-    /// why it cannot (a program missing), for QSKIP.
-    QString Arranca(int desde)
+    /// Starts a display of its own; "" when it runs, else why it cannot (a
+    /// program missing), for QSKIP.
+    QString Arranca()
     {
         for (const char *programa : {"Xvfb", "openbox", "xwininfo", "xdpyinfo"})
             if (QStandardPaths::findExecutable(QLatin1String(programa)).isEmpty())
                 return QStringLiteral("%1 is not installed (./test.sh installs it)").arg(QLatin1String(programa));
-        int n = desde;
-        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n))
-            || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-            ++n;
-        m_display = ":" + QByteArray::number(n);
-        m_xvfb.start(QStringLiteral("Xvfb"), {QString::fromLatin1(m_display), QStringLiteral("-screen"),
+        // Xvfb takes a display number nobody uses and says which, so tests
+        // running side by side never meet on one display.
+        m_xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                                  QStringLiteral("0"), QStringLiteral("1024x768x24"),
                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!m_xvfb.waitForStarted())
             return QStringLiteral("Xvfb does not start");
+        if (!Espera([this] { return m_xvfb.canReadLine(); }))
+            return QStringLiteral("Xvfb does not say its display");
+        m_display = ':' + m_xvfb.readLine().trimmed();
         const bool listo = Espera([this] {
             QProcess p;
             p.start(QStringLiteral("xdpyinfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display)});
@@ -109,18 +111,22 @@ public:
     /// manager may show the program's name after it).
     int Ventanas(const QString &titulo, const QString &programa = QStringLiteral("telvora32")) const
     {
-        QProcess p;
-        // The walk fails when a window goes away under it: read the tree again.
-        for (int intento = 0; intento < 5; ++intento) {
-            p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
-                                                    QStringLiteral("-root"), QStringLiteral("-tree")});
-            if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-                break;
-        }
-        const QString arbol = QString::fromUtf8(p.readAllStandardOutput());
+        const QString arbol = Arbol();
         const QRegularExpression linea(QStringLiteral("\"%1( \u2014 Telvora)?\": \\(\"%2\" \"%2\"\\)")
                                            .arg(QRegularExpression::escape(titulo), programa));
         return int(arbol.count(linea));
+    }
+
+    /// Titles of the top-level windows whose class (the second part of
+    /// WM_CLASS, which menu entries name) is \a clase.
+    QStringList Titulos(const QString &clase) const
+    {
+        const QRegularExpression linea(QStringLiteral("0x[0-9a-f]+ \"([^\"]*)\": \\(\"[^\"]*\" \"%1\"\\)")
+                                           .arg(QRegularExpression::escape(clase)));
+        QStringList titulos;
+        for (auto m = linea.globalMatch(Arbol()); m.hasNext();)
+            titulos << m.next().captured(1);
+        return titulos;
     }
 
     /// Presses \a teclas on the display with \a xpulsa, in \a entorno; its exit code.
@@ -133,6 +139,59 @@ public:
     }
 
 private:
+    /// The display's window tree as xwininfo prints it.
+    QString Arbol() const
+    {
+        QProcess p;
+        // The walk fails when a window goes away under it: read the tree again.
+        for (int intento = 0; intento < 5; ++intento) {
+            p.start(QStringLiteral("xwininfo"), {QStringLiteral("-display"), QString::fromLatin1(m_display),
+                                                    QStringLiteral("-root"), QStringLiteral("-tree")});
+            if (p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+                break;
+        }
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
     QByteArray m_display;
     QProcess m_xvfb, m_wm;
 };
+
+/**
+ * The meter's world in \a dir for an end-to-end test: its run-time folder, a
+ * pppd in dir/bin that is installed (so nothing warns that it is not) but
+ * never dials, and the store seeded through \a telvoraReg, run in \a entorno,
+ * with the sample store \a muestra (its logs in dir/logs, billing periods
+ * long enough that none rolls over whatever day the test runs) followed by
+ * \a mas. Returns "" when all is ready, else what failed.
+ */
+inline QString PreparaMundoTelvora(const QString &dir, const QString &muestra, const QString &telvoraReg,
+    const QProcessEnvironment &entorno, const QByteArray &mas = {})
+{
+    const QString run = dir + QStringLiteral("/run");
+    if (!QDir().mkpath(run) || !QFile::setPermissions(run, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)
+        || !QDir().mkpath(dir + QStringLiteral("/bin")))
+        return QStringLiteral("cannot make the folders in ") + dir;
+    QFile pppd(dir + QStringLiteral("/bin/pppd"));
+    if (!pppd.open(QIODevice::WriteOnly) || pppd.write("#!/bin/sh\nexit 4\n") < 0)
+        return QStringLiteral("cannot write ") + pppd.fileName();
+    pppd.close();
+    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QFile f(muestra);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read ") + muestra;
+    QByteArray reg = f.readAll();
+    reg.replace("@LOGS@", (dir + QStringLiteral("/logs")).toUtf8());
+    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+    reg.append(mas);
+    QProcess importa;
+    importa.setProcessEnvironment(entorno);
+    importa.setProcessChannelMode(QProcess::MergedChannels);
+    importa.start(telvoraReg, {QStringLiteral("import"), QStringLiteral("-")});
+    importa.write(reg);
+    importa.closeWriteChannel();
+    if (!importa.waitForFinished(10000) || importa.exitStatus() != QProcess::NormalExit || importa.exitCode() != 0)
+        return QStringLiteral("telvora-reg import failed: ") + QString::fromUtf8(importa.readAll());
+    return QString();
+}

@@ -1,10 +1,13 @@
-// The port probe's cost per once-a-second tick, averaged over a minute, with
-// the machine's own processes and with 1,000 extra idle processes holding
-// files open. A helper holds the watched pseudo-terminal for part of the
-// minute, so the figures include the searches of /proc that its open and
-// close cause, and the run checks that its call was seen.
+// The port probe's cost per once-a-second tick over a minute, with the
+// machine's own processes and with 1,000 extra idle processes holding files
+// open, while other programs make ten calls a minute on the watched
+// pseudo-terminal: most open and close it, some fork a child that inherits
+// the descriptor and outlives its parent, one duplicates it, one dies by
+// SIGKILL holding it. The figures include whatever work those calls cause
+// the probe, and the run checks that every call was seen.
 //
-// BENCH_PROBE_SECONDS shortens the minute for a quick look.
+// BENCH_PROBE_SECONDS shortens the minute for a quick look (one call in
+// six seconds either way).
 
 #include "linuxportprobe.h"
 #include "../tests/ptyholder.h"
@@ -14,14 +17,17 @@
 #include <QThread>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <dirent.h>
+#include <memory>
 #include <numeric>
 
 namespace {
 
-constexpr double kBudgetUs = 1000.0;
+constexpr double kMeanBudgetUs = 100.0;
+constexpr double kMaxBudgetUs = 1000.0;
+constexpr int kCallEvery = 6; // seconds: ten calls a minute
+constexpr int kCallLength = 3;
 
 QList<pid_t> spawnIdleProcesses(int count)
 {
@@ -61,26 +67,51 @@ int countProcesses()
     return n;
 }
 
+// What the other program does in second `at` of call number `call`, which
+// began in second `from`.
+void act(std::unique_ptr<PtyUser> &user, const QString &device, int call, int from, int at)
+{
+    const int kind = call % 4;
+    if (at == from) {
+        user = std::make_unique<PtyUser>();
+        user->Open(device);
+        if (kind == 3)
+            user->Dup();
+    } else if (at == from + 1 && kind == 1) {
+        user->Fork(); // the parent closes its copy first; the child goes on
+    } else if (at == from + 1 && kind == 3) {
+        user->Close(); // the duplicate still holds the description
+    } else if (at == from + kCallLength) {
+        if (call == 6)
+            user->Kill();
+        else
+            user->Exit();
+        user.reset();
+    }
+}
+
 bool run(const char *title, const QString &device, int seconds)
 {
     LinuxPortProbe probe;
     QElapsedTimer clock;
     clock.start();
-    const bool firstBusy = probe.ProbePort(u'2'); // sets the watch up: one full search
+    bool busy = probe.ProbePort(u'2'); // sets the watch up: one full search
     const double firstUs = clock.nsecsElapsed() / 1000.0;
+    const int searchesAtStart = probe.Searches();
 
-    const int holdFrom = seconds / 6, holdTo = seconds * 2 / 3;
-    std::unique_ptr<Holder> holder;
+    std::unique_ptr<PtyUser> user;
     QList<double> costs;
     int calls = 0;
-    bool busy = firstBusy;
+    int expected = 0;
     QElapsedTimer wall;
     wall.start();
     for (int t = 0; t < seconds; ++t) {
-        if (t == holdFrom)
-            holder = std::make_unique<Holder>(device);
-        if (t == holdTo)
-            holder.reset();
+        const int call = (t - 1) / kCallEvery;
+        const int from = call * kCallEvery + 1;
+        if (t >= 1 && t - from <= kCallLength && from + kCallLength < seconds) {
+            act(user, device, call, from, t);
+            expected += t == from;
+        }
         clock.restart();
         const bool now = probe.ProbePort(u'2');
         costs.append(clock.nsecsElapsed() / 1000.0);
@@ -93,14 +124,18 @@ bool run(const char *title, const QString &device, int seconds)
     }
     std::sort(costs.begin(), costs.end());
     const double mean = std::accumulate(costs.begin(), costs.end(), 0.0) / costs.size();
-    std::printf("%s (%d processes)\n", title, countProcesses());
-    std::printf("  probe per tick, mean over %d ticks: %8.1f us   (budget %.0f us)  %s\n", seconds, mean, kBudgetUs,
-        mean <= kBudgetUs ? "ok" : "OVER BUDGET");
-    std::printf("  median %.1f us, max %.1f us, %d searches of /proc\n", costs.at(costs.size() / 2), costs.last(),
-        probe.Searches());
-    std::printf("  one full search of /proc (what a plain scan would cost each tick): %.1f us\n", firstUs);
-    std::printf("  calls seen: %d of 1 %s\n", calls, calls == 1 && !busy ? "ok" : "MISSED");
-    return mean <= kBudgetUs && calls == 1 && !busy;
+    const double max = costs.last();
+    const int searches = probe.Searches() - searchesAtStart;
+    const bool allSeen = calls == expected && !busy;
+    std::printf("%s (%d processes), %d calls\n", title, countProcesses(), expected);
+    std::printf("  probe per tick, mean over %d ticks: %8.1f us   (budget %.0f us)  %s\n", seconds, mean,
+        kMeanBudgetUs, mean <= kMeanBudgetUs ? "ok" : "OVER BUDGET");
+    std::printf("  probe per tick, max:               %8.1f us   (budget %.0f us)  %s\n", max, kMaxBudgetUs,
+        max <= kMaxBudgetUs ? "ok" : "OVER BUDGET");
+    std::printf("  median %.1f us; %d searches of /proc after the start\n", costs.at(costs.size() / 2), searches);
+    std::printf("  the start, with its one full search of /proc: %.1f us\n", firstUs);
+    std::printf("  calls seen: %d of %d %s\n", calls, expected, allSeen ? "ok" : "MISSED");
+    return mean <= kMeanBudgetUs && max <= kMaxBudgetUs && allSeen;
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "historico.h"
+#include "logview.h"
 #include "logprinter.h"
 #include "monitor.h"
 #include "printpages.h"
@@ -6,6 +7,7 @@
 #include "taboutbox.h"
 #include "thelp.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -55,9 +57,12 @@ QString LabelText(const QWidget &w, const char *name)
     return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 
+// The memo's whole text, as a user selecting all of it copies it.
 QString MemoText(const QWidget &w)
 {
-    return w.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+    auto *memo = w.findChild<LogView *>(QStringLiteral("Memo1"));
+    memo->SelectAll();
+    return memo->SelectedText();
 }
 
 } // namespace
@@ -70,6 +75,7 @@ private Q_SLOTS:
     void init();
     void showsTheLogAndItsStatistics();
     void aMissingLogShowsOnlyTheClosingLines();
+    void memoShowsNoTextCursor();
     void reloadsWhileOpenAndClosesByEscape();
     void newLog_data();
     void newLog();
@@ -122,6 +128,35 @@ void TestHistorico::aMissingLogShowsOnlyTheClosingLines()
     QCOMPARE(LabelText(w, "Label4"), QStringLiteral("Average Call:  00:00:00"));
     QVERIFY(QFile::exists(m_log));
     QCOMPARE(QFileInfo(m_log).size(), 0);
+}
+
+// Nothing can be typed in the memo, so it shows no blinking cursor: with
+// the focus in it, it looks the same from one moment to the next and as it
+// did without the focus.
+void TestHistorico::memoShowsNoTextCursor()
+{
+    QVERIFY(QFile::copy(DataDir + QStringLiteral("log_two_calls.txt"), m_log));
+    THistorico w(*m_monitor);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto *memo = w.findChild<LogView *>(QStringLiteral("Memo1"));
+    w.findChild<QPushButton *>(QStringLiteral("Button2"))->setFocus();
+    const QImage unfocused = memo->viewport()->grab().toImage();
+    w.activateWindow();
+    memo->setFocus();
+    QTRY_VERIFY(memo->hasFocus());
+    const QImage focused = memo->viewport()->grab().toImage();
+    QTest::qWait(QApplication::cursorFlashTime() / 2 + 100);
+    QCOMPARE(memo->viewport()->grab().toImage(), focused);
+    QCOMPARE(focused, unfocused);
+    // The text itself is drawn: its first line is not blank.
+    const QImage firstLine = focused.copy(0, LogView::Margin, focused.width(), memo->fontMetrics().lineSpacing());
+    bool inked = false;
+    for (int x = 0; x < firstLine.width() && !inked; ++x) {
+        for (int y = 0; y < firstLine.height() && !inked; ++y)
+            inked = firstLine.pixel(x, y) != firstLine.pixel(0, 0);
+    }
+    QVERIFY(inked);
 }
 
 void TestHistorico::reloadsWhileOpenAndClosesByEscape()

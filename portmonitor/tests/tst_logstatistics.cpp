@@ -1,4 +1,5 @@
 #include "logstatistics.h"
+#include "logtext.h"
 #include "monitor.h"
 
 #include <QDir>
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void skipsLinesThatDoNotReadCleanly();
     void totalAndAverage();
     void loadsTheLogAsTheViewShowsIt();
+    void splitsLinesAndAddsAfterThem_data();
+    void splitsLinesAndAddsAfterThem();
     void createsAMissingLogEmpty();
 };
 
@@ -129,6 +132,46 @@ void TestLogStatistics::loadsTheLogAsTheViewShowsIt()
     const QStringList two = LoadLogLines(DataDir + QStringLiteral("log_two_calls.txt"));
     QCOMPARE(two.size(), 2);
     QVERIFY2(two[1].endsWith(QStringLiteral("  Jos\u00e9")), qPrintable(two[1]));
+}
+
+// Line ends of every kind, and the window's closing lines added after a
+// last line with or without its end.
+void TestLogStatistics::splitsLinesAndAddsAfterThem_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList closing { QStringLiteral(" "), QStringLiteral(" <EOF>") };
+    QTest::newRow("empty") << QByteArray() << closing;
+    QTest::newRow("CR LF, LF and CR") << QByteArray("a\r\nb\nc\rd\r\n")
+                                      << QStringList { "a", "b", "c", "d" } + closing;
+    QTest::newRow("blank lines") << QByteArray("\r\n\n\r") << QStringList { "", "", "" } + closing;
+    QTest::newRow("unterminated last line") << QByteArray("a\r\n  1     4  10:00:00 ")
+                                            << QStringList { "a", "  1     4  10:00:00 " } + closing;
+    QTest::newRow("ends in a bare CR") << QByteArray("a\r") << QStringList { "a" } + closing;
+    QTest::newRow("Windows-1252") << QByteArray("Jos\xe9 \x80\r\n") << QStringList { "Jos\u00e9 \u20ac" } + closing;
+}
+
+void TestLogStatistics::splitsLinesAndAddsAfterThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Log.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    LogText text;
+    text.Load(file.fileName());
+    text.AddLine(QStringLiteral(" "));
+    text.AddLine(QStringLiteral(" <EOF>"));
+    QStringList got;
+    for (qsizetype i = 0; i < text.LineCount(); ++i)
+        got << text.Line(i);
+    QCOMPARE(got, lines);
+    qsizetype longest = 0;
+    for (const QString &line : lines)
+        longest = qMax(longest, line.size());
+    QCOMPARE(text.LongestLine(), longest);
 }
 
 void TestLogStatistics::createsAMissingLogEmpty()

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void idaYVuelta();
     void grabacionDesactivada();
     void pasosDeOtrasPartes();
+    void ayudaDelArbolCompilado();
 
 private:
     /// Writes \a valores ("Key\Value" -> text) below the root.
@@ -625,6 +626,13 @@ void TestConfiguracion::pasosDeOtrasPartes()
     QVERIFY(m_store->LeeTexto(k, "ConexionUltima", nombre, {}));
     QCOMPARE(nombre, QString("Casa"));
     m_store->CierraClave(k);
+}
+
+void TestConfiguracion::ayudaDelArbolCompilado()
+{
+    // Run from the build tree (as every test is), the help is the tree's own;
+    // installed, the prefix's (checked by the install test).
+    QCOMPARE(HelpDirPorDefecto(), QStringLiteral(TEST_BINARY_DIR "/help/"));
 }
 
 QTEST_GUILESS_MAIN(TestConfiguracion)

@@ -50,7 +50,7 @@ private:
 
 void TestE2ERas::initTestCase()
 {
-    const QString falta = m_x.Arranca(160);
+    const QString falta = m_x.Arranca();
     if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
 }

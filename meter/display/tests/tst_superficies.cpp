@@ -17,7 +17,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -57,7 +56,7 @@ bool MismaImagen(const QIcon &a, const char *nombre)
 QStringList Paneles(const frmBarraFlotante &b)
 {
     QStringList claves;
-    for (const QLabel *p : b.findChild<QStatusBar *>(QStringLiteral("pnlStatus"))->findChildren<QLabel *>(
+    for (const QLabel *p : b.findChild<QWidget *>(QStringLiteral("pnlStatus"))->findChildren<QLabel *>(
              QString(), Qt::FindDirectChildrenOnly))
         claves << p->objectName();
     return claves;
@@ -131,13 +130,15 @@ void TestSuperficies::disposicionBarra()
         QCOMPARE(b.TextoPanel(QStringLiteral("Tarifa")), QStringLiteral("Normal    "));
     // The status bar holds exactly the panels shown; the bar is fitted
     // around the clock and the panels.
-    auto *estado = b.findChild<QStatusBar *>(QStringLiteral("pnlStatus"));
+    auto *estado = b.findChild<QWidget *>(QStringLiteral("pnlStatus"));
     QCOMPARE(estado->width(), ancho);
     const QSize reloj = b.Reloj()->size();
     QCOMPARE(b.width(), ancho + reloj.width() + TwipsX(&b, 120));
     QCOMPARE(b.height(), reloj.height() + TwipsY(&b, 90));
-    QCOMPARE(b.Reloj()->pos(), QPoint(0, 0));
-    QCOMPARE(estado->x(), reloj.width() + TwipsX(&b, 30));
+    // An even margin all round, the panels 30 twips right of the clock.
+    QCOMPARE(b.Reloj()->pos(), QPoint(TwipsX(&b, 45), TwipsY(&b, 45)));
+    QCOMPARE(estado->x(), b.Reloj()->x() + reloj.width() + TwipsX(&b, 30));
+    QCOMPARE(b.width() - estado->geometry().right() - 1, TwipsX(&b, 45));
     QCOMPARE(b.pos(), QPoint(TwipsX(&b, 1500), TwipsY(&b, 3000)));
     QVERIFY(b.windowFlags() & Qt::Tool);
     QVERIFY(b.windowFlags() & Qt::FramelessWindowHint);
@@ -349,6 +350,12 @@ void TestSuperficies::arranqueEnBandeja()
     QVERIFY(!w.W().isVisible());
     QCOMPARE(int(w.app->Config().WinEstadoInicial), 3);
     QVERIFY(w.M().HabilitarControlLlamadas());
+    // The last connection is current: the tray's menu offers to start it.
+    QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
+    QMetaObject::invokeMethod(w.W().Bandeja().Menu(), "aboutToShow");
+    auto *conectar = w.W().findChild<QAction *>(QStringLiteral("mnuMiniIconoConectar"));
+    QVERIFY(conectar->isEnabled());
+    QCOMPARE(conectar->text(), QStringLiteral(" IniciarFax Oficina"));
 }
 
 QTEST_MAIN(TestSuperficies)

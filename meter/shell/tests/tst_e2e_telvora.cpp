@@ -38,7 +38,7 @@ private:
 
 void TestE2ETelvora::initTestCase()
 {
-    const QString falta = m_x.Arranca(120);
+    const QString falta = m_x.Arranca();
     if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
 }
@@ -76,32 +76,11 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     if (Pulsa({}) != 0)
         QSKIP("the X test extension (libXtst) is not available");
 
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("run"))));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("bin"))));
-    QFile pppd(m_dir.filePath(QStringLiteral("bin/pppd")));
-    QVERIFY(pppd.open(QIODevice::WriteOnly));
-    pppd.write("#!/bin/sh\nexit 4\n");
-    pppd.close();
-    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
     // The sample connections, with billing periods long enough that none
     // rolls over whatever day the test runs.
-    QFile muestra(QStringLiteral(MUESTRA_REG));
-    QVERIFY(muestra.open(QIODevice::ReadOnly));
-    QByteArray reg = muestra.readAll();
+    QCOMPARE(PreparaMundoTelvora(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno()),
+        QString());
     const QString logs = m_dir.filePath(QStringLiteral("logs"));
-    reg.replace("@LOGS@", logs.toUtf8());
-    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
-    QFile semilla(m_dir.filePath(QStringLiteral("semilla.reg")));
-    QVERIFY(semilla.open(QIODevice::WriteOnly));
-    semilla.write(reg);
-    semilla.close();
-    QProcess importa;
-    importa.setProcessEnvironment(Entorno());
-    importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), semilla.fileName()});
-    QVERIFY(importa.waitForFinished(10000));
-    QCOMPARE(importa.exitCode(), 0);
 
     // The window appears with its rows.
     m_meter.setProcessEnvironment(Entorno());

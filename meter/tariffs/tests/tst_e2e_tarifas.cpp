@@ -30,7 +30,7 @@ private:
 
 void TestE2ETarifas::initTestCase()
 {
-    const QString falta = m_x.Arranca(140);
+    const QString falta = m_x.Arranca();
     if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
 }
@@ -73,31 +73,10 @@ void TestE2ETarifas::tramoNuevoCobraLaLlamada()
     if (ahora < QTime(0, 2) || ahora > QTime(23, 57))
         QSKIP("too close to midnight for a band of today");
 
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("run"))));
-    QFile::setPermissions(m_dir.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("bin"))));
-    QFile pppd(m_dir.filePath(QStringLiteral("bin/pppd")));
-    QVERIFY(pppd.open(QIODevice::WriteOnly));
-    pppd.write("#!/bin/sh\nexit 4\n");
-    pppd.close();
-    pppd.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
     // The sample store: "Fax Oficina" (manual mode) on the tariff "Metropolitana",
     // one band 00:00-24:00 of 2 initial steps in each day type.
-    QFile muestra(QStringLiteral(MUESTRA_REG));
-    QVERIFY(muestra.open(QIODevice::ReadOnly));
-    QByteArray reg = muestra.readAll();
-    reg.replace("@LOGS@", m_dir.filePath(QStringLiteral("logs")).toUtf8());
-    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
-    QFile semilla(m_dir.filePath(QStringLiteral("semilla.reg")));
-    QVERIFY(semilla.open(QIODevice::WriteOnly));
-    semilla.write(reg);
-    semilla.close();
-    QProcess importa;
-    importa.setProcessEnvironment(Entorno());
-    importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), semilla.fileName()});
-    QVERIFY(importa.waitForFinished(10000));
-    QCOMPARE(importa.exitCode(), 0);
+    QCOMPARE(PreparaMundoTelvora(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno()),
+        QString());
 
     m_meter.setProcessEnvironment(Entorno());
     m_meter.start(QStringLiteral(TELVORA32), {});

@@ -1,0 +1,143 @@
+// The connection list's rules, without a window: which rows it has and in
+// what order, which are greyed, what can be started from a row, and what
+// making a row current or deleting a record does to the register.
+
+#include "connections/filasconexiones.h"
+
+#include "base/sistema.h"
+#include "base/textos.h"
+#include "mundoconexiones.h"
+
+#include <QTest>
+
+class TstFilasConexiones : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void filas();
+    void iniciable_data();
+    void iniciable();
+    void hazActual();
+    void elimina_data();
+    void elimina();
+};
+
+void TstFilasConexiones::filas()
+{
+    MundoConexiones m;
+    m.crea(QStringLiteral("Modem"), TipoBBS);
+    m.crea(QStringLiteral("Infovía"), TipoRAS);
+    m.crea(QStringLiteral("Otra"), TipoRAS);
+    InfoSistema sistema;
+    sistema.RASDisponible = true;
+
+    const QList<FilaConexion> filas = FilasConexiones(m.conexiones, sistema, { QStringLiteral("Infovía") });
+    QStringList claves;
+    for (const FilaConexion &f : filas)
+        claves << f.clave;
+    // The user's connections in the store's order, then the totals and "NC".
+    QCOMPARE(claves,
+        (QStringList { "Infovía", "Modem", "Otra", NombreTotalPeriodo(), NombreTotalHoy(), ClaveNuevaConexion() }));
+    // A dial-up connection without its phonebook entry is greyed.
+    QVERIFY(!filas[0].gris);
+    QVERIFY(!filas[1].gris);
+    QVERIFY(filas[2].gris);
+    QCOMPARE(filas[3].texto, TextoTipoConexion(TipoPeriodo));
+    QCOMPARE(filas[5].texto, QStringLiteral("Nueva Conexión"));
+    QCOMPARE(filas[1].registro.NumeroLlamadas, 12);
+
+    // Without dial-up networking every dial-up row is greyed.
+    sistema.RASDisponible = false;
+    const QList<FilaConexion> sinRas = FilasConexiones(m.conexiones, sistema, { QStringLiteral("Infovía") });
+    QVERIFY(sinRas[0].gris && sinRas[2].gris && !sinRas[1].gris);
+}
+
+void TstFilasConexiones::iniciable_data()
+{
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<bool>("gris");
+    QTest::addColumn<bool>("manual");
+    QTest::addColumn<bool>("marcador");
+    QTest::addColumn<bool>("marcaRas");
+    QTest::addColumn<bool>("iniciable");
+    QTest::newRow("bbs") << "Modem" << int(TipoBBS) << false << true << false << false << true;
+    QTest::newRow("gris") << "Casa" << int(TipoRAS) << true << true << true << true << false;
+    QTest::newRow("total del periodo") << NombreTotalPeriodo() << int(TipoPeriodo) << false << true << true << true << false;
+    QTest::newRow("nueva conexión") << ClaveNuevaConexion() << int(TipoNueva) << false << true << true << true << false;
+    QTest::newRow("voz sin marcador") << "Voz" << int(TipoVoz) << false << true << false << true << false;
+    QTest::newRow("voz con marcador") << "Voz" << int(TipoVoz) << false << true << true << false << true;
+    QTest::newRow("acceso telefónico manual") << "Casa" << int(TipoRAS) << false << true << false << false << true;
+    QTest::newRow("acceso telefónico sin marcado") << "Casa" << int(TipoRAS) << false << false << false << false << false;
+    QTest::newRow("acceso telefónico con marcado") << "Casa" << int(TipoRAS) << false << false << false << true << true;
+}
+
+void TstFilasConexiones::iniciable()
+{
+    QFETCH(QString, clave);
+    QFETCH(int, tipo);
+    QFETCH(bool, gris);
+    QFETCH(bool, manual);
+    QFETCH(bool, marcador);
+    QFETCH(bool, marcaRas);
+    QFETCH(bool, iniciable);
+    CondicionesInicio c;
+    c.modoManual = manual;
+    c.marcadorDisponible = marcador;
+    c.marcaRASDisponible = marcaRas;
+    QCOMPARE(FilaIniciable(clave, tipo, gris, c), iniciable);
+}
+
+void TstFilasConexiones::hazActual()
+{
+    MundoConexiones m;
+    m.crea(QStringLiteral("Modem"), TipoBBS);
+    QVERIFY(HazConexionActual(m.conexiones, m.prompter, QStringLiteral("Modem")));
+    QCOMPARE(m.conexiones.ConexionActual.Nombre, QStringLiteral("Modem"));
+    QVERIFY(m.prompter.preguntas.isEmpty());
+
+    // A record that cannot be loaded leaves the current one as it was, and says so.
+    QVERIFY(!HazConexionActual(m.conexiones, m.prompter, QStringLiteral("No existe")));
+    QCOMPARE(m.conexiones.ConexionActual.Nombre, QStringLiteral("Modem"));
+    QCOMPARE(m.conexiones.ConexionActual.NumeroLlamadas, 12);
+    QCOMPARE(m.prompter.textos(), QStringList { "error en CambiaCaptioncmdInicio" });
+}
+
+void TstFilasConexiones::elimina_data()
+{
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<bool>("borrada");
+    QTest::newRow("sí") << "Modem" << true << true;
+    QTest::newRow("no") << "Modem" << false << false;
+    QTest::newRow("un total no se borra") << NombreTotalPeriodo() << true << false;
+    QTest::newRow("tampoco la nueva") << ClaveNuevaConexion() << true << false;
+}
+
+void TstFilasConexiones::elimina()
+{
+    QFETCH(QString, clave);
+    QFETCH(bool, si);
+    QFETCH(bool, borrada);
+    MundoConexiones m;
+    m.crea(QStringLiteral("Modem"), TipoBBS);
+    QVERIFY(HazConexionActual(m.conexiones, m.prompter, QStringLiteral("Modem")));
+    m.prompter.respuestas = { si ? Prompter::Yes : Prompter::No };
+    const bool existia = m.conexiones.ExisteConexion(clave);
+
+    QCOMPARE(EliminaConexion(m.conexiones, m.prompter, clave), borrada);
+    QCOMPARE(m.conexiones.ExisteConexion(clave), existia && !borrada);
+    if (EsConexionDeUsuario(clave)) {
+        QCOMPARE(m.prompter.textos(), QStringList { TextoRecurso(1006, { QStringLiteral("|1"), clave }) });
+        QCOMPARE(m.prompter.preguntas.first().botonPorDefecto, 1); // "No"
+    } else {
+        QVERIFY(m.prompter.preguntas.isEmpty());
+    }
+    // The current connection loses its name with its record.
+    QCOMPARE(m.conexiones.ConexionActual.Nombre.isEmpty(), borrada);
+}
+
+QTEST_GUILESS_MAIN(TstFilasConexiones)
+#include "tst_filasconexiones.moc"
