@@ -60,27 +60,25 @@ bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor
     return true;
 }
 
-/// Whether an empty stored text is a value to convert (and fail) or
-/// leaves the field as it was (the two period fields).
-enum class Vacio { Falla, Conserva };
+/// Whether an empty stored text is a value to convert (and so take the
+/// default) or leaves the field as it was (the two period fields).
+enum class Vacio { Defecto, Conserva };
 
-/// A whole number value of type T: missing gives \a defecto.
+/// A whole number value of type T: missing, or a text that is not such a
+/// number, gives \a defecto.
 template <typename T>
-bool LeeEnteroDe(
-    KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino, Vacio vacio = Vacio::Falla)
+void LeeEnteroDe(
+    KeyValueStore &store, Key clave, const QString &nombre, T defecto, T &destino, Vacio vacio = Vacio::Defecto)
 {
     QString texto;
     if (!LeeTextoGuardado(store, clave, nombre, texto)) {
         destino = defecto;
-        return true;
+        return;
     }
     if (vacio == Vacio::Conserva && texto.trimmed().isEmpty())
-        return true;
+        return;
     qint64 n = 0;
-    if (!LeeEntero(texto, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n))
-        return false;
-    destino = T(n);
-    return true;
+    destino = LeeEntero(texto, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), n) ? T(n) : defecto;
 }
 
 /// Money as stored: the locale's decimal separator or a point, read whole.
@@ -96,18 +94,18 @@ bool LeeImporte(const QString &texto, float &valor)
     return true;
 }
 
-/// A date value: missing gives \a ahora, an empty text keeps the field.
-bool LeeFechaDe(
+/// A date value: missing, or a text that is no date, gives \a ahora; an
+/// empty text keeps the field.
+void LeeFechaDe(
     KeyValueStore &store, Key clave, const QString &nombre, const QDateTime &ahora, QDateTime &destino)
 {
     QString texto;
     if (!LeeTextoGuardado(store, clave, nombre, texto)) {
         destino = ahora;
-        return true;
+        return;
     }
-    if (texto.trimmed().isEmpty())
-        return true;
-    return LeeFechaHora(texto, destino);
+    if (!texto.trimmed().isEmpty() && !LeeFechaHora(texto, destino))
+        destino = ahora;
 }
 
 /// A stored flag: a number (zero is false) or the words for true and false.
@@ -181,8 +179,10 @@ bool RegistroConexiones::CargaConexion(const QString &nombre, Conexion &registro
     if (!AbreRegistro(nombre, clave))
         return false;
 
-    bool ok = true;
     {
+        // Value by value, as the settings load: a value that does not
+        // convert takes its default and the others still load, so one bad
+        // text never hides a record or keeps it from being metered.
         ClaveAbierta cierre(m_store, clave);
         const QDateTime ahora = m_clock.now();
         QString texto;
@@ -190,45 +190,30 @@ bool RegistroConexiones::CargaConexion(const QString &nombre, Conexion &registro
         registro.FicheroLog
             = LeeTextoGuardado(m_store, clave, QStringLiteral("FicheroLog"), texto) ? texto : QString();
         registro.Gasto = 0;
-        if (LeeTextoGuardado(m_store, clave, QStringLiteral("Gasto"), texto))
-            ok = LeeImporte(texto, registro.Gasto);
-        ok = ok
-            && LeeEnteroDe<qint16>(
-                m_store, clave, QStringLiteral("NumeroLlamadas"), 0, registro.NumeroLlamadas);
-        ok = ok
-            && LeeEnteroDe<quint8>(
-                m_store, clave, QStringLiteral("TipoConexion"), TipoNueva, registro.TipoConexion);
+        if (LeeTextoGuardado(m_store, clave, QStringLiteral("Gasto"), texto) && !LeeImporte(texto, registro.Gasto))
+            registro.Gasto = 0;
+        LeeEnteroDe<qint16>(m_store, clave, QStringLiteral("NumeroLlamadas"), 0, registro.NumeroLlamadas);
+        LeeEnteroDe<quint8>(m_store, clave, QStringLiteral("TipoConexion"), TipoNueva, registro.TipoConexion);
         // The number belongs to voice connections, the tariff to the kinds
         // that are metered; the others never carry one over from the record
         // loaded before.
         registro.NumeroTelefono.clear();
-        if (ok && registro.TipoConexion == TipoVoz)
+        if (registro.TipoConexion == TipoVoz)
             LeeTextoGuardado(m_store, clave, QStringLiteral("NumeroTelefono"), registro.NumeroTelefono);
-        ok = ok
-            && LeeEnteroDe<qint32>(
-                m_store, clave, QStringLiteral("TiempoAcumulado"), 0, registro.TiempoAcumulado);
+        LeeEnteroDe<qint32>(m_store, clave, QStringLiteral("TiempoAcumulado"), 0, registro.TiempoAcumulado);
         registro.Tarifa.clear();
-        if (ok && registro.TipoConexion > TipoHoy)
+        if (registro.TipoConexion > TipoHoy)
             LeeTextoGuardado(m_store, clave, QStringLiteral("Tarifa"), registro.Tarifa);
-        ok = ok
-            && LeeFechaDe(m_store, clave, QStringLiteral("UltimaConexion"), ahora, registro.UltimaConexion);
-        ok = ok && LeeFechaDe(m_store, clave, QStringLiteral("PeriodoInicio"), ahora, registro.PeriodoInicio);
+        LeeFechaDe(m_store, clave, QStringLiteral("UltimaConexion"), ahora, registro.UltimaConexion);
+        LeeFechaDe(m_store, clave, QStringLiteral("PeriodoInicio"), ahora, registro.PeriodoInicio);
         // Without the value a record has always loaded with a period of one quarter.
-        ok = ok
-            && LeeEnteroDe<quint8>(m_store, clave, QStringLiteral("PeriodoDuracion"),
-                quint8(PeriodoTrimestre), registro.PeriodoDuracion, Vacio::Conserva);
-        ok = ok
-            && LeeEnteroDe<qint16>(m_store, clave, QStringLiteral("NumeroPeriodos"), 1,
-                registro.NumeroPeriodos, Vacio::Conserva);
-    }
-    if (!ok) {
-        registro = copia;
-        return false;
+        LeeEnteroDe<quint8>(m_store, clave, QStringLiteral("PeriodoDuracion"), quint8(PeriodoTrimestre),
+            registro.PeriodoDuracion, Vacio::Conserva);
+        LeeEnteroDe<qint16>(
+            m_store, clave, QStringLiteral("NumeroPeriodos"), 1, registro.NumeroPeriodos, Vacio::Conserva);
     }
     registro.Nombre = nombre;
 
-    // The tariff check comes once every value has read, so a record that
-    // does not load never asks about its tariff.
     if (registro.TipoConexion > TipoHoy) {
         bool reemplazada = false;
         bool saliendo = false;

@@ -76,9 +76,10 @@ public:
      * (text 5015), or, when there is none, by the sample tariff after text
      * 5016 (Cancel there ends the program through
      * AccionesAplicacion::SalidaPrograma()); a replaced tariff is written
-     * back. False with \a registro untouched when the subkey does
-     * not open; false with \a registro restored when a value does not
-     * convert or the program is ending.
+     * back. A value that does not convert takes its default as a missing
+     * one does, and the others load. False with \a registro untouched when
+     * the subkey does not open; false with \a registro restored when the
+     * program is ending.
      */
     bool CargaConexion(const QString &nombre, Conexion &registro);
 

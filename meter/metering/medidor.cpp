@@ -395,6 +395,9 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
     actual.Gasto += inicial;
     periodo.Gasto += inicial;
     hoy.Gasto += inicial;
+    // The call, its count and its initial steps are on disk from now on, as
+    // every step after them: a kill before the first further step loses nothing.
+    m_conexiones.GrabaTotales();
 
     // The negotiation time is credited by moving the first deadline back;
     // when that puts it in the past the first tick charges a step at once.
@@ -429,14 +432,16 @@ void Medidor::TerminaControlLlamada()
     const bool descartada = m_config.ConTiempoDescartar
         && DuracionLlamada < qint32(m_config.TiempoDescartar) * 1000 && m_config.Modo != ModoManual
         && tipo != TipoVoz && tipo != TipoFax;
-    if (descartada) {
+    // The totals go to the store before the logs: a log box that waits for
+    // the user (or a program that is ending) must not hold them back.
+    if (descartada)
         m_conexiones.RestauraRespaldos();
-    } else {
+    else
         ImporteLlamada = ImportePasos(PasosLlamada);
-        m_logs.EscribeLineaLog(true, Llamada());
-    }
-    m_logs.CierraLogs();
     m_conexiones.GrabaTotales();
+    if (!descartada)
+        m_logs.EscribeLineaLog(true, Llamada());
+    m_logs.CierraLogs();
     HabilitaComandos(true);
     HandleMarcado = 0;
     Q_EMIT llamadaTerminada();

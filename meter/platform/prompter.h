@@ -25,8 +25,29 @@ public:
 
     virtual ~Prompter() = default;
     /// Shows the message and returns the button pressed. Closing the box
-    /// without a button answers Cancel where there is one, else the only button.
+    /// without a button answers as RespuestaAlCerrar() says. Once
+    /// FinPreguntas() was called no box is shown: that answer comes at once.
     virtual Respuesta Pregunta(const Mensaje &m) = 0;
+
+    /// The answer of a box closed without a button: Cancel, else No, else
+    /// Abort, else its only button.
+    static Respuesta RespuestaAlCerrar(Botones b)
+    {
+        switch (b) {
+        case BotonesOkCancel:
+        case BotonesYesNoCancel:
+        case BotonesRetryCancel: return Cancel;
+        case BotonesYesNo: return No;
+        case BotonesAbortRetryIgnore: return Abort;
+        case BotonesOk: break;
+        }
+        return Ok;
+    }
+
+    /// The program is ending: from now on no box waits for the user, so
+    /// nothing can hold the exit back.
+    void FinPreguntas() { m_sinPreguntas = true; }
+    bool PreguntasTerminadas() const { return m_sinPreguntas; }
 
     /// True while a box or any modal dialog of the meter is open; the metering
     /// tick holds back while it is.
@@ -37,6 +58,7 @@ public:
 
 private:
     int m_modales = 0;
+    bool m_sinPreguntas = false;
 };
 
 /// Marks a modal dialog as open for as long as it lives.

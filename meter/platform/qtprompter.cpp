@@ -58,6 +58,8 @@ QString textoBoton(Prompter::Respuesta r)
 
 Prompter::Respuesta QtPrompter::Pregunta(const Mensaje &m)
 {
+    if (PreguntasTerminadas())
+        return RespuestaAlCerrar(m.botones);
     DialogoModal abierto(*this);
     QMessageBox box(iconoDe(m.icono), m.titulo.isEmpty() ? m_titulo : m.titulo, m.texto,
                     QMessageBox::NoButton, QApplication::activeWindow());
@@ -74,10 +76,5 @@ Prompter::Respuesta QtPrompter::Pregunta(const Mensaje &m)
         box.setDefaultButton(static_cast<QPushButton *>(creados.at(m.botonPorDefecto)));
     box.exec();
     const int i = creados.indexOf(box.clickedButton());
-    if (i >= 0)
-        return botones.at(i).respuesta;
-    for (const auto &b : botones)
-        if (b.respuesta == Cancel)
-            return Cancel;
-    return botones.first().respuesta;
+    return i >= 0 ? botones.at(i).respuesta : RespuestaAlCerrar(m.botones);
 }

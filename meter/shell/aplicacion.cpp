@@ -463,17 +463,24 @@ void Aplicacion::FinSesion()
 {
     if (m_saliendo || m_terminado)
         return;
+    // Nothing may wait for the user from now on, or a box opened while the
+    // call is ended (a log that cannot be written) would hold the exit.
+    m_prompter.FinPreguntas();
     if (!m_principal) {
         // Still starting: nothing of the run to keep yet.
         m_terminado = true;
         Termina(0);
         return;
     }
-    // A box or dialog waiting for the user is answered with its cancel
-    // button first; the exit then goes on from the event loop.
+    // A box or dialog waiting for the user is cancelled first (a message
+    // box answers as closed, whatever its buttons); the exit then goes on
+    // from the event loop, once the code that opened it has returned.
     if (QWidget *modal = QApplication::activeModalWidget(); modal && m_intentosFinSesion < 50) {
         ++m_intentosFinSesion;
-        modal->close();
+        if (auto *dialogo = qobject_cast<QDialog *>(modal))
+            dialogo->reject();
+        else
+            modal->close();
         QTimer::singleShot(0, this, &Aplicacion::FinSesion);
         return;
     }

@@ -159,7 +159,9 @@ public:
      */
     bool PeticionCierre(OrigenCierre origen);
     /// The end of the desktop session (the session manager, or a terminating
-    /// signal): the close request without any question.
+    /// signal): the close request without any question, from inside any box
+    /// or dialog. The open one is cancelled and no further box is shown; a
+    /// call is ended with its totals stored before its logs.
     void FinSesion();
     /// Closes every window but the main one, most recent first, then hides
     /// the main window.

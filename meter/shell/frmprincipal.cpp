@@ -635,10 +635,9 @@ void frmPrincipal::VistaLista(int listView)
 void frmPrincipal::GuardaGeometria(Configuracion &c) const
 {
     const QRect normal = isMaximized() || isFullScreen() ? normalGeometry() : QRect(pos(), size());
-    auto twipsX = [this](int px) { return qRound(px * 1440.0 / logicalDpiX()); };
-    c.Left = twipsX(normal.x());
+    c.Left = PixelesATwipsX(this, normal.x());
     c.Top = PixelesATwipsY(this, normal.y());
-    c.Width = twipsX(normal.width());
+    c.Width = PixelesATwipsX(this, normal.width());
     c.Height = PixelesATwipsY(this, normal.height());
     c.ListView = livConexiones->Vista();
 }

@@ -39,12 +39,14 @@ bool LeeCampo(const QString &campo, qint64 minimo, qint64 maximo, qint64 &valor)
     return true;
 }
 
-template <typename T> void LeeCampoEn(const QStringList &campos, int indice, T &destino)
+/// Field \a indice as a T; a number below \a minimo reads as \a minimo.
+template <typename T>
+void LeeCampoEn(const QStringList &campos, int indice, T &destino, T minimo = std::numeric_limits<T>::min())
 {
     qint64 v = 0;
     if (indice < campos.size()
         && LeeCampo(campos.at(indice), std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v))
-        destino = T(v);
+        destino = T(qMax<qint64>(v, minimo));
 }
 
 /// \a texto with its field number \a indice (from 0) replaced by \a valor;
@@ -105,7 +107,8 @@ Tramo strATramo(const QString &texto)
     const QStringList campos = texto.split(u';').mid(0, CamposTramo);
     LeeCampoEn(campos, 0, t.Inicio);
     LeeCampoEn(campos, 1, t.Final);
-    LeeCampoEn(campos, 2, t.PasosIniciales);
+    // A negative count of initial steps would pay money back: none.
+    LeeCampoEn<qint16>(campos, 2, t.PasosIniciales, 0);
     LeeCampoEn(campos, 3, t.DuracionCiclo);
     LeeCampoEn(campos, 4, t.ColorFondo);
     LeeCampoEn(campos, 5, t.ColorDigitos);

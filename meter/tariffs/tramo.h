@@ -42,7 +42,8 @@ inline constexpr char16_t TramoMuestra[] = u"0;86400;2;180000";
  * [;ColorFondo;ColorDigitos]". Never fails and never shows a message: a
  * field that is empty, missing, not a decimal number ("." as the decimal
  * point, rounded to the nearest whole number) or too large for its field
- * keeps the value of a fresh Tramo. Fields after the sixth are ignored.
+ * keeps the value of a fresh Tramo. A negative PasosIniciales reads as 0.
+ * Fields after the sixth are ignored.
  */
 Tramo strATramo(const QString &texto);
 

@@ -18,6 +18,8 @@ Prompter::Respuesta RespuestaPorDefecto(const Prompter::Mensaje &m)
 
 Prompter::Respuesta ScriptedPrompter::Pregunta(const Mensaje &m)
 {
+    if (PreguntasTerminadas())
+        return RespuestaAlCerrar(m.botones);
     EntraModal();
     modalDuranteUltima = ModalAbierto();
     preguntas.append(m);

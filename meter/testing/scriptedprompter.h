@@ -5,7 +5,8 @@
 #include <QList>
 
 /// A prompter that records every message asked and answers from a script.
-/// With the script empty it answers the default button's meaning.
+/// With the script empty it answers the default button's meaning; after
+/// FinPreguntas() it records nothing and answers as a closed box.
 class ScriptedPrompter : public Prompter
 {
 public:

@@ -1,5 +1,8 @@
 #include "mundoregistro.h"
 
+#include "base/sistema.h"
+#include "connections/filasconexiones.h"
+
 #include <QFile>
 #include <QLocale>
 
@@ -106,26 +109,20 @@ void TestConexiones::valorQueNoConvierte_data()
 {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("texto");
-    QTest::newRow("Gasto not a number") << "Gasto"
-                                        << "doce";
-    QTest::newRow("Gasto empty") << "Gasto"
-                                 << "";
-    QTest::newRow("NumeroLlamadas past 16 bits") << "NumeroLlamadas"
-                                                 << "40000";
-    QTest::newRow("NumeroLlamadas with decimals") << "NumeroLlamadas"
-                                                  << "1,5";
-    QTest::newRow("TipoConexion past a byte") << "TipoConexion"
-                                              << "256";
-    QTest::newRow("TiempoAcumulado") << "TiempoAcumulado"
-                                     << "1h";
-    QTest::newRow("UltimaConexion not a day") << "UltimaConexion"
-                                              << "31/02/2026";
-    QTest::newRow("PeriodoInicio") << "PeriodoInicio"
-                                   << "ayer";
-    QTest::newRow("PeriodoDuracion") << "PeriodoDuracion"
-                                     << "-1";
-    QTest::newRow("NumeroPeriodos") << "NumeroPeriodos"
-                                    << "muchos";
+    QTest::newRow("Gasto not a number") << "Gasto" << "doce";
+    QTest::newRow("Gasto empty") << "Gasto" << "";
+    QTest::newRow("Gasto past a float") << "Gasto" << "1e39";
+    QTest::newRow("NumeroLlamadas past 16 bits") << "NumeroLlamadas" << "40000";
+    QTest::newRow("NumeroLlamadas with decimals") << "NumeroLlamadas" << "1,5";
+    QTest::newRow("TipoConexion past a byte") << "TipoConexion" << "256";
+    QTest::newRow("TiempoAcumulado not a number") << "TiempoAcumulado" << "1h";
+    QTest::newRow("TiempoAcumulado past 32 bits") << "TiempoAcumulado" << "2147483648";
+    QTest::newRow("UltimaConexion not a day") << "UltimaConexion" << "31/02/2026";
+    QTest::newRow("PeriodoInicio 31 February") << "PeriodoInicio" << "2099/02/31";
+    QTest::newRow("PeriodoInicio a word") << "PeriodoInicio" << "ayer";
+    QTest::newRow("PeriodoDuracion negative") << "PeriodoDuracion" << "-1";
+    QTest::newRow("NumeroPeriodos past 16 bits") << "NumeroPeriodos" << "2147483648";
+    QTest::newRow("NumeroPeriodos a word") << "NumeroPeriodos" << "muchos";
 }
 
 void TestConexiones::valorQueNoConvierte()
@@ -134,17 +131,32 @@ void TestConexiones::valorQueNoConvierte()
     QFETCH(QString, texto);
     MundoRegistro m;
     QVERIFY(m.tarifas.CreaTarifa(QStringLiteral("Normal")));
-    QVERIFY(m.registro.CreaConexion(QStringLiteral("Casa"), TipoBBS));
-    m.Escribe("Casa", { { "Tarifa", "Otra" } });
+    Conexion casa = Completa(QStringLiteral("Casa"), TipoBBS);
+    QVERIFY(m.registro.CreaConexion(casa.Nombre, TipoBBS));
+    QVERIFY(m.registro.GrabaConexion(casa));
+    // What the record loads as without the value: every other value as
+    // stored, that one at its default.
+    m.BorraValor(casa.Nombre, valor);
+    Conexion sinValor;
+    QVERIFY(m.registro.CargaConexion(casa.Nombre, sinValor));
     m.Escribe("Casa", { { valor.toUtf8().constData(), texto.toUtf8().constData() } });
 
     Conexion r = Completa(QStringLiteral("Antes"), TipoRAS);
-    const Conexion antes = r;
-    QVERIFY(!m.registro.CargaConexion(QStringLiteral("Casa"), r));
-    QCOMPARE(r, antes);
-    // The record did not load, so its tariff was neither asked about nor replaced.
+    QVERIFY(m.registro.CargaConexion(casa.Nombre, r));
+    QCOMPARE(r, sinValor);
+    QCOMPARE(r.Nombre, casa.Nombre);
+    QCOMPARE(r.NumeroLlamadas, valor == QLatin1String("NumeroLlamadas") ? qint16(0) : casa.NumeroLlamadas);
+    QCOMPARE(r.FicheroLog, casa.FicheroLog);
     QVERIFY(m.prompter.preguntas.isEmpty());
-    QCOMPARE(m.Valor(QStringLiteral("Casa"), QStringLiteral("Tarifa")), QStringLiteral("Otra"));
+
+    // It is still listed, with its figures; only a kind that does not read
+    // leaves a record with none to list it by.
+    const InfoSistema sistema { PlataformaLinux, 6.1f, true, true };
+    const QList<FilaConexion> filas = FilasConexiones(m.registro, sistema, {});
+    const auto fila = std::find_if(filas.begin(), filas.end(), [](const FilaConexion &f) { return f.clave == "Casa"; });
+    QCOMPARE(fila != filas.end(), valor != QLatin1String("TipoConexion"));
+    if (fila != filas.end())
+        QCOMPARE(fila->registro, r);
 }
 
 void TestConexiones::nombreSinRegistro_data()
@@ -643,14 +655,14 @@ void TestConexiones::listaConexiones()
     for (const Conexion &r : lista)
         nombres << r.Nombre;
     QCOMPARE(nombres, (QStringList { "Alfa", "Hoy", "Rota", "Telvora", "zeta" }));
-    // The two new connections had no tariff: each took the first one.
+    // The three new connections had no tariff: each took the first one.
     QCOMPARE(lista.at(0).Tarifa, QStringLiteral("Normal"));
     QCOMPARE(lista.at(4).Tarifa, QStringLiteral("Normal"));
-    QCOMPARE(m.prompter.preguntas.size(), 2);
-    // The record that does not load is still listed, by its name only.
-    Conexion soloNombre;
-    soloNombre.Nombre = QStringLiteral("Rota");
-    QCOMPARE(lista.at(2), soloNombre);
+    QCOMPARE(m.prompter.preguntas.size(), 3);
+    // The record with an amount that does not read loads all the same.
+    QCOMPARE(lista.at(2).TipoConexion, quint8(TipoFax));
+    QCOMPARE(lista.at(2).Gasto, 0.0f);
+    QCOMPARE(lista.at(2).Tarifa, QStringLiteral("Normal"));
     QCOMPARE(lista.at(3).TipoConexion, quint8(TipoPeriodo));
 }
 

@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cmath>
 #include <tuple>
 
 
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void conexionNoConfigurada_data();
     void conexionNoConfigurada();
     void conexionQueNoCarga();
+    void periodoConValorIlegible_data();
+    void periodoConValorIlegible();
     void primeraConexionATR_data();
     void primeraConexionATR();
     void pararBBSConPortadora();
@@ -115,8 +118,9 @@ void TstMedidor::pasosBanda()
     QCOMPARE(m.medidor.PasosLlamada, 2);
     m.avanza(momento);
     QCOMPARE(m.medidor.PasosLlamada, pasos);
-    // Each charged step was written to the store: three records per step.
-    QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 3 * (pasos - 2));
+    // The three records were written at the start, with the initial steps,
+    // and after each further step.
+    QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 3 * (pasos - 1));
     QCOMPARE(m.conexiones.ConexionActual.TiempoAcumulado, (momento / 1000));
 }
 
@@ -625,19 +629,53 @@ void TstMedidor::conexionNoConfigurada()
 
 void TstMedidor::conexionQueNoCarga()
 {
+    // A tariff with no band at 12:00: the connection does not select.
     Mundo m;
-    m.creaConexion(QStringLiteral("Roto"), TipoRAS);
-    KeyValueStore::Key k = 0;
-    m.store.AbreClave(m.config.ClaveRaiz, QStringLiteral("Conexiones\\Roto"), k);
-    m.store.GrabaTexto(k, QStringLiteral("PeriodoInicio"), QStringLiteral("no es una fecha"));
-    m.store.CierraClave(k);
+    m.tarifas.CreaTarifa(QStringLiteral("Noche"));
+    m.tarifas.GrabaTramo(Tarifas::RutaDiaTarifa(QStringLiteral("Noche"), QStringLiteral("LAV")),
+        QStringLiteral("t1"), QStringLiteral("0;28800;2;180000"));
+    m.creaConexion(QStringLiteral("Roto"), TipoRAS, QStringLiteral("Noche"));
     m.medidor.Modo(Medidor::ModoATR);
     m.olvida();
     m.ras.activas = { { 3, QStringLiteral("Roto"), DialUpService::EstadoConectado } };
     m.avanza(500);
     QVERIFY(!m.medidor.RelojEnMarcha);
-    QCOMPARE(m.prompter.textos(), QStringList { "error en IniciaControlLlamada Roto" });
+    QCOMPARE(m.prompter.textos(), QStringList({ "error en SetTramoActual", "error en IniciaControlLlamada Roto" }));
     QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 0);
+}
+
+void TstMedidor::periodoConValorIlegible_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("31 February") << "PeriodoInicio" << "2099/02/31";
+    QTest::newRow("periods past 16 bits") << "NumeroPeriodos" << "2147483648";
+}
+
+void TstMedidor::periodoConValorIlegible()
+{
+    // The period record as the program starts with it: one value does not
+    // read, the rest of the record loads and the call is charged to it.
+    QFETCH(QString, valor);
+    QFETCH(QString, texto);
+    Mundo m;
+    KeyValueStore::Key k = 0;
+    QVERIFY(m.store.AbreClave(m.config.ClaveRaiz, QStringLiteral("Conexiones\\Telvora"), k));
+    m.store.GrabaTexto(k, QStringLiteral("Gasto"), QStringLiteral("10,5"));
+    m.store.GrabaTexto(k, QStringLiteral("NumeroLlamadas"), QStringLiteral("4"));
+    m.store.GrabaTexto(k, valor, texto);
+    m.store.CierraClave(k);
+    m.conexiones.TotalPeriodo = Conexion();
+    m.conexiones.CargaInicio();
+    QCOMPARE(m.conexiones.TotalPeriodo.NumeroLlamadas, qint16(4));
+
+    m.iniciaManual();
+    m.avanza(1000);
+    m.medidor.ClickInicio();
+    const float dos = 2 * m.config.PrecioPaso * m.config.FactorIVA;
+    const Conexion guardada = m.guardada(NombreTotalPeriodo());
+    QCOMPARE(guardada.NumeroLlamadas, qint16(5));
+    QCOMPARE(guardada.Gasto, std::round((10.5f + dos) * 100) / 100);
 }
 
 void TstMedidor::primeraConexionATR_data()

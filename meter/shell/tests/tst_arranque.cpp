@@ -231,6 +231,7 @@ void TestArranque::posicionInicial_data()
     QTest::newRow("0,0 centra") << "0,0,4020,3300" << true << QPoint();
     QTest::newRow("guardada") << "1500,900,6600,5400" << false << QPoint(1500, 900);
     QTest::newRow("fuera por la izquierda") << "-300,1200,2000,2000" << false << QPoint(0, 1200);
+    QTest::newRow("medidas de 32 bits") << "2147483647,2147483647,2147483647,2147483647" << true << QPoint();
 }
 
 void TestArranque::posicionInicial()
@@ -253,6 +254,9 @@ void TestArranque::posicionInicial()
         QCOMPARE(v.pos(), QPoint(TwipsX(&v, twips.x()), TwipsY(&v, twips.y())));
     }
     QVERIFY(v.width() >= TwipsX(&v, 4020));
+    // Never larger than the screen, whatever was stored.
+    QVERIFY(v.width() <= v.screen()->virtualGeometry().width());
+    QVERIFY(v.height() <= v.screen()->virtualGeometry().height());
 }
 
 void TestArranque::cierreDuranteLlamada_data()

@@ -1,6 +1,7 @@
 // The real telvora32 under Xvfb with openbox, on a temporary store seeded
 // with telvora-reg: the window and its rows, a second start, and a manual
-// call started and stopped from the keyboard, checked in the store and logs.
+// call started and stopped from the keyboard, checked in the store and logs;
+// the end of the session while a box is open.
 
 #include "../../testing/escritorio.h"
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void arranqueSegundaCopiaYLlamada();
+    void senalConCajaAbierta();
 
 private:
     QProcessEnvironment Entorno() const;
@@ -31,6 +33,8 @@ private:
     int Pulsa(const QStringList &teclas);
 
     QTemporaryDir m_dir;
+    /// Where the store, HOME and the logs of the meter under test are.
+    QString m_carpeta = m_dir.path();
     EscritorioX m_x;
     QProcess m_meter;
     QByteArray m_traza;
@@ -50,7 +54,7 @@ void TestE2ETelvora::cleanupTestCase()
 
 QProcessEnvironment TestE2ETelvora::Entorno() const
 {
-    QProcessEnvironment e = m_x.EntornoTelvora(m_dir.path());
+    QProcessEnvironment e = m_x.EntornoTelvora(m_carpeta);
     e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true"));
     return e;
 }
@@ -149,6 +153,50 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
         QCOMPARE(contenido.size(), 10 * 81);
         QVERIFY(contenido.mid(9 * 81).contains("Metropol"));
     }
+}
+
+void TestE2ETelvora::senalConCajaAbierta()
+{
+    if (Pulsa({}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
+
+    // The connection's log is on a full disk: the call's start shows the
+    // log's error box (Abort, Retry, Ignore), and the session ends under it.
+    m_carpeta = m_dir.filePath(QStringLiteral("caja"));
+    QCOMPARE(PreparaMundoTelvora(m_carpeta, QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG), Entorno(),
+                 "\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Fax Oficina]\n"
+                 "\"FicheroLog\"=\"/dev/full\"\n"),
+        QString());
+    QProcess meter;
+    QByteArray traza;
+    meter.setProcessEnvironment(Entorno());
+    connect(&meter, &QProcess::readyReadStandardError, this, [&] { traza += meter.readAllStandardError(); });
+    meter.start(QStringLiteral(TELVORA32), {});
+    QVERIFY(meter.waitForStarted());
+    QVERIFY2(Espera([&] { return traza.contains("fila NC Nueva"); }), traza.constData());
+    QVERIFY(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }));
+    QTest::qWait(500);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 2; }), traza.constData());
+    QTest::qWait(300);
+
+    meter.terminate();
+    QVERIFY2(meter.waitForFinished(2000), "SIGTERM not answered within 2 s");
+    QCOMPARE(meter.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(meter.exitCode(), 0);
+
+    // The call is in the totals, and the period's log, which could be
+    // written, has its line.
+    const QString raiz = QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\");
+    const QString fax = Exporta(raiz + QStringLiteral("Fax Oficina"));
+    QVERIFY2(fax.contains(QStringLiteral("\"NumeroLlamadas\"=\"2\"")), qPrintable(fax));
+    const QString periodo = Exporta(raiz + QStringLiteral("Telvora"));
+    QVERIFY2(periodo.contains(QStringLiteral("\"NumeroLlamadas\"=\"13\"")), qPrintable(periodo));
+    QFile log(QDir(m_carpeta).filePath(QStringLiteral("logs/periodo.LOG")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray contenido = log.readAll();
+    QCOMPARE(contenido.size(), 10 * 81);
+    QVERIFY(contenido.mid(9 * 81).startsWith("Fax Oficina"));
 }
 
 QTEST_GUILESS_MAIN(TestE2ETelvora)

@@ -77,7 +77,10 @@ void TstTarifas::textoATramo_data()
     QTest::newRow("steps too large for 16 bits") << "0;100;40000;1000" << UnTramo(0, 100, 0, 1000);
     QTest::newRow("time too large for 32 bits") << "99999999999;100;1;1000" << UnTramo(0, 100, 1, 1000);
     QTest::newRow("huge exponent") << "1e400;100;1;1000" << UnTramo(0, 100, 1, 1000);
-    QTest::newRow("decimals round, blanks pass") << " 1.6 ; 2.5 ;-3;1e3" << UnTramo(2, 2, -3, 1000);
+    QTest::newRow("decimals round, blanks pass") << " 1.6 ; 2.5 ;3;1e3" << UnTramo(2, 2, 3, 1000);
+    // A negative count would charge money back at every call start.
+    QTest::newRow("negative initial steps") << "0;86400;-32768;180000" << UnTramo(0, 86400, 0, 180000);
+    QTest::newRow("negative initial steps, rounded") << "0;86400;-0.6;180000" << UnTramo(0, 86400, 0, 180000);
     QTest::newRow("fields past the sixth ignored") << "1;2;3;4;5;6;7;8" << UnTramo(1, 2, 3, 4, 5, 6);
     QTest::newRow("no separator") << "86400" << UnTramo(86400, 0, 0, 0);
 }
