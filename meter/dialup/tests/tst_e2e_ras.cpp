@@ -214,10 +214,10 @@ void TestE2ERas::marcaMideYCuelga()
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Acceso telefónico a redes")); }), qPrintable(Traza()));
     Foto(QStringLiteral("telvora-ras-ocupado.png"));
-    QVERIFY2(Traza().contains(QStringLiteral("aviso Acceso telefónico a redes No es posible establecer la conexión de "
-                                             "Acceso telefónico a redes.\r\nCompruebe la configuración.\r\n\r\n"
-                                             "Error 676: La línea está ocupada.")),
-        qPrintable(Traza()));
+    const QString aviso = QStringLiteral("aviso Acceso telefónico a redes No es posible establecer la conexión de "
+                                         "Acceso telefónico a redes.\r\nCompruebe la configuración.\r\n\r\n"
+                                         "Error 676: La línea está ocupada.");
+    QVERIFY2(Espera([&] { return Traza().contains(aviso); }), qPrintable(Traza()));
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY(Espera([this] { return !Ventana(QStringLiteral("Acceso telefónico a redes")); }));
 
