@@ -203,14 +203,19 @@ void PppdDialUpService::Actualiza()
         if (e->interfaz.isEmpty())
             e->interfaz = a.interfaz;
     }
-    for (Enlace &e : m_enlaces) {
-        if (!e.anunciado)
+    // By handle: a slot of the signal may open a box whose events change the list.
+    QList<Handle> handles;
+    for (const Enlace &e : std::as_const(m_enlaces))
+        handles << e.handle;
+    for (const Handle h : handles) {
+        Enlace *e = busca(h);
+        if (!e || !e->anunciado)
             continue;
-        const quint32 anunciado = estadoAnunciado(e);
-        if (!e.propio)
-            cambia(e, anunciado, 0);
-        else if (anunciado == EstadoConectado && e.estado < EstadoConectado)
-            cambia(e, EstadoConectado, 0);
+        const quint32 anunciado = estadoAnunciado(*e);
+        if (!e->propio)
+            cambia(*e, anunciado, 0);
+        else if (anunciado == EstadoConectado && e->estado < EstadoConectado)
+            cambia(*e, EstadoConectado, 0);
     }
     if (cambioLista)
         Q_EMIT ConexionesCambiadas();
