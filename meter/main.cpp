@@ -2,10 +2,12 @@
 //
 // The store is $TELVORA_STORE, else ~/.config/Arvenor/Telvora-2.0.sqlite.
 #include "dialup/pppd.h"
+#include "help/qthelpengine.h"
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
 #include "platform/keychainsecretstore.h"
+#include "platform/linuxdesktop.h"
 #include "platform/qtprompter.h"
 #include "platform/qtsoundplayer.h"
 #include "platform/sqlitestore.h"
@@ -95,10 +97,14 @@ int main(int argc, char *argv[])
     SystemClock reloj;
     QtSoundPlayer sonido;
     LinuxCarrierProbe portadora;
+    QtHelpEngine ayuda;
+    LinuxDesktop escritorio;
     // Dial-up networking on pppd, the entries' passwords in the desktop's keyring.
     KeychainSecretStore secretos(QStringLiteral("Telvora32"));
     const std::unique_ptr<DialUpService> ras = CreaServicioRAS(secretos);
-    Aplicacion app(PlataformaAplicacion{store, reloj, prompter, sonido, portadora, *ras});
+    PlataformaAplicacion plataforma{store, reloj, prompter, sonido, portadora, ayuda, *ras};
+    plataforma.escritorio = &escritorio;
+    Aplicacion app(plataforma);
 
     QObject::connect(&instancia, &InstanciaUnica::ActivacionPedida, &app, [&app] {
         if (app.Principal() && !app.Saliendo())

@@ -1,5 +1,7 @@
 #include "connections/frmasistente.h"
 
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
 #include "base/camposconexion.h"
 #include "base/conexion.h"
 #include "connections/conexiones.h"
@@ -50,6 +52,7 @@ frmAsistente::frmAsistente(EntornoConexiones &entorno, QWidget *parent)
     , m_entorno(entorno)
 {
     setObjectName(QStringLiteral("frmAsistente"));
+    setProperty(PropiedadContextoAyuda, int(AyudaAsistente));
     setWindowTitle(TextoRecurso(720, { QStringLiteral("|1"), QString() }).trimmed());
     CreaControles();
     Dispone();

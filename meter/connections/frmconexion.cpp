@@ -1,5 +1,7 @@
 #include "connections/frmconexion.h"
 
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
 #include "base/camposconexion.h"
 #include "connections/conexiones.h"
 #include "connections/controlesconexion.h"
@@ -106,6 +108,7 @@ frmConexion::frmConexion(EntornoConexiones &entorno, QWidget *parent)
     , m_copia(entorno.conexiones.ConexionEditada)
 {
     setObjectName(QStringLiteral("frmConexion"));
+    setProperty(PropiedadContextoAyuda, int(AyudaConexion));
     CreaControles();
     Carga();
 }

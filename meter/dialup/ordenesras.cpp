@@ -7,43 +7,15 @@
 #include "dialup/rasengine.h"
 #include "ui/ventanas.h"
 
-#include <QApplication>
-
-namespace {
-
-/// The main window off top for as long as it lives.
-class FueraDeEncima
-{
-public:
-    explicit FueraDeEncima(EntornoRAS &e)
-        : m_ventana(e.principal)
-        , m_encima(e.principal && e.SiempreVisible && e.SiempreVisible())
-    {
-        if (m_encima)
-            SiempreEncima(m_ventana, false);
-    }
-    ~FueraDeEncima()
-    {
-        if (m_encima)
-            SiempreEncima(m_ventana, true);
-    }
-    FueraDeEncima(const FueraDeEncima &) = delete;
-    FueraDeEncima &operator=(const FueraDeEncima &) = delete;
-
-private:
-    QWidget *m_ventana;
-    bool m_encima;
-};
-
-} // namespace
-
 bool ConectaConexionRAS(EntornoRAS &e)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const FueraDeEncima encima(e);
-    const qint16 indice = e.motor.Entradas().BuscaEntrada(e.conexiones.ConexionActual.Nombre);
-    e.motor.OlvidaFallo();
-    QApplication::restoreOverrideCursor();
+    const FueraDeEncima encima(e.principal);
+    qint16 indice = -1;
+    {
+        const CursorEspera espera;
+        indice = e.motor.Entradas().BuscaEntrada(e.conexiones.ConexionActual.Nombre);
+        e.motor.OlvidaFallo();
+    }
     if (indice < 0)
         return false;
     frmLogon logon(e, e.principal);
@@ -56,7 +28,7 @@ bool MuestraInfoConexion(EntornoRAS &e)
 {
     if (e.motor.Conexiones().Count() <= 0)
         return false;
-    const FueraDeEncima encima(e);
+    const FueraDeEncima encima(e.principal);
     frmInfoConexion info(e.motor.Conexiones().Item(0), e.principal);
     CentraVentana(&info, e.principal);
     info.exec();

@@ -28,8 +28,6 @@ struct EntornoRAS {
     std::function<void(QWidget *)> EditaConexion;
     /// The main window; its always-on-top state is set aside meanwhile.
     QWidget *principal = nullptr;
-    /// The main window is always on top.
-    std::function<bool()> SiempreVisible;
 };
 
 /// Dials the current dial-up connection: the logon dialog, then the

@@ -1,6 +1,7 @@
 #include "display/frmbarraflotante.h"
 
 #include "base/configuracion.h"
+#include "base/temasayuda.h"
 #include "metering/etiquetareloj.h"
 #include "ui/twips.h"
 #include "ui/ventanas.h"
@@ -223,7 +224,7 @@ bool frmBarraFlotante::eventFilter(QObject *o, QEvent *e)
 void frmBarraFlotante::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_F1) {
-        Q_EMIT ayudaPedida(12000);
+        Q_EMIT ayudaPedida(AyudaBarraFlotante);
         return;
     }
     if (e->key() == Qt::Key_F4 && (e->modifiers() & Qt::AltModifier)) {

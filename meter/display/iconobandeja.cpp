@@ -5,6 +5,7 @@
 #include "ui/ordenes.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QIcon>
 #include <QMenu>
@@ -117,15 +118,20 @@ void IconoBandeja::TituloEnMiniIcono(const QString &texto)
         m_taskbar->ChangeMessage(0, texto);
 }
 
+bool IconoBandeja::Ocupado() const
+{
+    return m_ocupado || QApplication::activeModalWidget() != nullptr;
+}
+
 void IconoBandeja::DobleClick()
 {
-    if (!m_ocupado)
+    if (!Ocupado())
         m_acciones.abrir();
 }
 
 void IconoBandeja::MenuPedido()
 {
-    if (!m_ocupado)
+    if (!Ocupado())
         mnuMiniIcono->popup(QCursor::pos());
 }
 
@@ -137,7 +143,7 @@ void IconoBandeja::preparaMenu()
 
 void IconoBandeja::Conectar()
 {
-    if (m_ocupado)
+    if (Ocupado())
         return;
     // The connect command lets events run while it dials: a second request
     // from the icon meanwhile is ignored.

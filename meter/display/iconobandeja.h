@@ -66,8 +66,10 @@ public:
 
     /// The icon's menu, "Abrir Telvora" its default entry.
     QMenu *Menu() const { return mnuMiniIcono; }
-    /// A connect command from the menu is running: the icon ignores the user.
-    bool Ocupado() const { return m_ocupado; }
+    /// A connect command from the menu is running, or a modal window of the
+    /// meter (the options, a message box) has the user: the icon ignores
+    /// the user.
+    bool Ocupado() const;
     /// The icon's mouse requests.
     void DobleClick();
     void MenuPedido();

@@ -1,5 +1,7 @@
 #include "logs/frmlog.h"
 
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
 #include "ui/twips.h"
 #include "platform/prompter.h"
 #include "base/textos.h"
@@ -56,6 +58,7 @@ frmLog::frmLog(Prompter &prompter, QWidget *parent)
     , m_salir(new QPushButton(this))
 {
     setObjectName(QStringLiteral("frmLog"));
+    setProperty(PropiedadContextoAyuda, int(AyudaLogs));
     m_lista->setObjectName(QStringLiteral("lstLog"));
     m_salir->setObjectName(QStringLiteral("cmdSalir"));
 

@@ -390,6 +390,9 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
     Reloj.EnMarcha(true);
     Reloj.Refresh();
 
+    // The band in force now, not the one of when the connection was chosen
+    // (the clock's colouring, which keeps it current, may be off).
+    m_tramos.RefrescaTramoActual();
     PasosLlamada = m_tramos.TramoActual().PasosIniciales;
     const float inicial = ImportePasos(PasosLlamada);
     actual.Gasto += inicial;

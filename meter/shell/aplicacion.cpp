@@ -6,10 +6,17 @@
 #include "connections/frmconexion.h"
 #include "dialup/ordenesras.h"
 #include "dialup/rasengine.h"
+#include "display/frmopciones.h"
+#include "help/frmacercade.h"
+#include "help/frmtip.h"
+#include "help/textosayuda.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
 #include "platform/clock.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
+#include "programs/programas.h"
+#include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/arranquesesion.h"
@@ -84,7 +91,9 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_prompter(p.prompter)
     , m_sonido(p.sonido)
     , m_portadora(p.portadora)
+    , m_ayuda(p.ayuda)
     , m_ras(p.ras)
+    , m_escritorio(p.escritorio)
     , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
     , m_conSplash(p.conSplash)
 {
@@ -171,6 +180,7 @@ void Aplicacion::Arranque()
         m_conexiones->CargaInicio();
     };
     resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
+    resto.FicheroAyuda = [this] { CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
     // Start with the desktop session, or no longer, as the store asks.
@@ -186,7 +196,15 @@ void Aplicacion::Arranque()
         return DatosLlamada{m.InicioLlamada, m.FinLlamada, m.DuracionLlamada, m.PasosLlamada};
     };
     m_principal->AsignaMedidor(m_medidor.get());
+    // The programs of the list start once a dial-up call is up and close
+    // when the call ends.
+    if (m_escritorio) {
+        m_lanzador = std::make_unique<Lanzador>(m_store, m_config.ClaveRaiz, *m_escritorio, m_prompter);
+        connect(m_medidor.get(), &Medidor::conexionEstablecida, this, [this] { m_lanzador->LanzaProgramas(); });
+        connect(m_medidor.get(), &Medidor::llamadaTerminada, this, [this] { m_lanzador->CierraProgramas(); });
+    }
     m_entornoConexiones->Principal = m_principal.get();
+    InstalaOrdenesInformes(m_principal->Ordenes(), {m_store, m_config, m_clock, m_prompter, m_principal.get()});
 
     m_principal->AplicaVista();
     m_medidor->HabilitarControlLlamadas(true);
@@ -259,6 +277,7 @@ void Aplicacion::AplicaConfiguracion(const Configuracion &nueva)
 {
     m_config = nueva;
     CalculaFactorIVA(m_config);
+    m_ayuda.FijaFichero(FicheroAyuda(m_config));
     if (m_medidor) {
         m_medidor->FijaPuerto(m_config.PuertoCOM);
         m_tramos->RefrescaTramoActual();
@@ -313,9 +332,18 @@ void Aplicacion::InstalaVentanas()
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
 
+    // The options dialog over the main window.
+    InstalaOrden(Orden::Opciones, [this] {
+        EntornoOpciones entorno{m_config, m_store, m_prompter, m_sonido,
+            [this](const Configuracion &c) { AplicaConfiguracion(c); },
+            [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); }, m_principal.get(), {}, {}, {}};
+        return AbreOpciones(m_principal.get(), entorno);
+    });
+
     // The tariff editor over the main window.
     InstalaOrden(Orden::Tarifas, [this] {
-        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(), {}, {},
+        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(),
+            [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); }, {},
             [this](const Configuracion &c) { AplicaConfiguracion(c); }};
         return AbreTarifas(m_principal.get(), entorno);
     });
@@ -332,6 +360,20 @@ void Aplicacion::InstalaVentanas()
             : clave == NombreTotalHoy()                    ? m_conexiones->TotalHoy
                                                            : m_conexiones->ConexionActual;
         PropiedadesConexion(m_principal.get(), registro, *m_entornoConexiones);
+        return true;
+    });
+
+    // Help, the tip of the day and the about box.
+    InstalaOrden(Orden::AyudaTemas, [this] { return m_ayuda.Contenido(m_principal.get()); });
+    InstalaOrden(Orden::AyudaBuscar, [this] { return m_ayuda.BuscaPalabra(m_principal.get(), QString()); });
+    InstalaOrden(Orden::AyudaUso, [this] { return m_ayuda.UsoAyuda(m_principal.get()); });
+    InstalaOrden(Orden::Consejo, [this] {
+        const auto aplica = [this](const Configuracion &c) { AplicaConfiguracion(c); };
+        return MuestraConsejo(m_principal.get(), m_config, aplica, m_ayuda) != nullptr;
+    });
+    InstalaOrden(Orden::AcercaDe, [this] {
+        frmAcercaDe acerca(m_principal.get());
+        acerca.exec();
         return true;
     });
     InstalaOrdenesRAS();
@@ -354,8 +396,7 @@ void Aplicacion::InstalaOrdenesRAS()
             },
         .EditaConexion =
             [this](QWidget *w) { PropiedadesConexion(w, m_conexiones->ConexionActual, *m_entornoConexiones); },
-        .principal = nullptr,
-        .SiempreVisible = [this] { return m_config.SiempreVisible; }});
+        .principal = nullptr});
     InstalaOrden(Orden::MarcaRAS, [this] {
         m_entornoRAS->principal = m_principal.get();
         return ConectaConexionRAS(*m_entornoRAS);
@@ -399,17 +440,6 @@ QStringList Aplicacion::EntradasTelefonicas() const
     const QStringList entradas = m_motorRAS->Entradas().ListaEntradas();
     m_motorRAS->OlvidaFallo();
     return entradas;
-}
-
-void Aplicacion::MuestraAyudaContexto(int contexto)
-{
-    if (m_ayudaContexto)
-        m_ayudaContexto(contexto);
-}
-
-void Aplicacion::InstalaAyudaContexto(std::function<void(int)> ayuda)
-{
-    m_ayudaContexto = std::move(ayuda);
 }
 
 void Aplicacion::MarcaConexionRAS()
@@ -512,6 +542,7 @@ void Aplicacion::SalidaPrograma()
         if (m_arrancado)
             m_principal->GuardaGeometria(m_config);
     }
+    m_ayuda.Cierra();
     CierraVentanas();
     // A call the meter dialed itself is not left up after the program.
     m_motorRAS->Termina(m_medidor && m_medidor->HandleMarcado != 0);

@@ -15,9 +15,12 @@
 class CTaskBar;
 class CarrierProbe;
 class Clock;
+class Desktop;
 class DialUpService;
+class HelpEngine;
 struct EntornoConexiones;
 class KeyValueStore;
+class Lanzador;
 class Logs;
 class Medidor;
 class Prompter;
@@ -36,8 +39,12 @@ struct PlataformaAplicacion {
     Prompter &prompter;
     SoundPlayer &sonido;
     CarrierProbe &portadora;
+    /// The help window, its topics and F1.
+    HelpEngine &ayuda;
     /// Dial-up networking (a do-nothing service where none is installed).
     DialUpService &ras;
+    /// Starts the programs of a dial-up connection; null: none are started.
+    Desktop *escritorio = nullptr;
     /// Probes the platform at start-up.
     std::function<InfoSistema()> sondeo = SondeaSistema;
     /// Shows the start-up picture (off in tests).
@@ -118,12 +125,14 @@ public:
     /**
      * The one door for changed settings: takes \a nueva as the settings in
      * force, recomputes every value derived from them (the tax factor, the
-     * serial port's addresses, the band in force with the clock's colours)
-     * and emits configuracionCambiada() for the windows to follow.
+     * serial port's addresses, the band in force with the clock's colours,
+     * the help file) and emits configuracionCambiada() for the windows to
+     * follow.
      */
     void AplicaConfiguracion(const Configuracion &nueva);
     KeyValueStore &Store() { return m_store; }
     Prompter &Avisos() { return m_prompter; }
+    HelpEngine &Ayuda() { return m_ayuda; }
     const Clock &Reloj() const { return m_clock; }
     Tarifas &TablaTarifas() { return *m_tarifas; }
     SeleccionTramo &Tramos() { return *m_tramos; }
@@ -175,11 +184,6 @@ public:
     /// Makes the tray icon; by default the desktop's (tests hand in their own).
     std::function<std::unique_ptr<CTaskBar>()> FabricaBandeja;
 
-    /// Opens the help topic of context \a contexto as a popup, once the help
-    /// layer is installed; nothing before.
-    void MuestraAyudaContexto(int contexto);
-    void InstalaAyudaContexto(std::function<void(int)> ayuda);
-
 Q_SIGNALS:
     /// The settings in force changed through AplicaConfiguracion().
     void configuracionCambiada();
@@ -207,8 +211,10 @@ private:
     Prompter &m_prompter;
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
+    HelpEngine &m_ayuda;
     DialUpService &m_ras;
     std::unique_ptr<RASEngine> m_motorRAS;
+    Desktop *m_escritorio;
     std::function<InfoSistema()> m_sondeo;
     bool m_conSplash;
     InfoSistema m_sistema;
@@ -221,10 +227,10 @@ private:
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmPrincipal> m_principal;
     std::unique_ptr<Medidor> m_medidor;
+    std::unique_ptr<Lanzador> m_lanzador;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::unique_ptr<struct EntornoRAS> m_entornoRAS;
     std::map<Orden, std::function<bool()>> m_ordenes;
-    std::function<void(int)> m_ayudaContexto;
     int m_intentosFinSesion = 0;
 
     bool m_arrancado = false;

@@ -3,6 +3,7 @@
 #include "base/camposconexion.h"
 #include "base/configuracion.h"
 #include "base/formato.h"
+#include "base/temasayuda.h"
 #include "base/textos.h"
 #include "connections/conexiones.h"
 #include "connections/filasconexiones.h"
@@ -10,6 +11,7 @@
 #include "display/frmbarraflotante.h"
 #include "display/iconobandeja.h"
 #include "metering/ordenesmedicion.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "ui/ordenes.h"
 #include "ui/twips.h"
@@ -105,6 +107,8 @@ frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Aplicacion::Titulo());
     setWindowIcon(Icono("telvora"));
+    // F1 anywhere in the window opens its help topic.
+    setProperty(PropiedadContextoAyuda, int(AyudaPrincipal));
 
     HiTimer1.setObjectName(QStringLiteral("HiTimer1"));
     HiTimer1.setTimerType(Qt::PreciseTimer);
@@ -234,6 +238,9 @@ void frmPrincipal::CreaMenus()
     mnuEmpezar->setObjectName(QStringLiteral("mnuEmpezar"));
     mnuMinimizado = conmutable(mnuEmpezar, QStringLiteral("&Minimizado"), "mnuMinimizado");
     mnuMiniIcono = conmutable(mnuEmpezar, QStringLiteral("Mini&Icono"), "mnuMiniIcono");
+    // Installed by the reports (InstalaOrdenesInformes).
+    mnuVer->addSeparator();
+    mnuVer->addAction(m_ordenes->Declara(QStringLiteral("mnuInformes"), QStringLiteral("&Informes...")));
     connect(mnuVer, &QMenu::aboutToShow, this, &frmPrincipal::AbreMenuVer);
     connect(mnuBarraHerramientas, &QAction::triggered, this, [this] { VerBarraHerramientas(!m_verTbr); });
     connect(mnuConexiones, &QAction::triggered, this, [this] { VerConexiones(!m_verLista); });
@@ -351,6 +358,9 @@ void frmPrincipal::CreaBarraHerramientas()
     tbrDetalles = boton("detalles", QStringLiteral("Detalles"), "tbrDetalles", true);
     tbr->addSeparator();
     tbrAyuda = botonOrden("mnuTemasAyuda", "ayuda", QStringLiteral("Ayuda"), "tbrAyuda");
+    // Last, so that a window of the stored width still shows the buttons above.
+    tbr->addSeparator();
+    botonOrden("mnuInformes", "informes", QStringLiteral("Informes"), "tbrInformes");
 
     auto *vistas = new QActionGroup(this);
     vistas->addAction(tbrIconosGrandes);
@@ -1079,7 +1089,7 @@ void frmPrincipal::BarraFlotante(bool activo)
         connect(m_barra.get(), &frmBarraFlotante::siempreVisibleCambiado, this,
             [this](bool v) { m_config.SiempreVisibleBarraFlotante = v; });
         connect(m_barra.get(), &frmBarraFlotante::ayudaPedida, this,
-            [this](int contexto) { m_app.MuestraAyudaContexto(contexto); });
+            [this](int contexto) { MuestraAyuda(m_app.Ayuda(), m_barra.get(), ComandoAyuda::Emergente, contexto); });
         m_barra->show();
         if (m_config.MuestraPasos)
             m_barra->Panel(QStringLiteral("Pasos"), m_paneles[1]->text());

@@ -1,5 +1,7 @@
 #include "tariffs/frmcal.h"
 
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "base/textos.h"
 #include "ui/ventanas.h"
@@ -17,6 +19,7 @@ frmCal::frmCal(QWidget *parent)
     , m_resultado(QDate::currentDate())
 {
     setObjectName(QStringLiteral("frmCal"));
+    setProperty(PropiedadContextoAyuda, int(AyudaCalendario));
     m_vista->setObjectName(QStringLiteral("picCalendario"));
     m_barra->setObjectName(QStringLiteral("hsbMes"));
     m_barra->setRange(-1, 1);

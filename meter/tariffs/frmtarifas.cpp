@@ -1,5 +1,7 @@
 #include "tariffs/frmtarifas.h"
 
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
 #include "base/configuracion.h"
 #include "base/formato.h"
 #include "base/textos.h"
@@ -49,14 +51,6 @@ int NivelDe(const QTreeWidgetItem *nodo)
     return n;
 }
 
-/// The hourglass for as long as it lives.
-struct Espera {
-    Espera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Espera() { QApplication::restoreOverrideCursor(); }
-    Espera(const Espera &) = delete;
-    Espera &operator=(const Espera &) = delete;
-};
-
 /// The in-place editor of a tariff's name: the window decides whether the
 /// typed name is kept.
 class DelegadoNombre : public QStyledItemDelegate
@@ -103,18 +97,12 @@ bool AbreTarifas(QWidget *sobre, EntornoTarifas &entorno)
     if (entorno.config.ClaveRaiz == 0)
         return false;
     DialogoModal abierto(entorno.prompter);
-    QWidget *principal = entorno.Principal;
-    const bool encima = principal && principal->isVisible()
-        && principal->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-    if (encima)
-        SiempreEncima(principal, false);
     {
+        const FueraDeEncima fuera(entorno.Principal);
         frmTarifas editor(entorno, sobre);
         CentraVentana(&editor, sobre);
         editor.exec();
     }
-    if (encima)
-        SiempreEncima(principal, true);
     // The bands may have changed under the band in force and the clock colours.
     if (!entorno.tramos.TarifaActual().isEmpty())
         entorno.tramos.RefrescaTramoActual(true);
@@ -131,6 +119,7 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
     , m_tarifas(entorno.tarifas)
 {
     setObjectName(QStringLiteral("frmTarifas"));
+    setProperty(PropiedadContextoAyuda, int(AyudaTarifas));
     setWindowTitle(QStringLiteral("Tarifas"));
 
     tabTarifas = new QTabWidget(this);
@@ -404,9 +393,11 @@ void frmTarifas::AjustaTitulos()
 
 void frmTarifas::CambiaPagina(int indice)
 {
-    Espera espera;
+    const CursorEspera espera;
     picFondo[m_tabAnterior]->setEnabled(false);
     picFondo[indice]->setEnabled(true);
+    // F1 opens the topic of the tab shown, as "Ayuda" does.
+    setProperty(PropiedadContextoAyuda, int(indice == 0 ? AyudaTarifas : AyudaFestivos));
     if (indice == 0) {
         txtPrecioPaso->setFocus();
     } else {
@@ -419,7 +410,7 @@ void frmTarifas::CambiaPagina(int indice)
 void frmTarifas::Ayuda()
 {
     if (m_e.Ayuda)
-        m_e.Ayuda(tabTarifas->currentIndex() == 0 ? 28005 : 28006);
+        m_e.Ayuda(tabTarifas->currentIndex() == 0 ? AyudaTarifas : AyudaFestivos);
 }
 
 void frmTarifas::reject()
@@ -888,7 +879,7 @@ void frmTarifas::TramoEliminar()
 
 void frmTarifas::MuestraAnio(int anio)
 {
-    Espera espera;
+    const CursorEspera espera;
     anio = qBound(vsAno->Minimo(), anio, vsAno->Maximo());
     if (vsAno->Numero() != anio) {
         vsAno->PonNumero(anio); // comes back here through its signal

@@ -1,5 +1,7 @@
 #include "tariffs/frmtramo.h"
 
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
 #include "base/textos.h"
 #include "platform/prompter.h"
 #include "tariffs/controlestarifas.h"
@@ -60,6 +62,7 @@ frmTramo::frmTramo(QString &customColors, Prompter &prompter, QWidget *parent)
     , m_prompter(prompter)
 {
     setObjectName(QStringLiteral("frmTramo"));
+    setProperty(PropiedadContextoAyuda, int(AyudaTramo));
     setWindowTitle(QStringLiteral("Tramo de Tarifa"));
 
     CreaPar(HoraInicio, "txtInicio(0)", "vsInicio(0)", 0, 24);
@@ -153,7 +156,7 @@ frmTramo::frmTramo(QString &customColors, Prompter &prompter, QWidget *parent)
     connect(cmdCancelar, &QPushButton::clicked, this, &frmTramo::reject);
     connect(cmdAyuda, &QPushButton::clicked, this, [this] {
         if (m_ayuda)
-            m_ayuda(30000);
+            m_ayuda(AyudaTramo);
     });
     connect(mnuColorDigitos, &QAction::triggered, this, [this] { EligeColor(true); });
     connect(mnuColorFondo, &QAction::triggered, this, [this] { EligeColor(false); });

@@ -1,11 +1,14 @@
 #pragma once
 
 // One test double per interface of the meter that tests substitute: the
-// application's actions, sounds, the modem's carrier and dial-up networking.
+// application's actions, sounds, the modem's carrier, dial-up networking, the
+// help and the desktop that starts programs.
 // The clock, the prompter and the counting store have their own headers.
 
 #include "base/accionesaplicacion.h"
 #include "platform/carrierprobe.h"
+#include "platform/desktop.h"
+#include "platform/helpengine.h"
 #include "platform/soundplayer.h"
 #include "testing/rasfalso.h"
 
@@ -69,4 +72,75 @@ public:
     }
     quint16 valor = 0;
     QList<quint16> direcciones;
+};
+
+/// A help engine that records every request and shows nothing.
+class AyudaGrabada : public HelpEngine
+{
+public:
+    struct Peticion {
+        ComandoAyuda comando;
+        QWidget *propietario = nullptr;
+        int contexto = 0;
+        QString palabra;
+    };
+
+    bool FijaFichero(const QString &f) override
+    {
+        fichero = f;
+        return ficheroExiste;
+    }
+    QString Fichero() const override { return fichero; }
+    bool Contenido(QWidget *p) override { return Graba({ComandoAyuda::Contenido, p, 0, {}}); }
+    bool BuscaPalabra(QWidget *p, const QString &palabra) override
+    {
+        return Graba({ComandoAyuda::Buscar, p, 0, palabra});
+    }
+    bool Tema(QWidget *p, int contexto) override { return Graba({ComandoAyuda::Tema, p, contexto, {}}); }
+    bool TemaEmergente(QWidget *p, int contexto) override
+    {
+        return Graba({ComandoAyuda::Emergente, p, contexto, {}});
+    }
+    bool UsoAyuda(QWidget *p) override { return Graba({ComandoAyuda::Uso, p, 0, {}}); }
+    void Cierra() override { Graba({ComandoAyuda::Cierra, nullptr, 0, {}}); }
+
+    QList<Peticion> peticiones; ///< every request, in order
+    QString fichero;            ///< the help file set last
+    bool ficheroExiste = true;  ///< what FijaFichero() answers
+
+private:
+    bool Graba(const Peticion &p)
+    {
+        peticiones << p;
+        return ficheroExiste;
+    }
+};
+
+/// Records the programs it is asked to start (each gets the next process
+/// id from 1000 up) and the processes whose window it is asked to close;
+/// the processes in \a conVentana have a window.
+class EscritorioGrabado : public Desktop
+{
+public:
+    struct Lanzado {
+        QString programa;
+        QStringList argumentos;
+        EstadoVentana estado;
+    };
+
+    qint64 Lanza(const QString &programa, const QStringList &argumentos, EstadoVentana estado) override
+    {
+        lanzados.append({programa, argumentos, estado});
+        return ++ultimoPid;
+    }
+    bool CierraVentana(qint64 pid) override
+    {
+        cerrados << pid;
+        return conVentana.contains(pid);
+    }
+
+    QList<Lanzado> lanzados;
+    QList<qint64> cerrados;
+    QList<qint64> conVentana;
+    qint64 ultimoPid = 999;
 };

@@ -5,6 +5,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QSortFilterProxyModel>
 
 namespace {
 
@@ -14,7 +16,40 @@ const QString Todos = QStringLiteral("Todos los archivos (*.*)");
 // is cut there rather than refused.
 constexpr int LargoNombre = 128;
 
+/// While the programs' filter is chosen, the dialog lists only folders,
+/// executable files and desktop entries.
+class SoloProgramas : public QSortFilterProxyModel
+{
+public:
+    explicit SoloProgramas(QFileDialog *dialogo)
+        : QSortFilterProxyModel(dialogo)
+        , m_dialogo(dialogo)
+    {
+        connect(dialogo, &QFileDialog::filterSelected, this, [this] { invalidateFilter(); });
+    }
+
+protected:
+    bool filterAcceptsRow(int fila, const QModelIndex &padre) const override
+    {
+        const auto *modelo = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!modelo || m_dialogo->selectedNameFilter() != m_dialogo->nameFilters().constFirst())
+            return true;
+        return EsPrograma(modelo->fileInfo(modelo->index(fila, 0, padre)));
+    }
+
+private:
+    QFileDialog *m_dialogo;
+};
+
 } // namespace
+
+bool EsPrograma(const QFileInfo &fichero)
+{
+    if (fichero.isDir())
+        return true;
+    return fichero.isFile()
+        && (fichero.isExecutable() || fichero.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0);
+}
 
 QStringList FiltrosArchivo(int tipo)
 {
@@ -22,7 +57,9 @@ QStringList FiltrosArchivo(int tipo)
     switch (tipo) {
     case FiltroLog: filtros << QStringLiteral("Archivos Log (*.log)"); break;
     case FiltroSonido: filtros << QStringLiteral("Sonidos (.wav) (*.wav)"); break;
-    case FiltroPrograma: filtros << QStringLiteral("Programas  (*.exe *.com *.bat *.lnk)"); break;
+    // Programs have no extension of their own on Linux: the dialog filters
+    // them by kind (EsPrograma).
+    case FiltroPrograma: filtros << QStringLiteral("Programas  (*)"); break;
     default: break;
     }
     // Qt reads the patterns from the last parentheses; "*" matches every
@@ -39,6 +76,11 @@ void ConfiguraSelectorArchivo(QFileDialog &dialogo, const QString &inicio, int t
     // Show the labels as written; the patterns stay in force behind them.
     dialogo.setOption(QFileDialog::HideNameFilterDetails);
     dialogo.setNameFilters(FiltrosArchivo(tipo));
+    if (tipo == FiltroPrograma) {
+        // Only the toolkit's own dialog takes a filter by kind.
+        dialogo.setOption(QFileDialog::DontUseNativeDialog);
+        dialogo.setProxyModel(new SoloProgramas(&dialogo));
+    }
     dialogo.selectNameFilter(dialogo.nameFilters().constFirst());
     const QString ruta = inicio.left(LargoNombre);
     if (!ruta.isEmpty()) {

@@ -14,6 +14,10 @@ enum TipoFiltro { FiltroLog = 1, FiltroSonido = 2, FiltroPrograma = 3 };
 /// The filter entries of the file picker for \a tipo, in order.
 QStringList FiltrosArchivo(int tipo);
 
+/// What the programs' filter lists: folders, executable files and desktop
+/// entries (".desktop" application files).
+bool EsPrograma(const class QFileInfo &fichero);
+
 /// Prepares a file dialog: the filters, the starting path, and that the
 /// chosen file must exist.
 void ConfiguraSelectorArchivo(QFileDialog &dialogo, const QString &inicio, int tipo);

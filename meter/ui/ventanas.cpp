@@ -136,3 +136,27 @@ void SiempreEncima(QWidget *ventana, bool activo)
     if (visible && !ventana->isVisible())
         ventana->show();
 }
+
+CursorEspera::CursorEspera()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+CursorEspera::~CursorEspera()
+{
+    QGuiApplication::restoreOverrideCursor();
+}
+
+FueraDeEncima::FueraDeEncima(QWidget *principal)
+    : m_principal(principal)
+    , m_encima(principal && principal->isVisible() && principal->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+{
+    if (m_encima)
+        SiempreEncima(m_principal, false);
+}
+
+FueraDeEncima::~FueraDeEncima()
+{
+    if (m_encima)
+        SiempreEncima(m_principal, true);
+}

@@ -34,3 +34,28 @@ void CentraVentana(QWidget *ventana, const QWidget *sobre = nullptr);
 /// Makes \a ventana stay on top of other windows, or not, without moving,
 /// resizing or hiding it.
 void SiempreEncima(QWidget *ventana, bool activo);
+
+/// The hourglass pointer for as long as it lives.
+class CursorEspera
+{
+public:
+    CursorEspera();
+    ~CursorEspera();
+    CursorEspera(const CursorEspera &) = delete;
+    CursorEspera &operator=(const CursorEspera &) = delete;
+};
+
+/// Sets aside the always-on-top state of \a principal (null: none) for as
+/// long as it lives, so a dialog opened meanwhile is never hidden under it.
+class FueraDeEncima
+{
+public:
+    explicit FueraDeEncima(QWidget *principal);
+    ~FueraDeEncima();
+    FueraDeEncima(const FueraDeEncima &) = delete;
+    FueraDeEncima &operator=(const FueraDeEncima &) = delete;
+
+private:
+    QWidget *m_principal;
+    bool m_encima;
+};

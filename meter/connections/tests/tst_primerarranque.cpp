@@ -91,8 +91,9 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         SonidoGrabado sonido;
         PortadoraFija portadora;
+        AyudaGrabada ayuda;
         NullDialUpService ras;
-        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora, ras };
+        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora, ayuda, ras };
         plataforma.sondeo = [] { return InfoSistema { PlataformaLinux, 6.1f, false, true }; };
         Aplicacion app(plataforma);
 

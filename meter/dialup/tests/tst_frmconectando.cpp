@@ -34,7 +34,7 @@ class TstFrmConectando : public QObject
         QList<int> luces;
         QList<DialUpService::Handle> marcados;
         EntornoRAS e{motor, prompter, conexiones, [this](int l) { luces << l; },
-            [this](DialUpService::Handle h) { marcados << h; }, {}, nullptr, {}};
+            [this](DialUpService::Handle h) { marcados << h; }, {}, nullptr};
     };
 
     /// With $TELVORA_SHOTS set, saves a picture of \a w there.

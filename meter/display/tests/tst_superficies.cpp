@@ -13,11 +13,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -313,6 +315,19 @@ void TestSuperficies::ocupadaIgnoraOtraOrden()
     QVERIFY(!bandeja.Ocupado());
     bandeja.DobleClick();
     QCOMPARE(abiertas, 1);
+
+    // A modal window of the meter (the options dialog, say) has the user.
+    QDialog modal;
+    QTimer::singleShot(0, &modal, [&] {
+        QVERIFY(bandeja.Ocupado());
+        bandeja.DobleClick();
+        bandeja.MenuPedido();
+        QVERIFY(!bandeja.Menu()->isVisible());
+        modal.reject();
+    });
+    modal.exec();
+    QCOMPARE(abiertas, 1);
+    QVERIFY(!bandeja.Ocupado());
 }
 
 void TestSuperficies::abrirDesdeBandejaConBarra()

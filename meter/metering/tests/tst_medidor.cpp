@@ -43,6 +43,7 @@ private Q_SLOTS:
     void negociacion();
     void sinLlamadaNoEscribeNada();
     void coloresPorTramo();
+    void pasosInicialesDeAhora();
     void tickDentroDeTick();
     void pararDuranteAtraso();
     void bandaSinDuracion();
@@ -326,6 +327,25 @@ void TstMedidor::bandaSinDuracion()
     m.avanza(180000); // 12:04:00,5: outside any band, the last length goes on
     QCOMPARE(m.medidor.PasosLlamada, 4);
     m.avanza(180000);
+    QCOMPARE(m.medidor.PasosLlamada, 5);
+}
+
+void TstMedidor::pasosInicialesDeAhora()
+{
+    // The connection is chosen at 11:59 under a band of 2 initial steps; the
+    // call starts at 12:01, in a band of 5, with the clock's colouring off
+    // (nothing refreshed the band in between): it is charged 5.
+    Mundo m;
+    m.config.ColoresRelojSegunTarifa = false;
+    const QString lav = Tarifas::RutaDiaTarifa(QStringLiteral("Normal"), QStringLiteral("LAV"));
+    m.tarifas.GrabaTramo(lav, QStringLiteral("t1"), QStringLiteral("0;43200;2;180000"));
+    m.tarifas.GrabaTramo(lav, QStringLiteral("t2"), QStringLiteral("43200;86400;5;180000"));
+    m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(11, 59)));
+    m.selecciona(Modem);
+    m.medidor.Modo(Medidor::ModoManual);
+    m.avanza(2 * 60000);
+    m.medidor.ClickInicio();
+    QVERIFY(m.medidor.RelojEnMarcha);
     QCOMPARE(m.medidor.PasosLlamada, 5);
 }
 

@@ -34,6 +34,7 @@ struct MundoPrincipal {
     ScriptedPrompter prompter;
     SonidoGrabado sonido;
     PortadoraFija portadora;
+    AyudaGrabada ayuda;
     RasFalso ras;
     InfoSistema sistema{PlataformaLinux, 6.1f, true, true};
     std::unique_ptr<Aplicacion> app;
@@ -57,7 +58,7 @@ struct MundoPrincipal {
 
     void Crea()
     {
-        PlataformaAplicacion p{store, clock, prompter, sonido, portadora, ras};
+        PlataformaAplicacion p{store, clock, prompter, sonido, portadora, ayuda, ras};
         p.sondeo = [this] { return sistema; };
         p.conSplash = false;
         app = std::make_unique<Aplicacion>(p);

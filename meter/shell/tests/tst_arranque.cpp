@@ -6,8 +6,11 @@
 #include "logs/logs.h"
 #include "shell/instanciaunica.h"
 #include "base/sistema.h"
+#include "base/temasayuda.h"
 #include "base/textos.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QFileInfo>
 #include <QHostInfo>
 #include <QLocale>
@@ -15,6 +18,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabWidget>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -45,6 +50,7 @@ private Q_SLOTS:
     void guardarAlSalir_data();
     void guardarAlSalir();
     void aplicaConfiguracion();
+    void ayudaYConsejo();
 };
 
 void TestArranque::version_data()
@@ -185,7 +191,7 @@ void TestArranque::errorDeArranque()
     MundoPrincipal w;
     QVERIFY(w.Siembra());
     w.Crea();
-    PlataformaAplicacion p{w.store, w.clock, w.prompter, w.sonido, w.portadora, w.ras};
+    PlataformaAplicacion p{w.store, w.clock, w.prompter, w.sonido, w.portadora, w.ayuda, w.ras};
     p.sondeo = []() -> InfoSistema { throw std::runtime_error("sondeo roto"); };
     p.conSplash = false;
     Aplicacion app(p);
@@ -364,6 +370,7 @@ void TestArranque::aplicaConfiguracion()
     copia.ColoresRelojSegunTarifa = false;
     copia.BackColorReloj = 0x0000FF;
     copia.ForeColorReloj = 0xFFFFFF;
+    copia.HelpDir = QStringLiteral("/opt/ayuda/");
     QCOMPARE(w.app->Config().PuertoCOM == 3, false);
     w.app->AplicaConfiguracion(copia);
 
@@ -376,6 +383,79 @@ void TestArranque::aplicaConfiguracion()
     QVERIFY(reloj);
     QCOMPARE(reloj->ColorFondo(), 0x0000FFu);
     QCOMPARE(reloj->ColorDigitos(), 0xFFFFFFu);
+    QCOMPARE(w.ayuda.fichero, QStringLiteral("/opt/ayuda/Telvora.qhc"));
+}
+
+void TestArranque::ayudaYConsejo()
+{
+    // Without the help collection the start says so and goes on; with
+    // MostraTip the tip of the day opens over the main window.
+    MundoPrincipal w;
+    QVERIFY(w.Siembra());
+    QVERIFY(w.Graba(QStringLiteral("Inicio"), QStringLiteral("MostraTip"), QStringLiteral("-1")));
+    QVERIFY(w.Graba(QStringLiteral("General"), QStringLiteral("HelpDir"), QStringLiteral("/no/existe/")));
+    w.ayuda.ficheroExiste = false;
+    QVERIFY(w.Arranca());
+    QCOMPARE(w.ayuda.fichero, QStringLiteral("/no/existe/Telvora.qhc"));
+    QCOMPARE(w.prompter.textos(),
+        QStringList{QStringLiteral("No se encuentra fichero de Ayuda\n/no/existe/Telvora.qhc\nLa Ayuda no estará disponible.")});
+    QCOMPARE(w.prompter.preguntas.first().icono, Prompter::IconoExclamacion);
+    auto *tip = w.W().findChild<QDialog *>(QStringLiteral("frmTip"));
+    QVERIFY(tip && tip->isVisible());
+    QVERIFY(!tip->isModal());
+    // Its "Aceptar" hands the choice to the settings door.
+    QSignalSpy cambios(w.app.get(), &Aplicacion::configuracionCambiada);
+    tip->findChild<QCheckBox *>(QStringLiteral("chkVerCadaVez"))->setChecked(false);
+    tip->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+    QVERIFY(!w.app->Config().MostraTip);
+    QCOMPARE(cambios.count(), 1);
+
+    // The help menu, the toolbar's button and F1 reach the help engine.
+    w.ayuda.peticiones.clear();
+    for (const char *nombre : {"mnuTemasAyuda", "mnuBuscarAyuda", "mnuUsoAyuda", "tbrAyuda"}) {
+        auto *accion = w.W().findChild<QAction *>(QLatin1String(nombre));
+        QVERIFY2(accion && accion->isEnabled(), nombre);
+        accion->trigger();
+    }
+    QCOMPARE(w.ayuda.peticiones.size(), 4);
+    QCOMPARE(w.ayuda.peticiones.at(0).comando, ComandoAyuda::Contenido);
+    QCOMPARE(w.ayuda.peticiones.at(1).comando, ComandoAyuda::Buscar);
+    QVERIFY(w.ayuda.peticiones.at(1).palabra.isEmpty());
+    QCOMPARE(w.ayuda.peticiones.at(2).comando, ComandoAyuda::Uso);
+    QCOMPARE(w.ayuda.peticiones.at(3).comando, ComandoAyuda::Contenido);
+    QCOMPARE(w.W().property(PropiedadContextoAyuda).toInt(), int(AyudaPrincipal));
+    // F1 on the floating bar: its topic as a popup near the bar.
+    w.W().BarraFlotante(true);
+    QWidget *barra = nullptr;
+    for (QWidget *v : QApplication::topLevelWidgets())
+        if (v->objectName() == QLatin1String("frmBarraFlotante") && v->isVisible())
+            barra = v;
+    QVERIFY(barra);
+    QTest::keyClick(barra, Qt::Key_F1);
+    QCOMPARE(w.ayuda.peticiones.last().comando, ComandoAyuda::Emergente);
+    QCOMPARE(w.ayuda.peticiones.last().contexto, int(AyudaBarraFlotante));
+    QCOMPARE(w.ayuda.peticiones.last().propietario, barra);
+    w.W().BarraFlotante(false);
+
+    // "Ayuda" of the tariff editor: the topic of the tab shown.
+    QStringList ayudaTarifas;
+    QTimer::singleShot(0, [&] {
+        QWidget *editor = QApplication::activeModalWidget();
+        QVERIFY(editor && editor->objectName() == QLatin1String("frmTarifas"));
+        auto *boton = editor->findChild<QPushButton *>(QStringLiteral("cmdAyuda"));
+        for (int pestania : {0, 1}) {
+            editor->findChild<QTabWidget *>(QStringLiteral("tabTarifas"))->setCurrentIndex(pestania);
+            boton->click();
+            ayudaTarifas << QString::number(w.ayuda.peticiones.last().contexto)
+                    + QLatin1Char('/') + editor->property(PropiedadContextoAyuda).toString();
+        }
+        editor->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+    });
+    QVERIFY(w.app->Ejecuta(Orden::Tarifas));
+    QCOMPARE(ayudaTarifas, (QStringList{QStringLiteral("28005/28005"), QStringLiteral("28006/28006")}));
+    // The exit closes the help.
+    w.app->PeticionCierre(OrigenCierre::Menu);
+    QCOMPARE(w.ayuda.peticiones.last().comando, ComandoAyuda::Cierra);
 }
 
 QTEST_MAIN(TestArranque)

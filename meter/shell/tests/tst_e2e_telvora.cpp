@@ -1,7 +1,7 @@
 // The real telvora32 under Xvfb with openbox, on a temporary store seeded
 // with telvora-reg: the window and its rows, a second start, and a manual
 // call started and stopped from the keyboard, checked in the store and logs;
-// the end of the session while a box is open.
+// F1 showing the help window; the end of the session while a box is open.
 
 #include "../../testing/escritorio.h"
 
@@ -129,6 +129,15 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     const int parar = int(m_traza.lastIndexOf("cmdInicio Parar"));
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY2(Espera([&] { return Traza().indexOf(QStringLiteral("cmdInicio Iniciar"), parar) > 0; }), qPrintable(Traza()));
+
+    // F1 opens the main window's help page in the help window (the help
+    // collection beside the built program); Escape closes it.
+    const QString ayuda = QStringLiteral("La ventana principal - Ayuda de Telvora");
+    QCOMPARE(Pulsa({QStringLiteral("F1")}), 0);
+    QVERIFY2(Espera([&] { return Ventanas(ayuda) == 1; }), qPrintable(Traza()));
+    QTest::qWait(500);
+    QCOMPARE(Pulsa({QStringLiteral("Escape")}), 0);
+    QVERIFY(Espera([&] { return Ventanas(ayuda) == 0; }));
 
     // Ending the desktop session ends the program the ordinary way.
     m_meter.terminate();

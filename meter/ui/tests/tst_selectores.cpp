@@ -4,6 +4,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,7 +22,7 @@ private Q_SLOTS:
         const QString todos = QStringLiteral("Todos los archivos (*.*) (*)");
         QTest::newRow("log") << 1 << QStringList{"Archivos Log (*.log)", todos} << "Archivos Log";
         QTest::newRow("sonido") << 2 << QStringList{"Sonidos (.wav) (*.wav)", todos} << "Sonidos (.wav)";
-        QTest::newRow("programa") << 3 << QStringList{"Programas  (*.exe *.com *.bat *.lnk)", todos}
+        QTest::newRow("programa") << 3 << QStringList{"Programas  (*)", todos}
                                   << "Programas";
         QTest::newRow("otro") << 9 << QStringList{todos} << "Todos los archivos (*.*)";
     }
@@ -35,6 +36,27 @@ private Q_SLOTS:
         ConfiguraSelectorArchivo(d, QString(), tipo);
         QCOMPARE(d.selectedNameFilter(), etiqueta);
         QCOMPARE(d.fileMode(), QFileDialog::ExistingFile);
+    }
+
+    void soloProgramas()
+    {
+        QTemporaryDir dir;
+        const auto crea = [&](const char *nombre, QFileDevice::Permissions permisos) {
+            QFile f(dir.filePath(QLatin1String(nombre)));
+            f.open(QIODevice::WriteOnly);
+            f.setPermissions(permisos);
+            return QFileInfo(f.fileName());
+        };
+        const auto lectura = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QVERIFY(EsPrograma(crea("correo", lectura | QFileDevice::ExeOwner)));
+        QVERIFY(EsPrograma(crea("web.desktop", lectura)));
+        QVERIFY(!EsPrograma(crea("nota.txt", lectura)));
+        QVERIFY(!EsPrograma(crea("sin-permiso", lectura)));
+        QVERIFY(EsPrograma(QFileInfo(dir.path())));
+        QVERIFY(!EsPrograma(QFileInfo(dir.filePath(QStringLiteral("no-esta")))));
+        QFileDialog d;
+        ConfiguraSelectorArchivo(d, dir.path(), FiltroPrograma);
+        QVERIFY(d.proxyModel());
     }
 
     void resultado_data()

@@ -1,0 +1,356 @@
+// The options dialog: every change reaches the settings at once through the
+// door, "Cancelar" puts back the settings it opened with, the sound, number,
+// folder and colour controls, and the program list; and in the whole meter,
+// the main clock following the dialog while it is open.
+
+#include "shell/tests/mundoprincipal.h"
+
+#include "display/frmopciones.h"
+#include "metering/etiquetareloj.h"
+#include "programs/frmprograma.h"
+#include "programs/programas.h"
+#include "testing/mundonucleo.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+template <typename T>
+T *Hijo(QObject *w, const QString &nombre)
+{
+    T *c = w->findChild<T *>(nombre);
+    if (!c)
+        qFatal("no %s", qPrintable(nombre));
+    return c;
+}
+
+/// Every setting the dialog edits, as one text.
+QString Huella(const Configuracion &c)
+{
+    return QStringList{QString::number(c.PuertoCOM), QString::number(c.TiempoNegociacion),
+        QString::number(c.TiempoDescartar), c.SonidoInicio, c.SonidoFin, QString::number(c.AvisoActivo),
+        QString::number(c.AvisoMs), c.AvisoSonido, c.Editor, c.HelpDir, c.LogsDir, QString::number(c.ActLogsCadaPaso),
+        QString::number(c.WinEstadoInicial), QString::number(c.MostraTip), QString::number(c.BarraFlotanteAlMinimizar),
+        QString::number(c.BackColorReloj), QString::number(c.ForeColorReloj),
+        QString::number(c.ColoresRelojSegunTarifa), QString::number(c.AlConectar), QString::number(c.OcultaConectado),
+        QString::number(c.MuestraConexion), QString::number(c.MuestraTarifa), QString::number(c.MuestraSigPaso),
+        QString::number(c.MuestraPasos), QString::number(c.MuestraCoste), QString::number(c.MuestraTiempo)}
+        .join(u'|');
+}
+
+/// The options dialog on a fresh core, with the door and the pickers recorded.
+struct MundoOpciones : MundoNucleo {
+    MundoOpciones()
+    {
+        config.PuertoCOM = 2;
+        config.SonidoInicio = QStringLiteral("0;/s/hola.wav");
+        config.SonidoFin = QStringLiteral("1;/s/adios.wav");
+        config.AvisoActivo = true;
+        config.AvisoMs = 120000;
+        config.AvisoSonido = QStringLiteral("/s/aviso.wav");
+        config.Editor = QStringLiteral("xdg-open");
+        config.HelpDir = QStringLiteral("/usr/share/telvora/help/");
+        config.LogsDir = QStringLiteral("/home/ana/Logs/");
+        config.WinEstadoInicial = 3;
+        config.AlConectar = 1;
+        config.ColoresRelojSegunTarifa = false;
+        config.BackColorReloj = 0x000080;
+        config.MuestraPasos = true;
+    }
+
+    EntornoOpciones entorno{config, store, prompter, sonido,
+        [this](const Configuracion &c) {
+            config = c;
+            ++aplicadas;
+        },
+        [this](int contexto) { ayudas << contexto; }, nullptr,
+        [this](QWidget *, const QString &desde, int tipo) {
+            pedidos << QStringLiteral("%1 %2").arg(tipo).arg(desde);
+            return archivos.isEmpty() ? QString() : archivos.takeFirst();
+        },
+        [this](QWidget *, quint32 actual, QString &custom) {
+            custom = QStringLiteral("1,2,3");
+            return colores.isEmpty() ? actual : colores.takeFirst();
+        },
+        {}};
+    SonidoGrabado sonido;
+    int aplicadas = 0;
+    QList<int> ayudas;
+    QStringList pedidos, archivos;
+    QList<quint32> colores;
+};
+
+} // namespace
+
+class tst_FrmOpciones : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cargaYCancela()
+    {
+        MundoOpciones m;
+        const QString antes = Huella(m.config);
+        frmOpciones d(m.entorno);
+        d.show();
+        QApplication::setActiveWindow(&d); // boxes left by the focus
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QCOMPARE(d.windowTitle(), QStringLiteral("Opciones"));
+        QVERIFY(Hijo<QRadioButton>(&d, "optPuerto(2)")->isChecked());
+        QVERIFY(!Hijo<QCheckBox>(&d, "chkSonidoInicio")->isChecked());
+        QVERIFY(!Hijo<QLineEdit>(&d, "txtSonidoInicio")->isEnabled());
+        QCOMPARE(Hijo<QLineEdit>(&d, "txtSonidoFin")->text(), QStringLiteral("/s/adios.wav"));
+        QCOMPARE(Hijo<QLineEdit>(&d, "txtMinutos")->text(), QStringLiteral("2"));
+        QCOMPARE(Hijo<QComboBox>(&d, "cboWinEstadoInicial")->currentText(), QStringLiteral("Mini-Icono"));
+        QCOMPARE(Hijo<QComboBox>(&d, "cboAlConectar")->currentText(), QStringLiteral("Minimizado"));
+        QCOMPARE(m.aplicadas, 0);
+
+        // Each change reaches the settings at once.
+        Hijo<QRadioButton>(&d, "optPuerto(4)")->click();
+        QCOMPARE(m.config.PuertoCOM, quint8(4));
+        QCOMPARE(m.aplicadas, 1);
+        Hijo<QScrollBar>(&d, "vsTiempoNegociacion")->setValue(-40);
+        QCOMPARE(m.config.TiempoNegociacion, qint16(40));
+        Hijo<QScrollBar>(&d, "vsTiempoDescartar")->setValue(-3);
+        Hijo<QCheckBox>(&d, "chkSonidoInicio")->click();
+        Hijo<QCheckBox>(&d, "chkAviso")->click();
+        Hijo<QLineEdit>(&d, "txtSonidoFin")->setText(QStringLiteral("/otro.wav"));
+        Hijo<QLineEdit>(&d, "txtEditor")->setText(QStringLiteral("/usr/bin/mousepad"));
+        Hijo<QLineEdit>(&d, "txtLogsDir")->setText(QStringLiteral("/tmp/x/y"));
+        Hijo<QLineEdit>(&d, "txtHelpDir")->setFocus();
+        Hijo<QLineEdit>(&d, "txtHelpDir")->setText(QStringLiteral("/tmp"));
+        Hijo<QCheckBox>(&d, "chkActLogsCadaPaso")->setFocus(); // leaves the help folder
+        QCOMPARE(m.config.HelpDir, QStringLiteral("/"));
+        Hijo<QCheckBox>(&d, "chkActLogsCadaPaso")->click();
+        Hijo<QTabWidget>(&d, "tabOpciones")->setCurrentIndex(1);
+        Hijo<QComboBox>(&d, "cboWinEstadoInicial")->setCurrentIndex(0);
+        Hijo<QComboBox>(&d, "cboAlConectar")->setCurrentIndex(0);
+        QCOMPARE(m.config.AlConectar, quint8(3));
+        for (const char *c : {"chkBarraFlotanteAlMinimizar", "chkMostraTip", "chkColoresRelojSegunTarifa",
+                 "chkOcultaConectado", "chkMuestraTiempo", "chkMuestraSigPaso", "chkMuestraPasos", "chkMuestraCoste",
+                 "chkMuestraTarifa", "chkMuestraConexion"})
+            Hijo<QCheckBox>(&d, QLatin1String(c))->click();
+        QVERIFY(!m.config.MuestraPasos);
+        QVERIFY(m.config.ColoresRelojSegunTarifa);
+        QVERIFY(Huella(m.config) != antes);
+
+        // Escape is "Cancelar": everything as it was, through the door.
+        const int aplicadas = m.aplicadas;
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(Huella(m.config), antes);
+        QCOMPARE(m.aplicadas, aplicadas + 1);
+    }
+
+    void aceptarConserva()
+    {
+        MundoOpciones m;
+        frmOpciones d(m.entorno);
+        d.show();
+        Hijo<QRadioButton>(&d, "optPuerto(1)")->click();
+        Hijo<QPushButton>(&d, "cmdAceptar")->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(m.config.PuertoCOM, quint8(1));
+        Hijo<QPushButton>(&d, "cmdAyuda")->click();
+        QCOMPARE(m.ayudas, QList<int>{23000});
+    }
+
+    void sonidosYMinutos()
+    {
+        MundoOpciones m;
+        frmOpciones d(m.entorno);
+        d.show();
+        // The picker starts at the box's text, with the sound filter.
+        m.archivos = {QStringLiteral("/s/bye.wav"), QStringLiteral("/s/hi.wav")};
+        Hijo<QPushButton>(&d, "cmdSonidoFin")->click();
+        QCOMPARE(m.config.SonidoFin, QStringLiteral("1;/s/bye.wav"));
+        Hijo<QCheckBox>(&d, "chkSonidoInicio")->click();
+        QVERIFY(Hijo<QPushButton>(&d, "cmdSonidoInicio")->isEnabled());
+        Hijo<QPushButton>(&d, "cmdSonidoInicio")->click();
+        QCOMPARE(m.config.SonidoInicio, QStringLiteral("1;/s/hi.wav"));
+        QCOMPARE(m.pedidos, (QStringList{"2 /s/adios.wav", "2 /s/hola.wav"}));
+        // A cancelled picker leaves the box alone.
+        Hijo<QPushButton>(&d, "cmdSonidoAviso")->click();
+        QCOMPARE(m.config.AvisoSonido, QStringLiteral("/s/aviso.wav"));
+
+        // "Escuchar" plays the box's file.
+        Hijo<QPushButton>(&d, "cmdEscucharFin")->click();
+        Hijo<QPushButton>(&d, "cmdEscucharAviso")->click();
+        QCOMPARE(m.sonido.ficheros, (QStringList{"/s/bye.wav", "/s/aviso.wav"}));
+
+        // Minutes: the spin bar, the arrow keys, and the ends of the range.
+        auto *minutos = Hijo<QLineEdit>(&d, "txtMinutos");
+        Hijo<QScrollBar>(&d, "vsMinutos")->setValue(-15);
+        QCOMPARE(m.config.AvisoMs, 900000);
+        QTest::keyClick(minutos, Qt::Key_Up);
+        QCOMPARE(minutos->text(), QStringLiteral("16"));
+        QCOMPARE(m.config.AvisoMs, 960000);
+        Hijo<QScrollBar>(&d, "vsMinutos")->setValue(-1);
+        QTest::keyClick(minutos, Qt::Key_Down);
+        QCOMPARE(m.config.AvisoMs, 60000);
+        Hijo<QCheckBox>(&d, "chkAviso")->click();
+        QVERIFY(!m.config.AvisoActivo);
+        QVERIFY(!minutos->isEnabled());
+    }
+
+    void carpetas()
+    {
+        MundoOpciones m;
+        frmOpciones d(m.entorno);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        auto *logs = Hijo<QLineEdit>(&d, "txtLogsDir");
+        logs->setFocus();
+        logs->setText(QStringLiteral("~/Llamadas//"));
+        Hijo<QLineEdit>(&d, "txtEditor")->setFocus();
+        QCOMPARE(m.config.LogsDir, QDir::homePath() + QStringLiteral("/Llamadas/"));
+        QCOMPARE(logs->text(), m.config.LogsDir);
+        // An emptied folder box changes nothing.
+        logs->setFocus();
+        logs->clear();
+        Hijo<QLineEdit>(&d, "txtEditor")->setFocus();
+        QCOMPARE(m.config.LogsDir, QDir::homePath() + QStringLiteral("/Llamadas/"));
+
+        // "...": all files, the chosen file's folder.
+        m.archivos = {QStringLiteral("/opt/telvora/help/index.html"), QStringLiteral("/usr/bin/gedit")};
+        Hijo<QPushButton>(&d, "cmdHelpDir")->click();
+        QCOMPARE(m.config.HelpDir, QStringLiteral("/opt/telvora/help/"));
+        Hijo<QPushButton>(&d, "cmdEditor")->click();
+        QCOMPARE(m.config.Editor, QStringLiteral("/usr/bin/gedit"));
+        QCOMPARE(m.pedidos, (QStringList{"0 /usr/share/telvora/help/", "3 xdg-open"}));
+    }
+
+    void coloresDelReloj()
+    {
+        MundoOpciones m;
+        frmOpciones d(m.entorno);
+        d.show();
+        Hijo<QTabWidget>(&d, "tabOpciones")->setCurrentIndex(1);
+        auto *muestra = Hijo<QLabel>(&d, "lblReloj");
+        QVERIFY(muestra->isEnabled());
+        m.colores = {0x0000FF, 0x00FF00};
+        Hijo<QAction>(&d, "mnuColorDigitos")->trigger();
+        QCOMPARE(m.config.ForeColorReloj, 0x0000FFu);
+        QCOMPARE(m.config.CustomColors, QStringLiteral("1,2,3"));
+        QTest::mouseDClick(muestra, Qt::LeftButton); // the same as the digits' entry
+        QCOMPARE(m.config.ForeColorReloj, 0x00FF00u);
+        Hijo<QAction>(&d, "mnuColorFondo")->trigger(); // cancelled: as it was
+        QCOMPARE(m.config.BackColorReloj, 0x000080u);
+        QCOMPARE(Hijo<QMenu>(&d, "mnuColor")->defaultAction(), Hijo<QAction>(&d, "mnuColorDigitos"));
+
+        Hijo<QCheckBox>(&d, "chkColoresRelojSegunTarifa")->click();
+        QVERIFY(m.config.ColoresRelojSegunTarifa);
+        QVERIFY(!muestra->isEnabled());
+    }
+
+    void listaDeProgramas()
+    {
+        MundoOpciones m;
+        const KeyValueStore::Key raiz = m.config.ClaveRaiz;
+        QVERIFY(CreaPrograma(m.store, raiz, {"Web", "/usr/bin/web", "--nueva", 2, false}));
+        QVERIFY(CreaPrograma(m.store, raiz, {"Correo", "/usr/bin/correo", "", 1, true}));
+        QStringList editados;
+        m.entorno.EditaPrograma = [&](QWidget *, const QString &nombre) {
+            editados << nombre;
+            if (nombre.isEmpty())
+                CreaPrograma(m.store, m.config.ClaveRaiz, {"Chat", "/usr/bin/chat", "", 0, false});
+            return true;
+        };
+        frmOpciones d(m.entorno);
+        d.show();
+        Hijo<QTabWidget>(&d, "tabOpciones")->setCurrentIndex(1);
+        auto *lista = Hijo<QTreeWidget>(&d, "livProgramas");
+        QCOMPARE(lista->columnCount(), 5);
+        QCOMPARE(lista->headerItem()->text(1), QStringLiteral("Destino"));
+        QCOMPARE(lista->topLevelItemCount(), 2);
+        const QTreeWidgetItem *correo = lista->topLevelItem(0);
+        QCOMPARE((QStringList{correo->text(0), correo->text(1), correo->text(2), correo->text(3), correo->text(4)}),
+            (QStringList{"Correo", "/usr/bin/correo", "", "Minimizado", "Sí"}));
+        QCOMPARE(lista->topLevelItem(1)->text(3), QStringLiteral("Maximizado"));
+
+        // Without a row, only "Nuevo".
+        QMenu *menu = d.PreparaMenuPrograma();
+        QVERIFY(!Hijo<QAction>(&d, "mnuProgramaPropiedades")->isEnabled());
+        QCOMPARE(menu->defaultAction(), Hijo<QAction>(&d, "mnuProgramaPropiedades"));
+        Hijo<QAction>(&d, "mnuProgramaNuevo")->trigger();
+        QCOMPARE(lista->topLevelItemCount(), 3);
+
+        // A header click sorts ascending, a second one reverses.
+        lista->header()->sectionClicked(1);
+        QCOMPARE(lista->topLevelItem(0)->text(0), QStringLiteral("Chat"));
+        lista->header()->sectionClicked(1);
+        QCOMPARE(lista->topLevelItem(0)->text(0), QStringLiteral("Web"));
+
+        // Enter on a row opens it; Delete asks and deletes on Yes only.
+        lista->setCurrentItem(lista->topLevelItem(0));
+        QTest::keyClick(lista, Qt::Key_Return);
+        QCOMPARE(editados, (QStringList{"", "Web"}));
+        lista->setCurrentItem(lista->topLevelItem(0));
+        m.prompter.respuestas = {Prompter::No, Prompter::Yes};
+        QTest::keyClick(lista, Qt::Key_Delete);
+        QCOMPARE(lista->topLevelItemCount(), 3);
+        QTest::keyClick(lista, Qt::Key_Delete);
+        QCOMPARE(m.prompter.textos().last(), QStringLiteral("¿Realmente desea eliminar el Programa Web de la Lista?"));
+        const Prompter::Mensaje &pregunta = m.prompter.preguntas.last();
+        QCOMPARE(pregunta.botones, Prompter::BotonesYesNoCancel);
+        QCOMPARE(pregunta.icono, Prompter::IconoExclamacion);
+        QCOMPARE(pregunta.botonPorDefecto, 1);
+        QCOMPARE(lista->topLevelItemCount(), 2);
+        QCOMPARE(ListaProgramas(m.store, raiz).size(), 2);
+    }
+
+    // The whole meter: the main clock follows the dialog while it is open,
+    // and goes back with "Cancelar".
+    void relojPrincipalAlMomento()
+    {
+        MundoPrincipal w;
+        QVERIFY(w.Arranca());
+        Configuracion &c = w.app->Config();
+        c.ColoresRelojSegunTarifa = true;
+        w.app->AplicaConfiguracion(c);
+        auto *reloj = Hijo<EtiquetaReloj>(&w.W(), "lblReloj");
+        const quint32 fondoTarifa = reloj->ColorFondo();
+
+        QStringList vistos;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<frmOpciones *>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            vistos << QString::number(w.app->Config().PuertoCOM);
+            QVERIFY(w.prompter.ModalAbierto()); // the metering tick holds back
+            Hijo<QTabWidget>(d, "tabOpciones")->setCurrentIndex(1);
+            Hijo<QCheckBox>(d, "chkColoresRelojSegunTarifa")->click();
+            QTimer::singleShot(0, [&] {
+                auto *color = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+                QVERIFY(color);
+                color->setCurrentColor(QColor(255, 0, 0));
+                color->accept();
+            });
+            Hijo<QAction>(d, "mnuColorFondo")->trigger();
+            vistos << QString::number(reloj->ColorFondo(), 16);
+            Hijo<QPushButton>(d, "cmdAyuda")->click();
+            Hijo<QPushButton>(d, "cmdCancelar")->click();
+        });
+        Hijo<QAction>(&w.W(), "mnuConfiguracion")->trigger();
+        QCOMPARE(vistos, (QStringList{"2", "ff"}));
+        QCOMPARE(w.ayuda.peticiones.last().contexto, 23000);
+        QVERIFY(w.app->Config().ColoresRelojSegunTarifa);
+        QCOMPARE(reloj->ColorFondo(), fondoTarifa);
+        QVERIFY(!w.prompter.ModalAbierto());
+    }
+};
+
+QTEST_MAIN(tst_FrmOpciones)
+#include "tst_frmopciones.moc"

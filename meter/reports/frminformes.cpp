@@ -1,0 +1,901 @@
+#include "reports/frminformes.h"
+
+#include "base/formato.h"
+#include "base/temasayuda.h"
+#include "platform/helpengine.h"
+#include "platform/clock.h"
+#include "platform/prompter.h"
+#include "reports/exportacion.h"
+#include "ui/ordenes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QTextDocument>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+namespace {
+
+/// The locale's short date with the year in four digits.
+QString FormatoFechaCompleta()
+{
+    QString f = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!f.contains(QLatin1String("yyyy")))
+        f.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return f;
+}
+
+double Euros(qint64 centimos)
+{
+    return double(centimos) / 100.0;
+}
+
+/// A value axis from 0 that ends on a round figure above \a maximo.
+QValueAxis *EjeValores(double maximo, const QString &titulo)
+{
+    auto *eje = new QValueAxis;
+    eje->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
+    eje->applyNiceNumbers();
+    eje->setTitleText(titulo);
+    eje->setLabelFormat(QStringLiteral("%.0f"));
+    return eje;
+}
+
+/**
+ * A chart whose bars speak: the pointer over a bar, or the arrow keys
+ * (Home, End, Left, Right) while the chart has the focus, show the bar's
+ * category and amount.
+ */
+class GraficoBarras : public QChartView
+{
+public:
+    GraficoBarras()
+    {
+        setFocusPolicy(Qt::StrongFocus);
+        setRenderHint(QPainter::Antialiasing);
+        setMinimumSize(480, 260);
+        auto *c = new QChart;
+        c->setAnimationOptions(QChart::NoAnimation);
+        c->legend()->setAlignment(Qt::AlignBottom);
+        setChart(c);
+    }
+
+    /// The bars of the chart now, with one text per bar for what they show.
+    void Barras(QBarSeries *serie, const QStringList &categorias)
+    {
+        m_serie = serie;
+        m_categorias = categorias;
+        m_actual = -1;
+        if (QBarSet *set = serie->barSets().value(0))
+            set->setSelectedColor(QColor(0xd6, 0x54, 0x3d));
+        QObject::connect(serie, &QBarSeries::hovered, serie, [this](bool dentro, int i, QBarSet *) {
+            if (dentro)
+                Muestra(i, QCursor::pos());
+            else
+                QToolTip::hideText();
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        const int n = int(m_categorias.size());
+        int i = m_actual;
+        switch (e->key()) {
+        case Qt::Key_Left:
+            i = i < 0 ? n - 1 : qMax(0, i - 1);
+            break;
+        case Qt::Key_Right:
+            i = qMin(n - 1, i + 1);
+            break;
+        case Qt::Key_Home:
+            i = 0;
+            break;
+        case Qt::Key_End:
+            i = n - 1;
+            break;
+        default:
+            QChartView::keyPressEvent(e);
+            return;
+        }
+        if (!m_serie || n == 0)
+            return;
+        m_actual = i;
+        QBarSet *set = m_serie->barSets().value(0);
+        if (!set)
+            return;
+        set->deselectAllBars();
+        set->selectBar(i);
+        const QPointF punto = chart()->mapToPosition(QPointF(i, set->at(i)), m_serie);
+        Muestra(i, mapToGlobal(mapFromScene(chart()->mapToScene(punto))));
+    }
+
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        if (m_serie)
+            if (QBarSet *set = m_serie->barSets().value(0))
+                set->deselectAllBars();
+        m_actual = -1;
+        QChartView::focusOutEvent(e);
+    }
+
+private:
+    void Muestra(int i, const QPoint &donde)
+    {
+        QBarSet *set = m_serie ? m_serie->barSets().value(0) : nullptr;
+        if (!set || i < 0 || i >= m_categorias.size())
+            return;
+        QToolTip::showText(donde,
+            m_categorias.at(i) + QStringLiteral(": ") + TextoCentimos(qRound64(set->at(i) * 100)), this);
+    }
+
+    QPointer<QBarSeries> m_serie;
+    QStringList m_categorias;
+    int m_actual = -1;
+};
+
+GraficoBarras *VistaGrafico(const char *nombre, const QString &accesible)
+{
+    auto *v = new GraficoBarras;
+    v->setObjectName(QLatin1String(nombre));
+    v->setAccessibleName(accesible);
+    return v;
+}
+
+/// Empties \a vista's chart: series and axes go.
+QChart *Limpia(QChartView *vista, const QString &titulo)
+{
+    QChart *c = vista->chart();
+    c->removeAllSeries();
+    for (QAbstractAxis *eje : c->axes()) {
+        c->removeAxis(eje);
+        delete eje;
+    }
+    c->setTitle(titulo);
+    return c;
+}
+
+/// The bars' texts for the pointer and the keys.
+void TooltipBarras(QChartView *vista, QBarSeries *serie, const QStringList &categorias)
+{
+    static_cast<GraficoBarras *>(vista)->Barras(serie, categorias);
+}
+
+QTreeWidget *Lista(const char *nombre, const QStringList &columnas)
+{
+    auto *l = new QTreeWidget;
+    l->setObjectName(QLatin1String(nombre));
+    l->setRootIsDecorated(false);
+    l->setUniformRowHeights(true);
+    l->setAlternatingRowColors(true);
+    l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    l->setHeaderLabels(columnas);
+    l->header()->setStretchLastSection(false);
+    return l;
+}
+
+/// A row of cells, the figures (columns from \a primeraCifra) right-aligned.
+QTreeWidgetItem *Fila(QTreeWidget *l, const QStringList &celdas, int primeraCifra)
+{
+    auto *f = new QTreeWidgetItem(l, celdas);
+    for (int i = primeraCifra; i < celdas.size(); ++i)
+        f->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+    return f;
+}
+
+} // namespace
+
+frmInformes::frmInformes(const EntornoInformes &entorno, QWidget *parent)
+    : QDialog(parent)
+    , m_entorno(entorno)
+{
+    setObjectName(QStringLiteral("frmInformes"));
+    setProperty(PropiedadContextoAyuda, int(AyudaInformes));
+    setWindowTitle(QStringLiteral("Informes"));
+    setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    CreaControles();
+    Actualiza();
+}
+
+frmInformes::~frmInformes() = default;
+
+void frmInformes::CreaControles()
+{
+    auto etiqueta = [this](const QString &texto, QWidget *de) {
+        auto *l = new QLabel(texto, this);
+        l->setBuddy(de);
+        return l;
+    };
+
+    cboConexion = new QComboBox(this);
+    cboConexion->setObjectName(QStringLiteral("cboConexion"));
+    cboConexion->setToolTip(QStringLiteral("Las llamadas de una conexión, o de todas"));
+    cboPeriodo = new QComboBox(this);
+    cboPeriodo->setObjectName(QStringLiteral("cboPeriodo"));
+    cboPeriodo->addItems({ QStringLiteral("Periodo de facturación actual"), QStringLiteral("Un mes"),
+        QStringLiteral("Un año"), QStringLiteral("Entre dos fechas") });
+    dtpDesde = new QDateEdit(this);
+    dtpDesde->setObjectName(QStringLiteral("dtpDesde"));
+    dtpDesde->setCalendarPopup(true);
+    dtpHasta = new QDateEdit(this);
+    dtpHasta->setObjectName(QStringLiteral("dtpHasta"));
+    dtpHasta->setCalendarPopup(true);
+    const QDate hoy = m_entorno.clock.now().date();
+    dtpDesde->setDate(hoy);
+    dtpHasta->setDate(hoy);
+    cmdActualizar = new QPushButton(QStringLiteral("&Actualizar"), this);
+    cmdActualizar->setObjectName(QStringLiteral("cmdActualizar"));
+    cmdActualizar->setToolTip(QStringLiteral("Vuelve a leer los archivos log (F5)"));
+    cmdActualizar->setAutoDefault(false);
+
+    auto *eleccion = new QHBoxLayout;
+    eleccion->addWidget(etiqueta(QStringLiteral("C&onexión:"), cboConexion));
+    eleccion->addWidget(cboConexion, 1);
+    eleccion->addSpacing(12);
+    eleccion->addWidget(etiqueta(QStringLiteral("&Periodo:"), cboPeriodo));
+    eleccion->addWidget(cboPeriodo, 1);
+    eleccion->addWidget(etiqueta(QStringLiteral("&Desde:"), dtpDesde));
+    eleccion->addWidget(dtpDesde);
+    eleccion->addWidget(etiqueta(QStringLiteral("&Hasta:"), dtpHasta));
+    eleccion->addWidget(dtpHasta);
+    eleccion->addWidget(cmdActualizar);
+
+    auto cifra = [this](const char *nombre) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QLatin1String(nombre));
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        return l;
+    };
+    lblImporte = cifra("lblImporte");
+    lblTiempo = cifra("lblTiempo");
+    lblLlamadas = cifra("lblLlamadas");
+    lblPasos = cifra("lblPasos");
+    lblPrevision = cifra("lblPrevision");
+    auto *totales = new QHBoxLayout;
+    const std::pair<QString, QLabel *> cifras[]
+        = { { QStringLiteral("Importe:"), lblImporte }, { QStringLiteral("Tiempo:"), lblTiempo },
+              { QStringLiteral("Llamadas:"), lblLlamadas }, { QStringLiteral("Pasos:"), lblPasos },
+              { QStringLiteral("Previsión al cierre del periodo:"), lblPrevision } };
+    for (const auto &[texto, valor] : cifras) {
+        totales->addWidget(new QLabel(texto, this));
+        totales->addWidget(valor);
+        totales->addSpacing(16);
+    }
+    totales->addStretch(1);
+
+    tabInformes = new QTabWidget(this);
+    tabInformes->setObjectName(QStringLiteral("tabInformes"));
+    chtMeses = VistaGrafico("chtMeses", QStringLiteral("Importe por mes"));
+    chtPeriodo = VistaGrafico("chtPeriodo", QStringLiteral("Importe por día y previsión"));
+    chtHoras = VistaGrafico("chtHoras", QStringLiteral("Llamadas e importe por hora"));
+    tabInformes->addTab(chtMeses, QStringLiteral("&Meses"));
+    tabInformes->addTab(chtPeriodo, QStringLiteral("P&revisión"));
+    tabInformes->addTab(chtHoras, QStringLiteral("Hora&s"));
+
+    lvwLlamadas = Lista("lvwLlamadas",
+        { QStringLiteral("Conexión"), QStringLiteral("Tarifa"), QStringLiteral("Fecha"),
+            QStringLiteral("Inicio"), QStringLiteral("Final"), QStringLiteral("Duración"),
+            QStringLiteral("Pasos"), QStringLiteral("Importe") });
+    tabInformes->addTab(lvwLlamadas, QStringLiteral("&Llamadas"));
+    lvwConexiones = Lista("lvwConexiones",
+        { QStringLiteral("Conexión"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo"),
+            QStringLiteral("Pasos"), QStringLiteral("Importe") });
+    tabInformes->addTab(lvwConexiones, QStringLiteral("Por &conexión"));
+
+    auto *comparacion = new QWidget;
+    cboTarifa = new QComboBox(comparacion);
+    cboTarifa->setObjectName(QStringLiteral("cboTarifa"));
+    cmdComparar = new QPushButton(QStringLiteral("Ca&lcular"), comparacion);
+    cmdComparar->setObjectName(QStringLiteral("cmdComparar"));
+    cmdComparar->setAutoDefault(false);
+    cmdComparar->setToolTip(
+        QStringLiteral("Cobra de nuevo, paso a paso, las llamadas elegidas con la otra tarifa"));
+    lvwComparacion = Lista("lvwComparacion",
+        { QStringLiteral("Conexión"), QStringLiteral("Fecha"), QStringLiteral("Inicio"),
+            QStringLiteral("Duración"), QStringLiteral("Pasos"), QStringLiteral("Importe"),
+            QStringLiteral("Pasos con la otra"), QStringLiteral("Importe con la otra"),
+            QStringLiteral("Diferencia") });
+    lblComparacion = new QLabel(comparacion);
+    lblComparacion->setObjectName(QStringLiteral("lblComparacion"));
+    lblComparacion->setWordWrap(true);
+    auto *fc = new QHBoxLayout;
+    auto *lt = new QLabel(QStringLiteral("Con la &tarifa:"), comparacion);
+    lt->setBuddy(cboTarifa);
+    fc->addWidget(lt);
+    fc->addWidget(cboTarifa, 1);
+    fc->addWidget(cmdComparar);
+    fc->addStretch(1);
+    auto *vc = new QVBoxLayout(comparacion);
+    vc->addLayout(fc);
+    vc->addWidget(lvwComparacion, 1);
+    vc->addWidget(lblComparacion);
+    tabInformes->addTab(comparacion, QStringLiteral("¿Y con &otra tarifa?"));
+
+    lblAviso = new QLabel(this);
+    lblAviso->setObjectName(QStringLiteral("lblAviso"));
+    lblAviso->setWordWrap(true);
+
+    chkComaDecimal = new QCheckBox(QStringLiteral("Separador decimal del sistema"), this);
+    chkComaDecimal->setObjectName(QStringLiteral("chkComaDecimal"));
+    chkComaDecimal->setToolTip(
+        QStringLiteral("Los importes del CSV con el separador decimal de su idioma en vez del punto"));
+    auto boton = [this](const QString &texto, const char *nombre) {
+        auto *b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdCsv = boton(QStringLiteral("Exportar C&SV..."), "cmdCsv");
+    cmdHtml = boton(QStringLiteral("Exportar H&TML..."), "cmdHtml");
+    cmdImprimir = boton(QStringLiteral("&Imprimir..."), "cmdImprimir");
+    cmdPdf = boton(QStringLiteral("P&DF..."), "cmdPdf");
+    cmdCerrar = boton(QStringLiteral("Cerrar"), "cmdCerrar");
+    auto *botones = new QHBoxLayout;
+    botones->addWidget(cmdCsv);
+    botones->addWidget(chkComaDecimal);
+    botones->addWidget(cmdHtml);
+    botones->addStretch(1);
+    botones->addWidget(cmdImprimir);
+    botones->addWidget(cmdPdf);
+    botones->addWidget(cmdCerrar);
+
+    auto *todo = new QVBoxLayout(this);
+    todo->addLayout(eleccion);
+    todo->addLayout(totales);
+    todo->addWidget(tabInformes, 1);
+    todo->addWidget(lblAviso);
+    todo->addLayout(botones);
+    resize(900, 620);
+
+    connect(cboConexion, &QComboBox::currentIndexChanged, this, &frmInformes::Muestra);
+    connect(cboPeriodo, &QComboBox::currentIndexChanged, this, &frmInformes::CambiaPeriodo);
+    connect(dtpDesde, &QDateEdit::dateChanged, this, &frmInformes::Muestra);
+    connect(dtpHasta, &QDateEdit::dateChanged, this, &frmInformes::Muestra);
+    connect(cmdActualizar, &QPushButton::clicked, this, &frmInformes::Actualiza);
+    connect(cmdComparar, &QPushButton::clicked, this, &frmInformes::Compara);
+    connect(cmdCsv, &QPushButton::clicked, this, [this] {
+        PideArchivo(QStringLiteral("Exportar CSV"), QStringLiteral("CSV (*.csv)"), QStringLiteral(".csv"),
+            &frmInformes::GuardaCsv);
+    });
+    connect(cmdHtml, &QPushButton::clicked, this, [this] {
+        PideArchivo(QStringLiteral("Exportar HTML"), QStringLiteral("HTML (*.html *.htm)"),
+            QStringLiteral(".html"), &frmInformes::GuardaHtml);
+    });
+    connect(cmdPdf, &QPushButton::clicked, this, [this] {
+        PideArchivo(QStringLiteral("Guardar como PDF"), QStringLiteral("PDF (*.pdf)"), QStringLiteral(".pdf"),
+            &frmInformes::GuardaPdf);
+    });
+    connect(cmdImprimir, &QPushButton::clicked, this, [this] {
+        QPrinter impresora(QPrinter::HighResolution);
+        QPrintDialog dialogo(&impresora, this);
+        if (dialogo.exec() == QDialog::Accepted)
+            Imprime(impresora);
+    });
+    connect(cmdCerrar, &QPushButton::clicked, this, &QDialog::close);
+    CambiaPeriodo();
+}
+
+void frmInformes::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_F5) {
+        Actualiza();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmInformes::Actualiza()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_mundo = std::make_unique<MundoInforme>(m_entorno.store, m_entorno.config);
+    m_registros = m_mundo->Registros();
+    m_historial = LeeHistorial(m_mundo->Grupos());
+    m_reprecio = {};
+
+    const QString tarifa = cboTarifa->currentText();
+    cboTarifa->clear();
+    cboTarifa->addItems(m_mundo->ListaTarifas());
+    if (const int i = cboTarifa->findText(tarifa); i >= 0)
+        cboTarifa->setCurrentIndex(i);
+    LlenaConexiones();
+
+    QStringList avisos;
+    if (!m_historial.Ilegibles.isEmpty()) {
+        avisos << QStringLiteral("%1 líneas de los archivos log no se han podido leer y no se cuentan.")
+                      .arg(m_historial.Ilegibles.size());
+        QStringList detalle;
+        for (const LineaIlegible &l :
+            std::as_const(m_historial.Ilegibles).first(qMin<qsizetype>(20, m_historial.Ilegibles.size())))
+            detalle << QStringLiteral("%1, línea %2: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo);
+        lblAviso->setToolTip(detalle.join(u'\n'));
+    } else {
+        lblAviso->setToolTip(QString());
+    }
+    for (const QString &e : std::as_const(m_historial.Errores))
+        avisos << QStringLiteral("No se ha podido leer %1.").arg(e);
+    lblAviso->setText(avisos.join(u' '));
+    lblAviso->setVisible(!avisos.isEmpty());
+    Muestra();
+    QApplication::restoreOverrideCursor();
+}
+
+void frmInformes::LlenaConexiones()
+{
+    const QString elegida = ConexionElegida();
+    const QSignalBlocker bloqueo(cboConexion);
+    cboConexion->clear();
+    cboConexion->addItem(QStringLiteral("Todas"), QString());
+    // The names the lines show: a voice connection's number, and the
+    // connections deleted since, whose calls stay in the logs.
+    QStringList nombres;
+    for (const SumaConexion &f : PorConexion(m_historial.Llamadas))
+        nombres << f.Conexion;
+    for (const Conexion &r : std::as_const(m_registros)) {
+        if (r.TipoConexion == TipoPeriodo || r.TipoConexion == TipoHoy)
+            continue;
+        const QString n = NombreEnLog(r);
+        if (!n.isEmpty() && !nombres.contains(n))
+            nombres << n;
+    }
+    // A voice connection's lines show the number dialed: the window names it too.
+    m_etiquetas.clear();
+    for (const Conexion &r : std::as_const(m_registros))
+        if (r.TipoConexion == TipoVoz && !r.NumeroTelefono.trimmed().isEmpty())
+            m_etiquetas.insert(
+                NombreEnLog(r), QStringLiteral("%1 (%2)").arg(r.Nombre, r.NumeroTelefono.trimmed()));
+    nombres.sort(Qt::CaseInsensitive);
+    for (const QString &n : std::as_const(nombres))
+        cboConexion->addItem(Etiqueta(n), n);
+    cboConexion->setCurrentIndex(qMax(0, cboConexion->findData(elegida)));
+}
+
+QString frmInformes::Etiqueta(const QString &conexion) const
+{
+    return m_etiquetas.value(conexion, conexion);
+}
+
+QString frmInformes::ConexionElegida() const
+{
+    return cboConexion->currentData().toString();
+}
+
+void frmInformes::CambiaPeriodo()
+{
+    const int p = cboPeriodo->currentIndex();
+    const QSignalBlocker b1(dtpDesde);
+    dtpDesde->setEnabled(p != PeriodoFacturacion);
+    dtpHasta->setEnabled(p == PeriodoIntervalo);
+    dtpHasta->setDisplayFormat(FormatoFechaCompleta());
+    dtpDesde->setDisplayFormat(p == PeriodoMes ? QStringLiteral("MMMM yyyy")
+            : p == PeriodoAnio                 ? QStringLiteral("yyyy")
+                                               : FormatoFechaCompleta());
+    dtpDesde->setToolTip(p == PeriodoMes ? QStringLiteral("El mes del informe")
+            : p == PeriodoAnio           ? QStringLiteral("El año del informe")
+                                         : QStringLiteral("El primer día del informe"));
+    if (m_mundo)
+        Muestra();
+}
+
+void frmInformes::Muestra()
+{
+    const QDate hoy = m_entorno.clock.now().date();
+    switch (cboPeriodo->currentIndex()) {
+    case PeriodoMes:
+        m_intervalo = MesDe(dtpDesde->date());
+        break;
+    case PeriodoAnio:
+        m_intervalo = AnioDe(dtpDesde->date());
+        break;
+    case PeriodoIntervalo:
+        m_intervalo = { qMin(dtpDesde->date(), dtpHasta->date()), qMax(dtpDesde->date(), dtpHasta->date()) };
+        break;
+    default:
+        m_intervalo = PeriodoActual(m_registros, ConexionElegida(), hoy);
+        break;
+    }
+    // The boxes the choice does not use show the days it covers.
+    {
+        const QSignalBlocker b1(dtpDesde);
+        const QSignalBlocker b2(dtpHasta);
+        if (!dtpDesde->isEnabled())
+            dtpDesde->setDate(m_intervalo.Desde);
+        if (!dtpHasta->isEnabled())
+            dtpHasta->setDate(m_intervalo.Hasta);
+    }
+    m_elegidas = Filtra(m_historial.Llamadas, m_intervalo, ConexionElegida());
+    m_reprecio = {};
+    MuestraTotales();
+    MuestraMeses();
+    MuestraPeriodo();
+    MuestraHoras();
+    MuestraTablas();
+    MuestraComparacion();
+}
+
+void frmInformes::MuestraTotales()
+{
+    const Totales t = Suma(m_elegidas);
+    lblImporte->setText(TextoCentimos(t.Centimos));
+    lblTiempo->setText(FormatoTiempo(t.Segundos));
+    lblLlamadas->setText(FormatoNumero(double(t.Llamadas), QStringLiteral("###,###0")));
+    lblPasos->setText(FormatoNumero(double(t.Pasos), QStringLiteral("###,###0")));
+    setWindowTitle(QStringLiteral("Informes - ") + Titulo());
+}
+
+QString frmInformes::Titulo() const
+{
+    return TituloInforme(Etiqueta(ConexionElegida()), m_intervalo);
+}
+
+void frmInformes::MuestraMeses()
+{
+    const QDate ultimo = qMin(m_intervalo.Hasta, m_entorno.clock.now().date());
+    const QList<LlamadaLog> deConexion
+        = Filtra(m_historial.Llamadas, { QDate(1900, 1, 1), QDate(9999, 12, 31) }, ConexionElegida());
+    const QList<Mes> meses = PorMes(deConexion, ultimo.isValid() ? ultimo : m_intervalo.Hasta);
+    QChart *c = Limpia(chtMeses, QStringLiteral("Importe por mes, últimos doce meses"));
+    auto *set = new QBarSet(QStringLiteral("Importe"));
+    QStringList categorias;
+    double maximo = 0;
+    for (const Mes &m : meses) {
+        categorias << QLocale().toString(m.Primero, QStringLiteral("MMM yy"));
+        *set << Euros(m.Total.Centimos);
+        maximo = qMax(maximo, Euros(m.Total.Centimos));
+    }
+    auto *serie = new QBarSeries;
+    serie->append(set);
+    c->addSeries(serie);
+    auto *x = new QBarCategoryAxis;
+    x->append(categorias);
+    c->addAxis(x, Qt::AlignBottom);
+    serie->attachAxis(x);
+    QValueAxis *y = EjeValores(maximo, QStringLiteral("Importe"));
+    c->addAxis(y, Qt::AlignLeft);
+    serie->attachAxis(y);
+    c->legend()->hide();
+    TooltipBarras(chtMeses, serie, categorias);
+}
+
+void frmInformes::MuestraPeriodo()
+{
+    const QDate hoy = m_entorno.clock.now().date();
+    const Intervalo periodo = PeriodoActual(m_registros, ConexionElegida(), hoy);
+    m_dias = PorDia(Filtra(m_historial.Llamadas, periodo, ConexionElegida()), periodo, hoy);
+    lblPrevision->setText(TextoCentimos(m_dias.Prevision));
+    lblPrevision->setToolTip(
+        QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
+            .arg(TextoFecha(periodo.Desde), TextoFecha(hoy), TextoFecha(periodo.Hasta)));
+
+    QChart *c = Limpia(chtPeriodo,
+        QStringLiteral("Periodo del %1 al %2: gastado %3, previsión al cierre %4")
+            .arg(TextoFecha(periodo.Desde), TextoFecha(periodo.Hasta), TextoCentimos(m_dias.Gastado),
+                TextoCentimos(m_dias.Prevision)));
+    auto *set = new QBarSet(QStringLiteral("Importe del día"));
+    auto *acumulado = new QLineSeries;
+    acumulado->setName(QStringLiteral("Acumulado"));
+    auto *prevision = new QLineSeries;
+    prevision->setName(QStringLiteral("Previsión"));
+    prevision->setObjectName(QStringLiteral("Prevision"));
+    QPen discontinua(QColor(0xd6, 0x54, 0x3d));
+    discontinua.setStyle(Qt::DashLine);
+    discontinua.setWidth(2);
+    prevision->setPen(discontinua);
+    QStringList categorias;
+    qint64 suma = 0;
+    double maximoDia = 0;
+    for (qsizetype i = 0; i < m_dias.Centimos.size(); ++i) {
+        const QDate d = periodo.Desde.addDays(i);
+        categorias << QString::number(d.day());
+        *set << Euros(m_dias.Centimos.at(i));
+        maximoDia = qMax(maximoDia, Euros(m_dias.Centimos.at(i)));
+        if (i < m_dias.DiasTranscurridos) {
+            suma += m_dias.Centimos.at(i);
+            acumulado->append(double(i), Euros(suma));
+        }
+    }
+    // From today's total to the figure the pace gives at the period's end.
+    if (m_dias.DiasTranscurridos > 0 && m_dias.DiasTranscurridos < m_dias.Centimos.size()) {
+        prevision->append(double(m_dias.DiasTranscurridos - 1), Euros(m_dias.Gastado));
+        prevision->append(double(m_dias.Centimos.size() - 1), Euros(m_dias.Prevision));
+    }
+    auto *barras = new QBarSeries;
+    barras->append(set);
+    c->addSeries(barras);
+    c->addSeries(acumulado);
+    c->addSeries(prevision);
+    auto *x = new QBarCategoryAxis;
+    x->append(categorias);
+    c->addAxis(x, Qt::AlignBottom);
+    for (QAbstractSeries *s : c->series())
+        s->attachAxis(x);
+    QValueAxis *yDia = EjeValores(maximoDia, QStringLiteral("Por día"));
+    c->addAxis(yDia, Qt::AlignLeft);
+    barras->attachAxis(yDia);
+    QValueAxis *yTotal
+        = EjeValores(Euros(qMax(m_dias.Prevision, m_dias.Gastado)), QStringLiteral("Acumulado"));
+    c->addAxis(yTotal, Qt::AlignRight);
+    acumulado->attachAxis(yTotal);
+    prevision->attachAxis(yTotal);
+    c->legend()->show();
+    QStringList fechas;
+    for (qsizetype i = 0; i < m_dias.Centimos.size(); ++i)
+        fechas << TextoFecha(periodo.Desde.addDays(i));
+    TooltipBarras(chtPeriodo, barras, fechas);
+}
+
+void frmInformes::MuestraHoras()
+{
+    const Horas h = PorHora(m_elegidas);
+    QChart *c = Limpia(chtHoras, QStringLiteral("Llamadas e importe según la hora de comienzo"));
+    auto *set = new QBarSet(QStringLiteral("Importe"));
+    auto *llamadas = new QLineSeries;
+    llamadas->setName(QStringLiteral("Llamadas"));
+    llamadas->setPointsVisible(true);
+    QStringList categorias;
+    double maxImporte = 0;
+    double maxLlamadas = 0;
+    for (int i = 0; i < 24; ++i) {
+        categorias << QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        *set << Euros(h.Centimos[size_t(i)]);
+        llamadas->append(i, double(h.Llamadas[size_t(i)]));
+        maxImporte = qMax(maxImporte, Euros(h.Centimos[size_t(i)]));
+        maxLlamadas = qMax(maxLlamadas, double(h.Llamadas[size_t(i)]));
+    }
+    auto *barras = new QBarSeries;
+    barras->append(set);
+    c->addSeries(barras);
+    c->addSeries(llamadas);
+    auto *x = new QBarCategoryAxis;
+    x->append(categorias);
+    x->setTitleText(QStringLiteral("Hora"));
+    c->addAxis(x, Qt::AlignBottom);
+    barras->attachAxis(x);
+    llamadas->attachAxis(x);
+    QValueAxis *y = EjeValores(maxImporte, QStringLiteral("Importe"));
+    c->addAxis(y, Qt::AlignLeft);
+    barras->attachAxis(y);
+    QValueAxis *y2 = EjeValores(maxLlamadas, QStringLiteral("Llamadas"));
+    c->addAxis(y2, Qt::AlignRight);
+    llamadas->attachAxis(y2);
+    QStringList horas;
+    for (int i = 0; i < 24; ++i)
+        horas << QStringLiteral("De %1:00 a %1:59 (%2 llamadas)")
+                     .arg(i, 2, 10, QLatin1Char('0'))
+                     .arg(h.Llamadas[size_t(i)]);
+    TooltipBarras(chtHoras, barras, horas);
+}
+
+void frmInformes::MuestraTablas()
+{
+    lvwLlamadas->setUpdatesEnabled(false);
+    lvwLlamadas->clear();
+    QList<QTreeWidgetItem *> filas;
+    filas.reserve(m_elegidas.size());
+    for (const LlamadaLog &c : std::as_const(m_elegidas)) {
+        auto *f = new QTreeWidgetItem(
+            { Etiqueta(c.Conexion), c.Tarifa, TextoFecha(c.Fecha), TextoHora(c.Inicio), TextoHora(c.Fin),
+                FormatoTiempo(c.Duracion), QString::number(c.Pasos), TextoCentimos(c.Centimos) });
+        for (int i = 5; i < 8; ++i)
+            f->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
+        filas << f;
+    }
+    lvwLlamadas->addTopLevelItems(filas);
+    for (int i = 0; i < lvwLlamadas->columnCount(); ++i)
+        lvwLlamadas->resizeColumnToContents(i);
+    lvwLlamadas->setUpdatesEnabled(true);
+
+    lvwConexiones->clear();
+    Totales todo;
+    for (const SumaConexion &r : PorConexion(m_elegidas)) {
+        todo.Centimos += r.Total.Centimos;
+        todo.Segundos += r.Total.Segundos;
+        todo.Llamadas += r.Total.Llamadas;
+        todo.Pasos += r.Total.Pasos;
+        Fila(lvwConexiones,
+            { Etiqueta(r.Conexion), QString::number(r.Total.Llamadas), FormatoTiempo(r.Total.Segundos),
+                QString::number(r.Total.Pasos), TextoCentimos(r.Total.Centimos) },
+            1);
+    }
+    QTreeWidgetItem *total = Fila(lvwConexiones,
+        { QStringLiteral("Total"), QString::number(todo.Llamadas), FormatoTiempo(todo.Segundos),
+            QString::number(todo.Pasos), TextoCentimos(todo.Centimos) },
+        1);
+    QFont negrita = total->font(0);
+    negrita.setBold(true);
+    for (int i = 0; i < 5; ++i)
+        total->setFont(i, negrita);
+    for (int i = 0; i < lvwConexiones->columnCount(); ++i)
+        lvwConexiones->resizeColumnToContents(i);
+}
+
+void frmInformes::Compara()
+{
+    if (!m_mundo || cboTarifa->currentText().isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_reprecio = m_mundo->Reprecia(m_elegidas, cboTarifa->currentText());
+    QApplication::restoreOverrideCursor();
+    MuestraComparacion();
+}
+
+void frmInformes::MuestraComparacion()
+{
+    lvwComparacion->clear();
+    if (m_reprecio.Tarifa.isEmpty()) {
+        lblComparacion->setText(QStringLiteral(
+            "Elija una tarifa y pulse Calcular: cada llamada elegida se cobra de nuevo, paso a paso, "
+            "como la habría cobrado el medidor con esa tarifa."));
+        return;
+    }
+    lvwComparacion->headerItem()->setText(6, QStringLiteral("Pasos con %1").arg(m_reprecio.Tarifa));
+    lvwComparacion->headerItem()->setText(7, QStringLiteral("Importe con %1").arg(m_reprecio.Tarifa));
+    qint64 antes = 0;
+    qint64 despues = 0;
+    for (qsizetype i = 0; i < m_elegidas.size(); ++i) {
+        const LlamadaLog &c = m_elegidas.at(i);
+        const qint64 nuevo = m_reprecio.Centimos.value(i, -1);
+        const bool conPrecio = nuevo >= 0;
+        if (conPrecio) {
+            antes += c.Centimos;
+            despues += nuevo;
+        }
+        Fila(lvwComparacion,
+            { Etiqueta(c.Conexion), TextoFecha(c.Fecha), TextoHora(c.Inicio), FormatoTiempo(c.Duracion),
+                QString::number(c.Pasos), TextoCentimos(c.Centimos),
+                conPrecio ? QString::number(m_reprecio.Pasos.value(i)) : QString(),
+                conPrecio ? TextoCentimos(nuevo) : QStringLiteral("sin tramo"),
+                conPrecio ? TextoCentimos(nuevo - c.Centimos) : QString() },
+            3);
+    }
+    for (int i = 0; i < lvwComparacion->columnCount(); ++i)
+        lvwComparacion->resizeColumnToContents(i);
+    const qint64 diferencia = despues - antes;
+    QString texto = QStringLiteral("Con la tarifa %1, estas %2 llamadas habrían costado %3 en vez de %4: ")
+                        .arg(m_reprecio.Tarifa)
+                        .arg(m_elegidas.size() - m_reprecio.SinPrecio())
+                        .arg(TextoCentimos(despues), TextoCentimos(antes));
+    texto += diferencia == 0 ? QStringLiteral("lo mismo.")
+        : diferencia > 0     ? QStringLiteral("%1 más.").arg(TextoCentimos(diferencia))
+                             : QStringLiteral("%1 menos.").arg(TextoCentimos(-diferencia));
+    if (m_reprecio.SinPrecio() > 0)
+        texto += QStringLiteral(" %1 llamadas caen en días u horas sin tramo en esa tarifa y no se cuentan.")
+                     .arg(m_reprecio.SinPrecio());
+    lblComparacion->setText(texto);
+}
+
+Informe frmInformes::InformeElegido() const
+{
+    Informe in;
+    in.Titulo = Titulo();
+    in.Llamadas = m_elegidas;
+    if (!m_reprecio.Tarifa.isEmpty()) {
+        in.Nuevos = m_reprecio.Centimos;
+        in.TarifaNueva = m_reprecio.Tarifa;
+    }
+    return in;
+}
+
+void frmInformes::Aviso(const QString &texto)
+{
+    Prompter::Mensaje m;
+    m.texto = texto;
+    m.icono = Prompter::IconoExclamacion;
+    m_entorno.prompter.Pregunta(m);
+}
+
+bool frmInformes::Guarda(const QString &ruta, const QByteArray &datos)
+{
+    QSaveFile f(ruta);
+    if (f.open(QIODevice::WriteOnly) && f.write(datos) == datos.size() && f.commit())
+        return true;
+    Aviso(QStringLiteral("No se ha podido guardar %1\n(%2)").arg(ruta, f.errorString()));
+    return false;
+}
+
+bool frmInformes::GuardaCsv(const QString &ruta)
+{
+    return Guarda(ruta, ExportaCsv(InformeElegido(), chkComaDecimal->isChecked()));
+}
+
+bool frmInformes::GuardaHtml(const QString &ruta)
+{
+    return Guarda(ruta, ExportaHtml(InformeElegido()));
+}
+
+void frmInformes::PideArchivo(const QString &titulo, const QString &filtro, const QString &extension,
+    bool (frmInformes::*guarda)(const QString &))
+{
+    QString ruta = QFileDialog::getSaveFileName(this, titulo, QString(), filtro);
+    if (ruta.isEmpty())
+        return;
+    if (QFileInfo(ruta).suffix().isEmpty())
+        ruta += extension;
+    (this->*guarda)(ruta);
+}
+
+void frmInformes::Imprime(QPrinter &impresora)
+{
+    QTextDocument documento;
+    QString cabecera
+        = QStringLiteral("<p>Importe: <b>%1</b> &nbsp; Tiempo: <b>%2</b> &nbsp; Llamadas: <b>%3</b> &nbsp; "
+                         "Pasos: <b>%4</b> &nbsp; Previsión al cierre del periodo: <b>%5</b></p>\n")
+              .arg(lblImporte->text(), lblTiempo->text(), lblLlamadas->text(), lblPasos->text(),
+                  lblPrevision->text());
+    int n = 0;
+    for (QChartView *v : { chtMeses, chtPeriodo, chtHoras }) {
+        // Drawn at a fixed size, whether its tab is shown or not.
+        QImage imagen(900, 380, QImage::Format_ARGB32);
+        imagen.fill(Qt::white);
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QSizeF antes = v->chart()->size();
+        v->chart()->resize(imagen.size());
+        v->chart()->scene()->render(&p, QRectF(imagen.rect()), QRectF(QPointF(0, 0), QSizeF(imagen.size())));
+        v->chart()->resize(antes);
+        p.end();
+        const QString nombre = QStringLiteral("grafico%1.png").arg(++n);
+        documento.addResource(QTextDocument::ImageResource, QUrl(nombre), imagen);
+        cabecera += QStringLiteral("<p><img src=\"%1\" width=\"600\"></p>\n").arg(nombre);
+    }
+    documento.setHtml(QString::fromUtf8(ExportaHtml(InformeElegido(), cabecera)));
+    documento.print(&impresora);
+}
+
+bool frmInformes::GuardaPdf(const QString &ruta)
+{
+    QPrinter impresora(QPrinter::HighResolution);
+    impresora.setOutputFormat(QPrinter::PdfFormat);
+    impresora.setOutputFileName(ruta);
+    Imprime(impresora);
+    if (QFileInfo(ruta).size() > 0)
+        return true;
+    Aviso(QStringLiteral("No se ha podido guardar %1").arg(ruta));
+    return false;
+}
+
+// --- The command ----------------------------------------------------------------
+
+void InstalaOrdenesInformes(ConjuntoOrdenes &ordenes, const EntornoInformes &entorno)
+{
+    auto ventana = std::make_shared<QPointer<frmInformes>>();
+    ordenes.AlElegir(QStringLiteral("mnuInformes"), [entorno, ventana] {
+        if (*ventana) {
+            (*ventana)->Actualiza();
+        } else {
+            *ventana = new frmInformes(entorno, entorno.principal);
+            (*ventana)->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        (*ventana)->show();
+        (*ventana)->raise();
+        (*ventana)->activateWindow();
+    });
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "reports/historial.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <array>
+
+struct Conexion;
+
+/**
+ * \brief Sums of the call history for the reports: totals, a breakdown by
+ * connection, cost per month, cost per day with the forecast for the
+ * period's end, and calls and cost by the hour of the day.
+ *
+ * A call belongs to the day, month and hour it started in.
+ */
+
+/// Cost, time, calls and steps of a set of calls.
+struct Totales {
+    qint64 Centimos = 0;
+    qint64 Segundos = 0;
+    qint64 Llamadas = 0;
+    qint64 Pasos = 0;
+
+    void Suma(const LlamadaLog &c)
+    {
+        Centimos += c.Centimos;
+        Segundos += c.Duracion;
+        Llamadas += 1;
+        Pasos += c.Pasos;
+    }
+    friend bool operator==(const Totales &, const Totales &) = default;
+};
+
+/// The first and last day of a report, both included.
+struct Intervalo {
+    QDate Desde;
+    QDate Hasta;
+    bool Contiene(const QDate &d) const { return d >= Desde && d <= Hasta; }
+};
+
+/// The billing period of \a registro that holds \a dia: its first day and
+/// its last. Invalid dates when the record's period cannot be computed.
+Intervalo PeriodoDe(const Conexion &registro, const QDate &dia);
+/// The calendar month of \a dia, and its year.
+Intervalo MesDe(const QDate &dia);
+Intervalo AnioDe(const QDate &dia);
+
+/**
+ * The calls of \a todas that started within \a intervalo and, when
+ * \a conexion is not empty, belong to that connection (its name as the
+ * lines show it; for a voice connection its number).
+ */
+QList<LlamadaLog> Filtra(
+    const QList<LlamadaLog> &todas, const Intervalo &intervalo, const QString &conexion = {});
+
+Totales Suma(const QList<LlamadaLog> &llamadas);
+
+/// One row of the breakdown by connection.
+struct SumaConexion {
+    QString Conexion;
+    Totales Total;
+};
+/// Totals per connection, by name.
+QList<SumaConexion> PorConexion(const QList<LlamadaLog> &llamadas);
+
+/// One bar of the cost per month.
+struct Mes {
+    QDate Primero; ///< the month's first day
+    Totales Total;
+};
+/// The \a meses months up to and including the month of \a ultimo, oldest first.
+QList<Mes> PorMes(const QList<LlamadaLog> &llamadas, const QDate &ultimo, int meses = 12);
+
+/**
+ * Cost per day of a billing period, and where the pace so far takes it.
+ *
+ * The forecast carries the average daily cost of the days gone (from the
+ * period's first day through \a hoy) to the period's last day:
+ * spent × days in the period / days gone. On the period's last day, or
+ * after it, it is what was spent.
+ */
+struct DiasPeriodo {
+    Intervalo Periodo;
+    QDate Hoy;
+    QList<qint64> Centimos; ///< one per day of the period
+    qint64 Gastado = 0; ///< through Hoy
+    int DiasTranscurridos = 0;
+    qint64 Prevision = 0; ///< cents at the period's end
+};
+DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, const QDate &hoy);
+
+/// Calls and cost by the hour the calls started in, 0 to 23.
+struct Horas {
+    std::array<qint64, 24> Llamadas {};
+    std::array<qint64, 24> Centimos {};
+};
+Horas PorHora(const QList<LlamadaLog> &llamadas);
+
+/**
+ * The period a report shows when none is chosen: the current billing
+ * period of the connection whose lines show \a conexion, or, for all
+ * connections (an empty name) and for a connection no record holds any
+ * more, that of the period total; the calendar month of \a hoy when there
+ * is no such record or its period cannot be computed.
+ */
+Intervalo PeriodoActual(const QList<Conexion> &registros, const QString &conexion, const QDate &hoy);
+
+/// "Casa, del 1/3/2026 al 31/3/2026": who and when, as a report's title.
+QString TituloInforme(const QString &conexion, const Intervalo &intervalo);
+
+/// "1.234,56": cents as money in the default locale, two decimals.
+QString TextoCentimos(qint64 centimos);
+/// A day in the locale's general date form.
+QString TextoFecha(const QDate &dia);
+/// "HH:mm:ss" of seconds after midnight.
+QString TextoHora(qint32 segundos);

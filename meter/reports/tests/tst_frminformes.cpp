@@ -1,0 +1,185 @@
+#include "base/configuracion.h"
+#include "platform/regedit4.h"
+#include "platform/sqlitestore.h"
+#include "reports/frminformes.h"
+#include "testing/manualclock.h"
+#include "testing/scriptedprompter.h"
+#include "ui/ordenes.h"
+
+#include <QAction>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+QString Datos()
+{
+    return QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../tests/data"));
+}
+
+/// The fixture store: tariffs Normal and Tarde, the period log and the
+/// logs of Casa (fax, monthly from 10 March 2026) and Módem (BBS).
+struct Mundo {
+    QTemporaryDir dir;
+    SqliteStore store;
+    Configuracion config;
+    ManualClock clock { QDateTime(QDate(2026, 3, 21), QTime(18, 0)) };
+    ScriptedPrompter prompter;
+
+    Mundo()
+    {
+        QFile reg(Datos() + QStringLiteral("/informes.reg"));
+        if (!reg.open(QIODevice::ReadOnly) || !store.Abre(dir.filePath(QStringLiteral("telvora.sqlite"))))
+            qFatal("fixture");
+        QByteArray texto = reg.readAll();
+        texto.replace("@DATOS@", Datos().toUtf8());
+        if (!Regedit4::Importa(store, texto) || !CargaAjustes(config, store, prompter, QSize(15360, 11520)))
+            qFatal("fixture store");
+    }
+    EntornoInformes entorno() { return { store, config, clock, prompter, nullptr }; }
+};
+
+template <typename T> T *Serie(QChartView *v, int i)
+{
+    return qobject_cast<T *>(v->chart()->series().value(i));
+}
+
+} // namespace
+
+class TstFrmInformes : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void tablasYGraficos()
+    {
+        Mundo w;
+        frmInformes f(w.entorno());
+        auto *cboConexion = f.findChild<QComboBox *>(QStringLiteral("cboConexion"));
+        QCOMPARE(cboConexion->count(), 3); // Todas, Casa, Módem
+        // All connections in this billing period of the period total: March.
+        QCOMPARE(f.IntervaloElegido().Desde, QDate(2026, 3, 1));
+        auto *lvw = f.findChild<QTreeWidget *>(QStringLiteral("lvwLlamadas"));
+        QCOMPARE(lvw->topLevelItemCount(), 4);
+        QCOMPARE(lvw->topLevelItem(1)->text(0), QStringLiteral("Módem"));
+        QCOMPARE(lvw->topLevelItem(1)->text(7), QStringLiteral("13,22"));
+        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblImporte"))->text(), QStringLiteral("85,95"));
+        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblTiempo"))->text(), QStringLiteral("00:19:25"));
+        QVERIFY(
+            f.findChild<QLabel *>(QStringLiteral("lblAviso"))->text().startsWith(QStringLiteral("2 líneas")));
+
+        auto *meses = f.findChild<QChartView *>(QStringLiteral("chtMeses"));
+        QBarSet *importe = Serie<QBarSeries>(meses, 0)->barSets().at(0);
+        QCOMPARE(importe->count(), 12);
+        QCOMPARE(importe->at(11), 85.95);
+        QCOMPARE(importe->at(10), 92.57);
+        QCOMPARE(importe->at(9), 0.0);
+        // The keys walk the bars: End, then Left, picks February.
+        QTest::keyClick(meses, Qt::Key_End);
+        QTest::keyClick(meses, Qt::Key_Left);
+        QVERIFY(importe->isBarSelected(10));
+        QVERIFY(!importe->isBarSelected(11));
+
+        // 21 of March's 31 days gone: 85,95 carried to 126,88, drawn dashed.
+        QCOMPARE(f.Dias().Prevision, 12688);
+        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblPrevision"))->text(), QStringLiteral("126,88"));
+        auto *periodo = f.findChild<QChartView *>(QStringLiteral("chtPeriodo"));
+        QBarSet *dias = Serie<QBarSeries>(periodo, 0)->barSets().at(0);
+        QCOMPARE(dias->count(), 31);
+        QCOMPARE(dias->at(15), 33.06);
+        QCOMPARE(Serie<QLineSeries>(periodo, 1)->points().last(), QPointF(20, 85.95));
+        QLineSeries *prevision = Serie<QLineSeries>(periodo, 2);
+        QCOMPARE(prevision->points(), QList<QPointF>({ QPointF(20, 85.95), QPointF(30, 126.88) }));
+        QCOMPARE(prevision->pen().style(), Qt::DashLine);
+
+        auto *horas = f.findChild<QChartView *>(QStringLiteral("chtHoras"));
+        QBarSet *porHora = Serie<QBarSeries>(horas, 0)->barSets().at(0);
+        QCOMPARE(porHora->at(19), 33.06);
+        QCOMPARE(porHora->at(23), 26.45);
+        QCOMPARE(Serie<QLineSeries>(horas, 1)->at(10).y(), 1.0);
+
+        // Casa alone follows its own billing period, from the 10th.
+        cboConexion->setCurrentIndex(cboConexion->findText(QStringLiteral("Casa")));
+        QCOMPARE(f.IntervaloElegido().Desde, QDate(2026, 3, 10));
+        QCOMPARE(lvw->topLevelItemCount(), 3);
+        QCOMPARE(f.Dias().Periodo.Hasta, QDate(2026, 4, 9));
+        auto *porConexion = f.findChild<QTreeWidget *>(QStringLiteral("lvwConexiones"));
+        QCOMPARE(porConexion->topLevelItemCount(), 2);
+        QCOMPARE(porConexion->topLevelItem(1)->text(4), QStringLiteral("72,73"));
+
+        // A year: both months.
+        auto *cboPeriodo = f.findChild<QComboBox *>(QStringLiteral("cboPeriodo"));
+        cboPeriodo->setCurrentIndex(frmInformes::PeriodoAnio);
+        QCOMPARE(lvw->topLevelItemCount(), 5);
+    }
+
+    void otraTarifaYExportes()
+    {
+        Mundo w;
+        frmInformes f(w.entorno());
+        auto *cboTarifa = f.findChild<QComboBox *>(QStringLiteral("cboTarifa"));
+        cboTarifa->setCurrentIndex(cboTarifa->findText(QStringLiteral("Tarde")));
+        QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdComparar")), Qt::LeftButton);
+        auto *lvw = f.findChild<QTreeWidget *>(QStringLiteral("lvwComparacion"));
+        QCOMPARE(lvw->topLevelItemCount(), 4);
+        QCOMPARE(lvw->topLevelItem(0)->text(7), QStringLiteral("39,67"));
+        QCOMPARE(lvw->topLevelItem(0)->text(8), QStringLiteral("6,61"));
+        QCOMPARE(lvw->topLevelItem(1)->text(7), QStringLiteral("19,84"));
+        QVERIFY(f.findChild<QLabel *>(QStringLiteral("lblComparacion"))
+                    ->text()
+                    .contains(QStringLiteral("habrían costado 105,79 en vez de 85,95: 19,84 más.")));
+
+        QTemporaryDir dir;
+        const QString csv = dir.filePath(QStringLiteral("marzo.csv"));
+        QVERIFY(f.GuardaCsv(csv));
+        QFile c(csv);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        const QByteArray bytes = c.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
+                                 "Conexi\xC3\xB3n,Tarifa,"));
+        QVERIFY(bytes.endsWith("Total,,,,,00:19:25,13,85.95,105.79,19.84\r\n"));
+        QVERIFY(f.GuardaHtml(dir.filePath(QStringLiteral("marzo.html"))));
+        const QString pdf = dir.filePath(QStringLiteral("marzo.pdf"));
+        QVERIFY(f.GuardaPdf(pdf));
+        QFile p(pdf);
+        QVERIFY(p.open(QIODevice::ReadOnly));
+        QVERIFY(p.read(5) == "%PDF-");
+
+        // A folder that is not there: said, not passed over.
+        QVERIFY(!f.GuardaCsv(dir.filePath(QStringLiteral("no/existe.csv"))));
+        QCOMPARE(w.prompter.preguntas.size(), 1);
+        QVERIFY(w.prompter.preguntas.at(0).texto.startsWith(QStringLiteral("No se ha podido guardar")));
+    }
+
+    void abiertaDesdeLaOrden()
+    {
+        Mundo w;
+        QWidget principal;
+        ConjuntoOrdenes ordenes(&principal);
+        InstalaOrdenesInformes(ordenes, { w.store, w.config, w.clock, w.prompter, &principal });
+        QAction *a = ordenes.Accion(QStringLiteral("mnuInformes"));
+        QVERIFY(a);
+        a->trigger();
+        a->trigger(); // the same window, brought forward
+        QCOMPARE(principal.findChildren<frmInformes *>().size(), 1);
+        QVERIFY(principal.findChild<frmInformes *>()->isVisible());
+    }
+};
+
+QTEST_MAIN(TstFrmInformes)
+#include "tst_frminformes.moc"

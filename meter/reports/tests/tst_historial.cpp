@@ -1,0 +1,245 @@
+#include "base/conexion.h"
+#include "reports/exportacion.h"
+#include "reports/historial.h"
+#include "reports/resumen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+/// The fixtures lie in tests/data/ (TEST_DATA_DIR names the folder's data/).
+QString Dato(const QString &nombre)
+{
+    return QDir::cleanPath(QStringLiteral(TEST_DATA_DIR "/../tests/data/") + nombre);
+}
+
+/// The fixture store's groups: the period log, then Casa's and Módem's logs.
+QList<GrupoLogs> Grupos()
+{
+    return { { QStringLiteral("Telvora"), FamiliaLog(Dato(QStringLiteral("telvora.LOG"))) },
+        { QStringLiteral("Casa"), FamiliaLog(Dato(QStringLiteral("casa000.LOG"))) },
+        { QStringLiteral("Módem"), FamiliaLog(Dato(QStringLiteral("modem.LOG"))) } };
+}
+
+LlamadaLog L(const char *con, const QDate &d, const char *ini, int dur, int pasos, qint64 cent)
+{
+    LlamadaLog c;
+    c.Conexion = QString::fromUtf8(con);
+    c.Tarifa = QStringLiteral("Normal");
+    c.Fecha = d;
+    c.Inicio = QTime(0, 0).secsTo(QTime::fromString(QLatin1String(ini), QStringLiteral("HH:mm:ss")));
+    c.Fin = (c.Inicio + dur) % 86400;
+    c.Duracion = dur;
+    c.Pasos = pasos;
+    c.Centimos = cent;
+    return c;
+}
+
+} // namespace
+
+class TstHistorial : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void familiaDeUnLog()
+    {
+        // casa2.LOG lies beside them but never rolls over into casa000.LOG.
+        QCOMPARE(FamiliaLog(Dato(QStringLiteral("casa000.LOG"))),
+            QStringList({ Dato(QStringLiteral("casa.LOG")), Dato(QStringLiteral("casa000.LOG")) }));
+
+        // Past periods back to the first, across a file deleted by hand and past 999.
+        QTemporaryDir dir;
+        for (const char *n : { "bbs.log", "bbs000.log", "bbs002.log", "bbs999.log", "bbs1000.log", "bbs.LOG",
+                 "xbbs000.log" }) {
+            QFile f(dir.filePath(QLatin1String(n)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QStringList esperada;
+        for (const char *n : { "bbs.log", "bbs000.log", "bbs002.log", "bbs999.log", "bbs1000.log" })
+            esperada << dir.filePath(QLatin1String(n));
+        QCOMPARE(FamiliaLog(dir.filePath(QStringLiteral("bbs1000.log"))), esperada);
+        // The present log may not exist yet (no call in this period).
+        QCOMPARE(FamiliaLog(dir.filePath(QStringLiteral("bbs1001.log"))), esperada);
+        QVERIFY(FamiliaLog(QString()).isEmpty());
+    }
+
+    void leeLasLlamadasUnaVez()
+    {
+        const Historial h = LeeHistorial(Grupos());
+        const QList<LlamadaLog> esperadas {
+            L("Casa", QDate(2026, 2, 16), "10:00:00", 330, 3, 1984),
+            L("Casa", QDate(2026, 2, 20), "21:00:00", 1800, 11, 7273),
+            L("Casa", QDate(2026, 3, 16), "19:57:00", 600, 5, 3306),
+            L("Módem", QDate(2026, 3, 17), "10:00:00", 135, 2, 1322),
+            L("Casa", QDate(2026, 3, 20), "23:58:10", 370, 4, 2645),
+            L("Casa", QDate(2026, 3, 21), "12:00:00", 60, 2, 1322),
+        };
+        QCOMPARE(h.Llamadas, esperadas);
+        // The period log repeats the three March calls of Casa and Módem's.
+        QCOMPARE(h.Repetidas, 4);
+        QCOMPARE(h.Leidos.size(), 4);
+        QVERIFY(h.Errores.isEmpty());
+
+        // A torn last record and a start time with a letter O: named, not guessed.
+        QCOMPARE(h.Ilegibles.size(), 2);
+        QCOMPARE(h.Ilegibles.at(0).Archivo, Dato(QStringLiteral("telvora.LOG")));
+        QCOMPARE(h.Ilegibles.at(0).Registro, 12);
+        QCOMPARE(h.Ilegibles.at(0).Motivo, QStringLiteral("hora de inicio"));
+        QCOMPARE(h.Ilegibles.at(1).Archivo, Dato(QStringLiteral("casa000.LOG")));
+        QCOMPARE(h.Ilegibles.at(1).Registro, 13);
+        QCOMPARE(h.Ilegibles.at(1).Motivo, QStringLiteral("registro incompleto"));
+
+        // Two calls of one log that read alike stay two.
+        QTemporaryDir dir;
+        QFile::copy(Dato(QStringLiteral("modem.LOG")), dir.filePath(QStringLiteral("a.LOG")));
+        QFile f(dir.filePath(QStringLiteral("a.LOG")));
+        QVERIFY(f.open(QIODevice::Append));
+        QFile m(Dato(QStringLiteral("modem.LOG")));
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        f.write(m.readAll().mid(9 * 81));
+        f.close();
+        const Historial dos
+            = LeeHistorial({ { QStringLiteral("Telvora"), { Dato(QStringLiteral("modem.LOG")) } },
+                { QStringLiteral("Módem"), { dir.filePath(QStringLiteral("a.LOG")) } } });
+        QCOMPARE(dos.Llamadas.size(), 2);
+        QCOMPARE(dos.Repetidas, 1);
+    }
+
+    void lineasQueNoSonLlamadas_data()
+    {
+        QTest::addColumn<QByteArray>("linea");
+        QTest::addColumn<QString>("motivo");
+        const QByteArray buena
+            = "Casa        Normal        16/03/2026 19:57:00 20:07:00 00:10:00     5     33,06";
+        QCOMPARE(buena.size(), 79);
+        const auto cambia = [&](int col, const QByteArray &por) {
+            QByteArray l = buena;
+            l.replace(col, por.size(), por);
+            return l;
+        };
+        QTest::newRow("buena") << buena << QString();
+        QTest::newRow("punto decimal, otro locale") << cambia(69, "     33.06") << QString();
+        QTest::newRow("más de 99 horas, cortada") << cambia(55, "100:00:0") << QStringLiteral("duración");
+        QTest::newRow("día 31 de abril") << cambia(26, "31/04/2026") << QStringLiteral("fecha");
+        QTest::newRow("separadores distintos") << cambia(26, "16/03-2026") << QStringLiteral("fecha");
+        QTest::newRow("minuto 60") << cambia(46, "20:60:00") << QStringLiteral("hora final");
+        QTest::newRow("pasos vacíos") << cambia(63, "      ") << QStringLiteral("pasos");
+        QTest::newRow("pasos negativos") << cambia(63, "    -5") << QStringLiteral("pasos");
+        QTest::newRow("importe sin decimales") << cambia(69, "        33") << QStringLiteral("importe");
+        QTest::newRow("importe cortado") << cambia(69, "1.000.000,") << QStringLiteral("importe");
+        QTest::newRow("línea en blanco") << QByteArray(79, ' ') << QStringLiteral("fecha");
+    }
+    void lineasQueNoSonLlamadas()
+    {
+        QFETCH(QByteArray, linea);
+        QFETCH(QString, motivo);
+        LlamadaLog c;
+        QString m;
+        QCOMPARE(LeeLineaLlamada(linea.constData(), c, m), motivo.isEmpty());
+        QCOMPARE(m, motivo);
+        if (motivo.isEmpty())
+            QCOMPARE(c.Centimos, 3306);
+    }
+
+    void sumasPrevisionYHoras()
+    {
+        const QList<LlamadaLog> todas = LeeHistorial(Grupos()).Llamadas;
+        QCOMPARE(Suma(todas), (Totales { 17852, 3295, 6, 27 }));
+
+        // Casa's billing period runs monthly from 10 March 2026.
+        Conexion casa;
+        casa.PeriodoInicio = QDateTime(QDate(2026, 3, 10), QTime(0, 0));
+        casa.PeriodoDuracion = PeriodoMes;
+        casa.NumeroPeriodos = 1;
+        const Intervalo periodo = PeriodoDe(casa, QDate(2026, 3, 21));
+        QCOMPARE(periodo.Desde, QDate(2026, 3, 10));
+        QCOMPARE(periodo.Hasta, QDate(2026, 4, 9));
+        // A record not rolled over since: the period that holds the day.
+        QCOMPARE(PeriodoDe(casa, QDate(2026, 5, 12)).Desde, QDate(2026, 5, 10));
+        QCOMPARE(PeriodoDe(casa, QDate(2026, 2, 12)).Desde, QDate(2026, 2, 7));
+
+        const QList<LlamadaLog> deCasa = Filtra(todas, periodo, QStringLiteral("Casa"));
+        QCOMPARE(Suma(deCasa), (Totales { 3306 + 2645 + 1322, 1030, 3, 11 }));
+
+        // Twelve of the period's 31 days gone: 85,95 spent, 85,95 x 31 / 12 = 222,04.
+        const DiasPeriodo d = PorDia(todas, periodo, QDate(2026, 3, 21));
+        QCOMPARE(d.Centimos.size(), 31);
+        QCOMPARE(d.Centimos.at(6), 3306);
+        QCOMPARE(d.Centimos.at(7), 1322);
+        QCOMPARE(d.DiasTranscurridos, 12);
+        QCOMPARE(d.Gastado, 8595);
+        QCOMPARE(d.Prevision, 22204);
+        // Before the period, nothing to carry; on its last day, what was spent.
+        QCOMPARE(PorDia(todas, periodo, QDate(2026, 3, 1)).Prevision, 0);
+        QCOMPARE(PorDia(todas, periodo, QDate(2026, 4, 30)).Prevision, 8595);
+
+        const QList<Mes> meses = PorMes(todas, QDate(2026, 3, 21));
+        QCOMPARE(meses.size(), 12);
+        QCOMPARE(meses.first().Primero, QDate(2025, 4, 1));
+        QCOMPARE(meses.at(10).Total.Centimos, 1984 + 7273);
+        QCOMPARE(meses.at(11).Total.Centimos, 8595);
+
+        const Horas h = PorHora(todas);
+        QCOMPARE(h.Llamadas[10], 2);
+        QCOMPARE(h.Centimos[10], 1984 + 1322);
+        QCOMPARE(h.Centimos[21], 7273);
+        QCOMPARE(h.Centimos[23], 2645);
+
+        const QList<SumaConexion> filas = PorConexion(todas);
+        QCOMPARE(filas.size(), 2);
+        QCOMPARE(filas.at(1).Conexion, QStringLiteral("Módem"));
+        QCOMPARE(filas.at(1).Total.Llamadas, 1);
+    }
+
+    void csvHtmlYTexto()
+    {
+        Informe in;
+        in.Titulo = QStringLiteral("Casa <marzo>");
+        in.Llamadas = Filtra(LeeHistorial(Grupos()).Llamadas, MesDe(QDate(2026, 3, 1)));
+        in.Llamadas.removeIf([](const LlamadaLog &c) { return c.Conexion != QLatin1String("Casa"); });
+        in.Llamadas[0].Tarifa = QStringLiteral("Noche, \"24h\"");
+
+        const QByteArray csv = QByteArray("\xEF\xBB\xBF")
+            + "Conexi\xC3\xB3n,Tarifa,Fecha,Inicio,Final,Duraci\xC3\xB3n,Pasos,Importe\r\n"
+              "Casa,\"Noche, \"\"24h\"\"\",2026-03-16,19:57:00,20:07:00,00:10:00,5,33.06\r\n"
+              "Casa,Normal,2026-03-20,23:58:10,00:04:20,00:06:10,4,26.45\r\n"
+              "Casa,Normal,2026-03-21,12:00:00,12:01:00,00:01:00,2,13.22\r\n"
+              "Total,,,,,00:17:10,11,72.73\r\n";
+        QCOMPARE(ExportaCsv(in), csv);
+        // The locale's comma: quoted, as the separator is a comma too.
+        QVERIFY(ExportaCsv(in, true).endsWith("Total,,,,,00:17:10,11,\"72,73\"\r\n"));
+
+        in.Nuevos = { 3967, 3306, 1322 };
+        in.TarifaNueva = QStringLiteral("Tarde");
+        QVERIFY(ExportaCsv(in).endsWith(",Con Tarde,Diferencia\r\n") == false);
+        QVERIFY(ExportaCsv(in).contains("Importe,Con Tarde,Diferencia\r\n"));
+        QVERIFY(ExportaCsv(in).endsWith("Total,,,,,00:17:10,11,72.73,85.95,13.22\r\n"));
+        in.Nuevos[1] = -1;
+        QVERIFY(ExportaCsv(in).contains(",4,26.45,,\r\n"));
+        QVERIFY(ExportaCsv(in).endsWith("Total,,,,,00:17:10,11,72.73,52.89,6.61\r\n"));
+        in.Nuevos[1] = 3306;
+
+        const QString html = QString::fromUtf8(ExportaHtml(in));
+        QVERIFY(html.contains(QStringLiteral("<title>Casa &lt;marzo&gt;</title>")));
+        QVERIFY(html.contains(QStringLiteral("<td>Noche, &quot;24h&quot;</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td class=\"n\">85,95</td><td class=\"n\">13,22</td></tr>")));
+
+        const QStringList texto = TablaTexto(in).split(u'\n');
+        QCOMPARE(texto.at(0).left(8), QStringLiteral("Conexión"));
+        QVERIFY(texto.at(6).startsWith(QStringLiteral("Total")));
+        QVERIFY2(texto.at(2).contains(QStringLiteral("16/3/2026  19:57:00  20:07:00  00:10:00")),
+            qPrintable(texto.at(2)));
+        QVERIFY(texto.at(6).endsWith(QStringLiteral("11    72,73      85,95       13,22")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHistorial)
+#include "tst_historial.moc"

@@ -1,0 +1,169 @@
+// telvora-informe: the meter's call history from the command line.
+//
+//   telvora-informe [--desde FECHA] [--hasta FECHA] [--conexion NOMBRE]
+//                   [--tarifa NOMBRE] [--csv [--coma] | --html] [--store FICHERO]
+//
+// Without dates: the current billing period of the connection (of the period
+// total for all connections). Plain text tables by default; CSV or HTML on
+// the standard output. The store and the logs are read, never written.
+#include "base/conexion.h"
+#include "platform/clock.h"
+#include "platform/sqlitestore.h"
+#include "reports/exportacion.h"
+#include "reports/historial.h"
+#include "reports/mundoinforme.h"
+#include "reports/resumen.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace {
+
+int falla(const QString &texto, int codigo = 1)
+{
+    std::fprintf(stderr, "telvora-informe: %s\n", texto.toUtf8().constData());
+    return codigo;
+}
+
+bool escribe(const QByteArray &datos)
+{
+    return std::fwrite(datos.constData(), 1, size_t(datos.size()), stdout) == size_t(datos.size())
+        && std::fflush(stdout) == 0;
+}
+
+/// yyyy-mm-dd, or the day, month and year in the locale's order.
+QDate leeFecha(const QString &texto)
+{
+    QDate d = QDate::fromString(texto, Qt::ISODate);
+    if (!d.isValid())
+        d = QLocale().toDate(texto, QLocale::ShortFormat);
+    if (!d.isValid())
+        d = QDate::fromString(texto, QStringLiteral("d/M/yyyy"));
+    if (d.isValid() && d.year() < 100)
+        d = d.addYears(2000);
+    return d;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("telvora-informe"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
+
+    QCommandLineParser opciones;
+    opciones.setApplicationDescription(QStringLiteral(
+        "Las llamadas de los archivos log de Telvora32: totales por conexión y llamada a llamada.\n"
+        "\n"
+        "Sin fechas, el periodo de facturación actual de la conexión (o del Periodo Actual para todas).\n"
+        "Las fechas se escriben aaaa-mm-dd o dd/mm/aaaa. Con --tarifa, cada llamada se cobra de nuevo,\n"
+        "paso a paso, con esa tarifa, y se muestran el importe nuevo y la diferencia.\n"
+        "\n"
+        "El almacén es $TELVORA_STORE, o $XDG_CONFIG_HOME/Arvenor/Telvora-2.0.sqlite (~/.config/...);\n"
+        "ni el almacén ni los archivos log se modifican."));
+    opciones.addHelpOption();
+    opciones.addVersionOption();
+    const QCommandLineOption almacen({ QStringLiteral("s"), QStringLiteral("store") },
+        QStringLiteral("Usa FICHERO como almacén."), QStringLiteral("FICHERO"));
+    const QCommandLineOption desde(
+        QStringLiteral("desde"), QStringLiteral("Primer día."), QStringLiteral("FECHA"));
+    const QCommandLineOption hasta(
+        QStringLiteral("hasta"), QStringLiteral("Último día."), QStringLiteral("FECHA"));
+    const QCommandLineOption conexion(QStringLiteral("conexion"),
+        QStringLiteral("Sólo esta conexión (el número marcado, para una de voz)."), QStringLiteral("NOMBRE"));
+    const QCommandLineOption tarifa(QStringLiteral("tarifa"),
+        QStringLiteral("Compara con lo que habría costado con esta tarifa."), QStringLiteral("NOMBRE"));
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("CSV (RFC 4180, UTF-8 con BOM)."));
+    const QCommandLineOption coma(QStringLiteral("coma"),
+        QStringLiteral("En el CSV, los importes con el separador decimal del idioma."));
+    const QCommandLineOption html(QStringLiteral("html"), QStringLiteral("Una página HTML."));
+    for (const QCommandLineOption &o : { almacen, desde, hasta, conexion, tarifa, csv, coma, html })
+        opciones.addOption(o);
+    opciones.process(app);
+    if (!opciones.positionalArguments().isEmpty())
+        return falla(QStringLiteral("argumento de más: %1").arg(opciones.positionalArguments().first()), 2);
+    if (opciones.isSet(csv) && opciones.isSet(html))
+        return falla(QStringLiteral("--csv y --html no van juntos"), 2);
+
+    const QString ruta = opciones.isSet(almacen) ? opciones.value(almacen) : SqliteStore::RutaPorDefecto();
+    // The store would create a missing file: a report never does.
+    if (!QFileInfo::exists(ruta))
+        return falla(QStringLiteral("no existe el almacén %1").arg(ruta));
+    SqliteStore store;
+    QString error;
+    if (!store.Abre(ruta, &error))
+        return falla(error);
+    bool ok = false;
+    MundoInforme mundo(store, ok);
+    store.Cierra();
+    if (!ok)
+        return falla(QStringLiteral("el almacén %1 no tiene las opciones de Telvora32").arg(ruta));
+
+    const QString nombre = opciones.value(conexion);
+    const QDate hoy = SystemClock().now().date();
+    Intervalo intervalo;
+    if (!opciones.isSet(desde) && !opciones.isSet(hasta)) {
+        intervalo = PeriodoActual(mundo.Registros(), nombre.left(12), hoy);
+    } else {
+        intervalo.Desde = opciones.isSet(desde) ? leeFecha(opciones.value(desde)) : QDate(1900, 1, 1);
+        intervalo.Hasta = opciones.isSet(hasta) ? leeFecha(opciones.value(hasta)) : hoy;
+        if (!intervalo.Desde.isValid())
+            return falla(QStringLiteral("fecha no válida: %1").arg(opciones.value(desde)), 2);
+        if (!intervalo.Hasta.isValid())
+            return falla(QStringLiteral("fecha no válida: %1").arg(opciones.value(hasta)), 2);
+    }
+
+    const Historial h = LeeHistorial(mundo.Grupos());
+    for (const QString &e : h.Errores)
+        falla(QStringLiteral("no se ha podido leer %1").arg(e), 0);
+    for (const LineaIlegible &l : h.Ilegibles)
+        falla(
+            QStringLiteral("%1, línea %2 no se cuenta: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo), 0);
+
+    Informe informe;
+    informe.Llamadas = Filtra(h.Llamadas, intervalo, nombre.left(12));
+    informe.Titulo = TituloInforme(nombre, intervalo);
+    if (opciones.isSet(tarifa)) {
+        const QString t = opciones.value(tarifa);
+        if (!mundo.ListaTarifas().contains(t, Qt::CaseInsensitive))
+            return falla(QStringLiteral("no existe la tarifa %1").arg(t), 2);
+        const Reprecio r = mundo.Reprecia(informe.Llamadas, t);
+        informe.Nuevos = r.Centimos;
+        informe.TarifaNueva = t;
+        if (r.SinPrecio() > 0)
+            falla(QStringLiteral("%1 llamadas caen fuera de los tramos de %2 y no se comparan")
+                      .arg(r.SinPrecio())
+                      .arg(t),
+                0);
+    }
+
+    if (opciones.isSet(csv))
+        return escribe(ExportaCsv(informe, opciones.isSet(coma)))
+            ? 0
+            : falla(QStringLiteral("no se ha podido escribir la salida"));
+    if (opciones.isSet(html))
+        return escribe(ExportaHtml(informe)) ? 0
+                                             : falla(QStringLiteral("no se ha podido escribir la salida"));
+
+    QString texto = informe.Titulo + QStringLiteral("\n\n") + TablaConexiones(PorConexion(informe.Llamadas));
+    if (!informe.Llamadas.isEmpty())
+        texto += u'\n' + TablaTexto(informe);
+    if (!informe.Nuevos.isEmpty()) {
+        qint64 antes = 0;
+        qint64 despues = 0;
+        for (qsizetype i = 0; i < informe.Llamadas.size(); ++i)
+            if (informe.Nuevos.at(i) >= 0) {
+                antes += informe.Llamadas.at(i).Centimos;
+                despues += informe.Nuevos.at(i);
+            }
+        texto += QStringLiteral("\nCon la tarifa %1: %2 en vez de %3 (diferencia %4).\n")
+                     .arg(informe.TarifaNueva, TextoCentimos(despues), TextoCentimos(antes),
+                         TextoCentimos(despues - antes));
+    }
+    return escribe(texto.toUtf8()) ? 0 : falla(QStringLiteral("no se ha podido escribir la salida"));
+}
