@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 . "$ROOT/scripts/deps.sh"
 # The end-to-end tests want a real X server, a window manager and a tray.
-ensure_packages openbox trayer x11-utils imagemagick
+ensure_packages openbox trayer x11-utils imagemagick gnome-keyring dbus
 BUILD=${BUILD_DIR:-$ROOT/build}
 configure_and_build "$BUILD"
 cd "$BUILD"

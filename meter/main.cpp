@@ -1,10 +1,12 @@
 // telvora32: the call-cost meter. Reads no command-line arguments.
 //
 // The store is $TELVORA_STORE, else ~/.config/Arvenor/Telvora-2.0.sqlite.
+#include "dialup/pppd.h"
 #include "help/qthelpengine.h"
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
+#include "platform/keychainsecretstore.h"
 #include "platform/linuxdesktop.h"
 #include "platform/qtprompter.h"
 #include "platform/qtsoundplayer.h"
@@ -91,7 +93,10 @@ int main(int argc, char *argv[])
     LinuxCarrierProbe portadora;
     QtHelpEngine ayuda;
     LinuxDesktop escritorio;
-    PlataformaAplicacion plataforma{store, reloj, prompter, sonido, portadora, ayuda};
+    // Dial-up networking on pppd, the entries' passwords in the desktop's keyring.
+    KeychainSecretStore secretos(QStringLiteral("Telvora32"));
+    const std::unique_ptr<DialUpService> ras = CreaServicioRAS(secretos);
+    PlataformaAplicacion plataforma{store, reloj, prompter, sonido, portadora, ayuda, *ras};
     plataforma.escritorio = &escritorio;
     Aplicacion app(plataforma);
 

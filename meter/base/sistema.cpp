@@ -37,6 +37,26 @@ QStringList RutasPppd()
     return rutas;
 }
 
+UbicacionPppd LocalizaPppd()
+{
+    QStringList candidatos;
+    if (const QString propio = qEnvironmentVariable("TELVORA_PPPD"); !propio.isEmpty())
+        candidatos << propio;
+    for (const QString &carpeta : RutasPppd())
+        candidatos << QDir(carpeta).filePath(QStringLiteral("pppd"));
+    UbicacionPppd u;
+    for (const QString &c : candidatos) {
+        const QFileInfo f(c);
+        if (!f.isFile())
+            continue;
+        if (f.isExecutable())
+            return {f.absoluteFilePath(), true};
+        if (u.ruta.isEmpty())
+            u.ruta = f.absoluteFilePath();
+    }
+    return u;
+}
+
 InfoSistema SondeaSistema()
 {
     InfoSistema info;
@@ -44,7 +64,7 @@ InfoSistema SondeaSistema()
     struct utsname u;
     if (uname(&u) == 0)
         info.VersionSistema = VersionDeTexto(QString::fromLocal8Bit(u.release));
-    info.RASDisponible = !BuscaPppd(RutasPppd()).isEmpty();
+    info.RASDisponible = LocalizaPppd().ejecutable;
     info.LecturaPuertoDisponible = info.Plataforma != PlataformaSinPuerto;
     return info;
 }

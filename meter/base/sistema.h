@@ -41,5 +41,15 @@ QString BuscaPppd(const QStringList &rutas);
 /// distributions install it (/usr/sbin, /sbin), which a user's PATH often lacks.
 QStringList RutasPppd();
 
+/// Where pppd is and whether this user may run it.
+struct UbicacionPppd {
+    QString ruta;            ///< empty when no pppd was found
+    bool ejecutable = false; ///< the user may run it (Debian: member of group dip)
+};
+
+/// pppd as $TELVORA_PPPD names it, else the first found in RutasPppd(); a
+/// pppd the user may not run counts only when no runnable one is found.
+UbicacionPppd LocalizaPppd();
+
 /// Probes the running system.
 InfoSistema SondeaSistema();

@@ -624,8 +624,8 @@ void Medidor::ClickInicio()
             DialUpService::Handle h = HandleMarcado;
             if (h == 0 && m_sistema.RASDisponible)
                 h = ConexionATRActiva();
-            if (h != 0 && m_ras)
-                m_ras->HangUp(h);
+            if (h != 0)
+                m_ras.HangUp(h);
             Q_EMIT esperaCambiada(false);
             m_disponibles.inicio = m_habilitado;
             publicaDisponibilidad();
@@ -708,9 +708,7 @@ bool Medidor::HayPortadora()
 
 DialUpService::Handle Medidor::ConexionATRActiva()
 {
-    if (!m_ras)
-        return 0;
-    const QList<DialUpService::Conexion> activas = m_ras->EnumConnections();
+    const QList<DialUpService::Conexion> activas = m_ras.EnumConnections();
     if (activas.isEmpty()) {
         m_nombreATR.clear();
         EstadoATR = 0;
@@ -719,13 +717,13 @@ DialUpService::Handle Medidor::ConexionATRActiva()
     // Only the first connection of the enumeration counts.
     const DialUpService::Conexion &primera = activas.first();
     m_nombreATR = HastaNulo(primera.nombre);
-    quint32 estado = 0;
-    if (!m_ras->GetConnectStatus(primera.handle, estado)) {
+    DialUpService::EstadoConexion estado;
+    if (m_ras.GetConnectStatus(primera.handle, estado) != 0) {
         EstadoATR = 0;
         return 0;
     }
-    EstadoATR = estado;
-    return estado == DialUpService::EstadoConectado ? primera.handle : 0;
+    EstadoATR = estado.estado;
+    return estado.estado == DialUpService::EstadoConectado ? primera.handle : 0;
 }
 
 void Medidor::OcultaVentanaConectado(const QString &nombre)

@@ -125,8 +125,8 @@ class Medidor : public QObject
 public:
     enum : quint8 { ModoManual = 0, ModoATR = 1, ModoBBS = 2 };
 
-    /// The subsystems the engine works with. The dial-up service may be
-    /// null where dial-up networking is not installed.
+    /// The subsystems the engine works with. The dial-up service is always
+    /// there (a do-nothing one where dial-up networking is not installed).
     struct Entorno {
         Configuracion &config;
         SeleccionTramo &tramos;
@@ -136,7 +136,7 @@ public:
         Prompter &prompter;
         SoundPlayer &sonido;
         CarrierProbe &portadora;
-        DialUpService *ras;
+        DialUpService &ras;
         /// The facts probed at start-up: without dial-up networking the
         /// dial-up probes are never called and CambiaModo() never chooses
         /// ModoATR; without the modem lines the carrier mode is left out.
@@ -209,6 +209,7 @@ public:
     /// The modem of the port holds a carrier.
     bool HayPortadora();
     /// The first active dial-up connection when it is connected, else 0.
+    /// The service answers from the state it keeps: cheap on every tick.
     DialUpService::Handle ConexionATRActiva();
     /// Entry name of the first connection of the last enumeration.
     QString NombreConexionATR() const { return m_nombreATR; }
@@ -309,7 +310,7 @@ private:
     Prompter &m_prompter;
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
-    DialUpService *m_ras;
+    DialUpService &m_ras;
     const InfoSistema &m_sistema;
     PreguntasMedidor &m_vista;
     Disponibilidad m_disponibles;

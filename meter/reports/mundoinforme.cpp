@@ -228,8 +228,9 @@ Reprecio MundoInforme::Reprecia(const QList<LlamadaLog> &llamadas, const QString
     conexiones.TotalPeriodo = Conexion();
     conexiones.TotalHoy = Conexion();
     Logs logs(conexiones.TotalPeriodo, conexiones.ConexionActual, cfg, m->prompter, m->clock);
+    NullDialUpService sinRas;
     Medidor medidor({ cfg, *m->tramos, conexiones, logs, m->clock, m->prompter, m->sonido, m->portadora,
-        nullptr, m->sistema, m->vista });
+        sinRas, m->sistema, m->vista });
     medidor.HabilitarControlLlamadas(true);
 
     const quint32 t0 = 1000;

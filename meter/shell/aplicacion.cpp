@@ -5,6 +5,8 @@
 #include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
 #include "dialer/frmmarcadortelefono.h"
+#include "dialup/ordenesras.h"
+#include "dialup/rasengine.h"
 #include "display/frmopciones.h"
 #include "help/frmacercade.h"
 #include "help/frmtip.h"
@@ -99,6 +101,7 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
     , m_conSplash(p.conSplash)
 {
+    m_motorRAS = std::make_unique<RASEngine>(m_ras);
     m_tarifas = std::make_unique<Tarifas>(m_store, m_config, m_clock, m_prompter);
     m_tramos = std::make_unique<SeleccionTramo>(*m_tarifas, m_clock, m_prompter);
     m_conexiones = std::make_unique<RegistroConexiones>(
@@ -168,7 +171,8 @@ void Aplicacion::Arranque()
     m_sistema = m_sondeo();
     if (!m_sistema.RASDisponible) {
         Prompter::Mensaje m;
-        m.texto = TextoRecurso(5017);
+        // The service says why on Linux (pppd missing, or not the user's to run).
+        m.texto = m_ras.Aviso().isEmpty() ? TextoRecurso(5017) : m_ras.Aviso();
         m.icono = Prompter::IconoExclamacion;
         m_prompter.Pregunta(m);
     }
@@ -211,7 +215,13 @@ void Aplicacion::Arranque()
     m_medidor->Modo(m_config.Modo);
     if (!m_sistema.LecturaPuertoDisponible)
         m_principal->DeshabilitaModoBBS();
-    // The dial-up networking layer starts here once there is a dial-up service.
+    // The dial-up networking layer reads its entries and connections once;
+    // a failure here is reported by whoever uses the layer later.
+    if (m_sistema.RASDisponible) {
+        m_motorRAS->Entradas().Count();
+        m_motorRAS->Conexiones().Count();
+        m_motorRAS->OlvidaFallo();
+    }
 
     m_principal->ActualizaListaConexiones();
     if (m_terminado)
@@ -284,7 +294,6 @@ void Aplicacion::AplicaConfiguracion(const Configuracion &nueva)
 
 void Aplicacion::InstalaVentanas()
 {
-    // The dial-up entries' own dialogs come with the dial-up service.
     m_entornoConexiones.reset(new EntornoConexiones{.conexiones = *m_conexiones,
         .tarifas = *m_tarifas,
         .config = m_config,
@@ -292,8 +301,12 @@ void Aplicacion::InstalaVentanas()
         .clock = m_clock,
         .sistema = m_sistema,
         .ListaEntradas = [this] { return EntradasTelefonicas(); },
-        .NuevaEntrada = {},
-        .EditaEntrada = {},
+        .NuevaEntrada = [this](QWidget *w) { NuevaEntradaRAS(w, *m_motorRAS, m_prompter, m_config.PuertoCOM); },
+        .EditaEntrada =
+            [this](QWidget *w, const QString &nombre) {
+                if (!EditaEntradaRAS(w, *m_motorRAS, m_prompter, nombre, m_config.PuertoCOM))
+                    MuestraErrorRAS(*m_motorRAS, m_prompter);
+            },
         .Principal = nullptr,
         .RehaceLista =
             [this] {
@@ -377,6 +390,36 @@ void Aplicacion::InstalaVentanas()
             }};
         return ::AbreMarcador(entorno);
     });
+
+    InstalaOrdenesRAS();
+}
+
+void Aplicacion::InstalaOrdenesRAS()
+{
+    m_entornoRAS = std::make_unique<EntornoRAS>(EntornoRAS{.motor = *m_motorRAS,
+        .prompter = m_prompter,
+        .conexiones = *m_conexiones,
+        .Semaforo =
+            [this](int luz) {
+                if (m_medidor)
+                    m_medidor->Semaforo(luz);
+            },
+        .FijaMarcado =
+            [this](DialUpService::Handle h) {
+                if (m_medidor)
+                    m_medidor->HandleMarcado = h;
+            },
+        .EditaConexion =
+            [this](QWidget *w) { PropiedadesConexion(w, m_conexiones->ConexionActual, *m_entornoConexiones); },
+        .principal = nullptr});
+    InstalaOrden(Orden::MarcaRAS, [this] {
+        m_entornoRAS->principal = m_principal.get();
+        return ConectaConexionRAS(*m_entornoRAS);
+    });
+    InstalaOrden(Orden::InformacionConexion, [this] {
+        m_entornoRAS->principal = m_principal.get();
+        return MuestraInfoConexion(*m_entornoRAS);
+    });
 }
 
 void Aplicacion::InstalaOrden(Orden orden, std::function<bool()> accion)
@@ -409,12 +452,9 @@ bool Aplicacion::AbreAsistente()
 
 QStringList Aplicacion::EntradasTelefonicas() const
 {
-    return m_entradasTelefonicas ? m_entradasTelefonicas() : QStringList();
-}
-
-void Aplicacion::InstalaEntradasTelefonicas(std::function<QStringList()> entradas)
-{
-    m_entradasTelefonicas = std::move(entradas);
+    const QStringList entradas = m_motorRAS->Entradas().ListaEntradas();
+    m_motorRAS->OlvidaFallo();
+    return entradas;
 }
 
 void Aplicacion::MarcaConexionRAS()
@@ -519,6 +559,8 @@ void Aplicacion::SalidaPrograma()
     }
     m_ayuda.Cierra();
     CierraVentanas();
+    // A call the meter dialed itself is not left up after the program.
+    m_motorRAS->Termina(m_medidor && m_medidor->HandleMarcado != 0);
     if (m_config.ClaveRaiz != 0) {
         if (m_config.GuardarConfiguracionAlSalir) {
             GanchosGrabacion ganchos;

@@ -25,6 +25,7 @@ class Logs;
 class Medidor;
 class ModemPort;
 class Prompter;
+class RASEngine;
 class RegistroConexiones;
 class SeleccionTramo;
 class SoundPlayer;
@@ -41,8 +42,8 @@ struct PlataformaAplicacion {
     CarrierProbe &portadora;
     /// The help window, its topics and F1.
     HelpEngine &ayuda;
-    /// Dial-up networking; null until a dial-up service is available.
-    DialUpService *ras = nullptr;
+    /// Dial-up networking (a do-nothing service where none is installed).
+    DialUpService &ras;
     /// The modem port the dialer writes to; null: the machine's serial port.
     ModemPort *modem = nullptr;
     /// Starts the programs of a dial-up connection; null: none are started.
@@ -143,7 +144,9 @@ public:
     /// Null before the main window is loaded.
     Medidor *Medicion() { return m_medidor.get(); }
     frmPrincipal *Principal() { return m_principal.get(); }
-    DialUpService *Ras() { return m_ras; }
+    DialUpService &Ras() { return m_ras; }
+    /// The dial-up networking layer over Ras().
+    RASEngine &MotorRAS() { return *m_motorRAS; }
 
     // --- Commands of the other windows ---------------------------------------
     /// Installs the command \a orden; the windows that lead to it are enabled
@@ -155,11 +158,8 @@ public:
     /// The new-connection wizard, which has the list rebuilt. True when a
     /// connection was created.
     bool AbreAsistente();
-    /// The names of the dial-up phonebook entries; empty while there is no
-    /// dial-up service to list them.
+    /// The names of the dial-up phonebook entries; empty without a dial-up service.
     QStringList EntradasTelefonicas() const;
-    /// Where the phonebook entries come from, once a dial-up service lists them.
-    void InstalaEntradasTelefonicas(std::function<QStringList()> entradas);
 
     // --- Exit -----------------------------------------------------------------
     /**
@@ -206,6 +206,8 @@ private:
     void Termina(int codigo);
     /// The commands whose windows are part of the program.
     void InstalaVentanas();
+    /// Dialing a dial-up connection and its information window.
+    void InstalaOrdenesRAS();
 
     KeyValueStore &m_store;
     Clock &m_clock;
@@ -213,7 +215,8 @@ private:
     SoundPlayer &m_sonido;
     CarrierProbe &m_portadora;
     HelpEngine &m_ayuda;
-    DialUpService *m_ras;
+    DialUpService &m_ras;
+    std::unique_ptr<RASEngine> m_motorRAS;
     std::unique_ptr<ModemPort> m_modemPropio;
     ModemPort &m_modem;
     Desktop *m_escritorio;
@@ -231,8 +234,8 @@ private:
     std::unique_ptr<Medidor> m_medidor;
     std::unique_ptr<Lanzador> m_lanzador;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
+    std::unique_ptr<struct EntornoRAS> m_entornoRAS;
     std::map<Orden, std::function<bool()>> m_ordenes;
-    std::function<QStringList()> m_entradasTelefonicas;
     int m_intentosFinSesion = 0;
 
     bool m_arrancado = false;

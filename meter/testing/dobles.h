@@ -8,9 +8,9 @@
 #include "base/accionesaplicacion.h"
 #include "platform/carrierprobe.h"
 #include "platform/desktop.h"
-#include "platform/dialupservice.h"
 #include "platform/helpengine.h"
 #include "platform/soundplayer.h"
+#include "testing/rasfalso.h"
 
 #include <QList>
 #include <QStringList>
@@ -72,45 +72,6 @@ public:
     }
     quint16 valor = 0;
     QList<quint16> direcciones;
-};
-
-/// Dial-up connections the test brings up and down.
-class RasFalso : public DialUpService
-{
-public:
-    struct Activa {
-        Handle handle;
-        QString nombre;
-        quint32 estado;
-    };
-
-    QList<Conexion> EnumConnections() override
-    {
-        ++enumeraciones;
-        QList<Conexion> l;
-        for (const Activa &a : activas)
-            l.append({ a.handle, a.nombre });
-        return l;
-    }
-    bool GetConnectStatus(Handle h, quint32 &estado) override
-    {
-        for (const Activa &a : activas)
-            if (a.handle == h) {
-                estado = a.estado;
-                return true;
-            }
-        return false;
-    }
-    bool HangUp(Handle h) override
-    {
-        colgadas << h;
-        activas.removeIf([h](const Activa &a) { return a.handle == h; });
-        return true;
-    }
-
-    QList<Activa> activas;
-    QList<Handle> colgadas;
-    int enumeraciones = 0;
 };
 
 /// A help engine that records every request and shows nothing.

@@ -6,6 +6,7 @@
 #include "connections/frmasistente.h"
 #include "platform/carrierprobe.h"
 #include "platform/clock.h"
+#include "platform/dialupservice.h"
 #include "platform/soundplayer.h"
 #include "platform/sqlitestore.h"
 #include "shell/aplicacion.h"
@@ -91,7 +92,8 @@ private Q_SLOTS:
         SonidoGrabado sonido;
         PortadoraFija portadora;
         AyudaGrabada ayuda;
-        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora, ayuda };
+        NullDialUpService ras;
+        PlataformaAplicacion plataforma { store, reloj, prompter, sonido, portadora, ayuda, ras };
         plataforma.sondeo = [] { return InfoSistema { PlataformaLinux, 6.1f, false, true }; };
         Aplicacion app(plataforma);
 

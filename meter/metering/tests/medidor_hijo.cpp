@@ -40,8 +40,9 @@ int main(int argc, char **argv)
     SonidoGrabado sonido;
     PortadoraFija portadora;
     VistaGrabadora vista;
+    NullDialUpService ras;
     const InfoSistema sistema { PlataformaLinux, 6.1f, false, true };
-    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, nullptr, sistema,
+    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, ras, sistema,
         vista } };
     acciones.alIniciar = [&medidor] { medidor.IniciaControlLlamada(); };
 

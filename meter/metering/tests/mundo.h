@@ -19,7 +19,7 @@ struct Mundo : MundoNucleo {
     RasFalso ras;
     VistaGrabadora vista;
     InfoSistema sistema { PlataformaLinux, 6.1f, true, true };
-    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, &ras, sistema, vista } };
+    Medidor medidor { { config, tramos, conexiones, logs, clock, prompter, sonido, portadora, ras, sistema, vista } };
 
     explicit Mundo(quint32 tickInicial = 1000)
         : MundoNucleo(QDateTime(QDate(2026, 1, 5), QTime(12, 0)), QStringLiteral("telvora.sqlite"))

@@ -16,7 +16,7 @@ private Q_SLOTS:
         MundoPrincipal w;
         QVERIFY(w.Siembra());
         EscritorioGrabado escritorio;
-        PlataformaAplicacion p{w.store, w.clock, w.prompter, w.sonido, w.portadora, w.ayuda};
+        PlataformaAplicacion p{w.store, w.clock, w.prompter, w.sonido, w.portadora, w.ayuda, w.ras};
         p.escritorio = &escritorio;
         p.sondeo = [&w] { return w.sistema; };
         p.conSplash = false;

@@ -14,6 +14,7 @@
 #include "shell/frmprincipal.h"
 #include "testing/dobles.h"
 #include "testing/manualclock.h"
+#include "testing/rasfalso.h"
 #include "testing/scriptedprompter.h"
 
 #include <QAbstractItemView>
@@ -34,6 +35,7 @@ struct MundoPrincipal {
     SonidoGrabado sonido;
     PortadoraFija portadora;
     AyudaGrabada ayuda;
+    RasFalso ras;
     InfoSistema sistema{PlataformaLinux, 6.1f, true, true};
     std::unique_ptr<Aplicacion> app;
     QList<int> terminado;
@@ -56,7 +58,7 @@ struct MundoPrincipal {
 
     void Crea()
     {
-        PlataformaAplicacion p{store, clock, prompter, sonido, portadora, ayuda};
+        PlataformaAplicacion p{store, clock, prompter, sonido, portadora, ayuda, ras};
         p.sondeo = [this] { return sistema; };
         p.conSplash = false;
         app = std::make_unique<Aplicacion>(p);

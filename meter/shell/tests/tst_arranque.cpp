@@ -191,7 +191,7 @@ void TestArranque::errorDeArranque()
     MundoPrincipal w;
     QVERIFY(w.Siembra());
     w.Crea();
-    PlataformaAplicacion p{w.store, w.clock, w.prompter, w.sonido, w.portadora, w.ayuda};
+    PlataformaAplicacion p{w.store, w.clock, w.prompter, w.sonido, w.portadora, w.ayuda, w.ras};
     p.sondeo = []() -> InfoSistema { throw std::runtime_error("sondeo roto"); };
     p.conSplash = false;
     Aplicacion app(p);

@@ -127,7 +127,7 @@ void TestFrmPrincipal::filaGris()
     w.sistema.RASDisponible = ras;
     QVERIFY(w.Siembra());
     w.Crea();
-    w.app->InstalaEntradasTelefonicas([entradas] { return entradas; });
+    w.ras.entradas = entradas;
     // Dialing itself is there, so only the row's state decides.
     w.app->InstalaOrden(Orden::MarcaRAS, [] { return true; });
     QVERIFY(w.Arranca());

@@ -1,0 +1,248 @@
+// The real telvora32 under Xvfb with openbox dialing through the stub pppd:
+// a dial-up connection, "Conectar", the logon typed, the progress window,
+// the link up and the call metered from the next tick, the line dropped by
+// the stub and the call ended and logged; then a busy line and its message.
+// The password shows up nowhere: not in pppd's command line or environment,
+// the store, the logs, the peer file or what the program prints.
+
+#include "../../testing/escritorio.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray Clave = "pq7xz3kw";
+
+} // namespace
+
+class TestE2ERas : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void marcaMideYCuelga();
+
+private:
+    QProcessEnvironment Entorno() const;
+    QString Exporta(const QString &clave);
+    bool Ventana(const QString &titulo) const { return m_x.Ventanas(titulo) > 0; }
+    /// The window manager gave the keyboard to the window titled \a titulo.
+    bool Activa(const QString &titulo) const;
+    int Pulsa(const QStringList &teclas) const { return EscritorioX::Pulsa(QStringLiteral(XPULSA), Entorno(), teclas); }
+    void Foto(const QString &nombre);
+    QString Traza() const { return QString::fromUtf8(m_traza); }
+    QString Ruta(const char *n) const { return m_dir.filePath(QLatin1String(n)); }
+
+    QTemporaryDir m_dir;
+    EscritorioX m_x;
+    QProcess m_meter;
+    QByteArray m_traza;
+};
+
+void TestE2ERas::initTestCase()
+{
+    const QString falta = m_x.Arranca();
+    if (!falta.isEmpty())
+        QSKIP(qPrintable(falta));
+}
+
+void TestE2ERas::cleanupTestCase()
+{
+    m_x.Para({&m_meter});
+}
+
+QProcessEnvironment TestE2ERas::Entorno() const
+{
+    QProcessEnvironment e = m_x.EntornoTelvora(m_dir.path());
+    e.insert(QStringLiteral("XDG_RUNTIME_DIR"), Ruta("xdg"));
+    // No session bus: the keyring does not answer, as on a bare desktop.
+    e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    e.insert(QStringLiteral("TELVORA_PPPD"), QStringLiteral(STUB_PPPD));
+    e.insert(QStringLiteral("TELVORA_PPP_PEERS"), Ruta("peers"));
+    e.insert(QStringLiteral("TELVORA_PPP_RUN"), Ruta("run"));
+    e.insert(QStringLiteral("PPPD_STUB_ESCENARIO_FICHERO"), Ruta("escenario"));
+    e.insert(QStringLiteral("PPPD_STUB_SEGUNDOS"), QStringLiteral("6"));
+    e.insert(QStringLiteral("PPPD_STUB_LOG"), Ruta("stub.log"));
+    e.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("telvora.principal.debug=true\ntelvora.ras.debug=true"));
+    return e;
+}
+
+QString TestE2ERas::Exporta(const QString &clave)
+{
+    QProcess reg;
+    reg.setProcessEnvironment(Entorno());
+    reg.start(QStringLiteral(TELVORA_REG), clave.isEmpty() ? QStringList{QStringLiteral("export")}
+                                                            : QStringList{QStringLiteral("export"), clave});
+    if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reg.readAllStandardOutput());
+}
+
+bool TestE2ERas::Activa(const QString &titulo) const
+{
+    const auto xprop = [this](const QStringList &argumentos) {
+        QProcess p;
+        p.start(QStringLiteral("xprop"), QStringList{QStringLiteral("-display"), QString::fromLatin1(m_x.Display())} + argumentos);
+        return p.waitForFinished(5000) ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    };
+    const QString activa = xprop({QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}).section(QLatin1Char(' '), -1).trimmed();
+    if (!activa.startsWith(QLatin1String("0x")))
+        return false;
+    return xprop({QStringLiteral("-id"), activa, QStringLiteral("_NET_WM_NAME")}).contains(titulo);
+}
+
+void TestE2ERas::Foto(const QString &nombre)
+{
+    const QString dir = qEnvironmentVariable("TELVORA_SHOTS");
+    if (dir.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty())
+        return;
+    QProcess p;
+    p.setProcessEnvironment(Entorno());
+    p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), dir + QLatin1Char('/') + nombre});
+    p.waitForFinished(10000);
+}
+
+void TestE2ERas::marcaMideYCuelga()
+{
+    if (Pulsa({}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
+    for (const char *d : {"xdg", "peers", "run"})
+        QVERIFY(QDir().mkpath(Ruta(d)));
+    QFile::setPermissions(Ruta("xdg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const auto escribe = [](const QString &ruta, const QByteArray &texto) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(texto) == texto.size();
+    };
+    QVERIFY(escribe(Ruta("peers") + QStringLiteral("/Infovía"),
+        "\"/dev/ttyS1\"\n115200\nconnect \"/usr/sbin/chat -v -s '' ATZ OK ATDT055 CONNECT ''\"\nuser \"ana\"\n"
+        "noauth\nplugin passwordfd.so\nlinkname \"Infovía\"\n"));
+    QVERIFY(escribe(Ruta("escenario"), "cae\n"));
+
+    // The sample store, with the dial-up connection chosen last and billing
+    // periods long enough that none rolls over whatever day the test runs.
+    QFile muestra(QStringLiteral(MUESTRA_REG));
+    QVERIFY(muestra.open(QIODevice::ReadOnly));
+    QByteArray reg = muestra.readAll();
+    const QString logs = Ruta("logs");
+    reg.replace("@LOGS@", logs.toUtf8());
+    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
+    reg.replace("\"ConexionUltima\"=\"Fax Oficina\"", "\"ConexionUltima\"=\"Infovía\"");
+    // A call of a few seconds is kept.
+    reg.replace("[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\r\n",
+        "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\r\n\"ConTiempoDescartar\"=\"0\"\r\n");
+    reg.replace("[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n",
+        "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n\"ConTiempoDescartar\"=\"0\"\n");
+    QVERIFY(escribe(Ruta("semilla.reg"), reg));
+    QProcess importa;
+    importa.setProcessEnvironment(Entorno());
+    importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), Ruta("semilla.reg")});
+    QVERIFY(importa.waitForFinished(10000));
+    QCOMPARE(importa.exitCode(), 0);
+
+    m_meter.setProcessEnvironment(Entorno());
+    m_meter.setProcessChannelMode(QProcess::SeparateChannels);
+    connect(&m_meter, &QProcess::readyReadStandardError, this, [this] { m_traza += m_meter.readAllStandardError(); });
+    m_meter.start(QStringLiteral(TELVORA32), {});
+    QVERIFY(m_meter.waitForStarted());
+    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Telvora")); }), qPrintable(Traza()));
+    // The entry exists: its row is not greyed, and the button dials.
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Conectar")); }), qPrintable(Traza()));
+    QVERIFY(!Traza().contains(QRegularExpression(QStringLiteral("fila Infovía Infovía\\|.*gris"))));
+    QTest::qWait(500);
+
+    // "Conectar", the logon with the entry's user name; the password typed.
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
+    QTest::qWait(300);
+    QStringList teclas;
+    for (const char c : Clave)
+        teclas << QString(QLatin1Char(c));
+    QCOMPARE(Pulsa(teclas), 0);
+    Foto(QStringLiteral("telvora-ras-logon.png"));
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Conectando con Infovía")); }), qPrintable(Traza()));
+    Foto(QStringLiteral("telvora-ras-conectando.png"));
+
+    // The progress window follows pppd to the link up, then the next tick
+    // starts the call.
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("estado Conectado\n")); }), qPrintable(Traza()));
+    for (const char *paso : {"estado Abriendo el puerto de comunicaciones...",
+             "estado Tratando de conectarse al dispositivo: /dev/ttyS1, Tipo: modem ...",
+             "estado Conectado al dispositivo: /dev/ttyS1, Tipo: modem",
+             "estado Verificando el nombre de usuario y la contraseña..."})
+        QVERIFY2(Traza().contains(QString::fromUtf8(paso)), paso);
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Desconectar")); }), qPrintable(Traza()));
+    QVERIFY(!Ventana(QStringLiteral("Conectando con Infovía")));
+    Foto(QStringLiteral("telvora-ras-llamada.png"));
+
+    // pppd got the password over its descriptor, not on its command line
+    // or in its environment.
+    QFile stub(Ruta("stub.log"));
+    QVERIFY(stub.open(QIODevice::ReadOnly));
+    const QByteArray dado = stub.readAll();
+    QVERIFY(dado.contains("user=ana\n"));
+    QVERIFY(dado.contains("clave=" + QCryptographicHash::hash(Clave, QCryptographicHash::Sha256).toHex()));
+    const QByteArray pid = QRegularExpression(QStringLiteral("pid=(\\d+)")).match(QString::fromLatin1(dado)).captured(1).toLatin1();
+    for (const char *de : {"cmdline", "environ"}) {
+        QFile f(QStringLiteral("/proc/%1/%2").arg(QString::fromLatin1(pid), QLatin1String(de)));
+        QVERIFY2(f.open(QIODevice::ReadOnly), de);
+        QVERIFY2(!f.readAll().contains(Clave), de);
+    }
+
+    // The stub drops the line: the call ends and is logged.
+    const int desconectar = int(m_traza.lastIndexOf("cmdInicio Desconectar"));
+    QVERIFY2(Espera([&] { return Traza().indexOf(QStringLiteral("cmdInicio Conectar"), desconectar) > 0; }, 20000),
+        qPrintable(Traza()));
+
+    // Again, on a busy line: the states up to the failure, then text 905
+    // with the code and its text; the line is hung up.
+    QVERIFY(escribe(Ruta("escenario"), "ocupado\n"));
+    QTest::qWait(500);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
+    QTest::qWait(300);
+    QCOMPARE(Pulsa(teclas), 0);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Acceso telefónico a redes")); }), qPrintable(Traza()));
+    Foto(QStringLiteral("telvora-ras-ocupado.png"));
+    const QString aviso = QStringLiteral("aviso Acceso telefónico a redes No es posible establecer la conexión de "
+                                         "Acceso telefónico a redes.\r\nCompruebe la configuración.\r\n\r\n"
+                                         "Error 676: La línea está ocupada.");
+    QVERIFY2(Espera([&] { return Traza().contains(aviso); }), qPrintable(Traza()));
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY(Espera([this] { return !Ventana(QStringLiteral("Acceso telefónico a redes")); }));
+
+    m_meter.terminate();
+    QVERIFY(m_meter.waitForFinished(10000));
+    QCOMPARE(m_meter.exitCode(), 0);
+
+    const QString infovia = Exporta(QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Infovía"));
+    QVERIFY2(infovia.contains(QStringLiteral("\"NumeroLlamadas\"=\"10\"")), qPrintable(infovia));
+    QFile log(logs + QStringLiteral("/infovia.LOG"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray lineas = log.readAll();
+    QCOMPARE(lineas.size(), 10 * 81);
+    QVERIFY(lineas.mid(9 * 81).contains("Metropol"));
+
+    // The password is nowhere the program writes or prints.
+    QVERIFY(!Exporta(QString()).contains(QString::fromLatin1(Clave)));
+    QVERIFY(!m_traza.contains(Clave));
+    for (const QString &carpeta : {logs, Ruta("peers"), Ruta("run"), m_dir.path()})
+        for (const QString &n : QDir(carpeta).entryList(QDir::Files)) {
+            QFile f(QDir(carpeta).filePath(n));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY2(!f.readAll().contains(Clave), qPrintable(f.fileName()));
+        }
+}
+
+QTEST_GUILESS_MAIN(TestE2ERas)
+#include "tst_e2e_ras.moc"
