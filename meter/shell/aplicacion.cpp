@@ -165,6 +165,8 @@ void Aplicacion::Arranque()
     const PunteroEspera espera;
     if (m_conSplash) {
         m_splash = std::make_unique<frmSplash>();
+        // Window lists and pagers name the start-up picture as the program.
+        m_splash->setWindowTitle(Titulo());
         m_splash->Muestra();
     }
 
