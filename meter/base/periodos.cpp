@@ -56,14 +56,16 @@ bool CambioPeriodo(Conexion &registro, QDate &hoy, const Clock &clock)
     return true;
 }
 
+PartesFicheroLog PartesDeFicheroLog(const QString &ruta)
+{
+    if (ruta.right(4).compare(QLatin1String(".LOG"), Qt::CaseInsensitive) == 0)
+        return {ruta.chopped(4), ruta.right(4)};
+    return {ruta, QString()};
+}
+
 QString SiguienteFicheroLog(const QString &ruta)
 {
-    QString nombre = ruta;
-    QString extension;
-    if (nombre.right(4).compare(QLatin1String(".LOG"), Qt::CaseInsensitive) == 0) {
-        extension = nombre.right(4);
-        nombre.chop(4);
-    }
+    const auto [nombre, extension] = PartesDeFicheroLog(ruta);
 
     const QString ultimos = nombre.right(AnchoContador);
     const bool contador

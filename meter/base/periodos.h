@@ -44,3 +44,11 @@ bool CambioPeriodo(Conexion &registro, QDate &hoy, const Clock &clock);
  * gives casa2000.LOG.
  */
 QString SiguienteFicheroLog(const QString &ruta);
+
+/// A log file's path cut before its ".LOG" ending (any letter case, kept as
+/// written in `extension`); a path without one is all `nombre`.
+struct PartesFicheroLog {
+    QString nombre;
+    QString extension;
+};
+PartesFicheroLog PartesDeFicheroLog(const QString &ruta);

@@ -187,12 +187,7 @@ bool LeeLinea(const char *l, LlamadaLog &c, QString &motivo, Textos *textos)
 /// The names that the period rollover turns into \a ruta.
 QStringList Anteriores(const QString &ruta)
 {
-    QString nombre = ruta;
-    QString extension;
-    if (nombre.right(4).compare(QLatin1String(".LOG"), Qt::CaseInsensitive) == 0) {
-        extension = nombre.right(4);
-        nombre.chop(4);
-    }
+    const auto [nombre, extension] = PartesDeFicheroLog(ruta);
     QStringList candidatos;
     qsizetype desde = nombre.size();
     while (desde > 0 && nombre.at(desde - 1).isDigit() && nombre.at(desde - 1).unicode() < 128)
