@@ -1,6 +1,7 @@
 #include "dialup/pppd.h"
 
 #include "base/sistema.h"
+#include "base/textos.h"
 #include "dialup/ficheropeer.h"
 #include "platform/secretstore.h"
 
@@ -545,9 +546,7 @@ std::unique_ptr<DialUpService> CreaServicioRAS(SecretStore &secretos)
 {
     const UbicacionPppd u = LocalizaPppd();
     if (u.ruta.isEmpty())
-        return std::make_unique<NullDialUpService>(
-            QStringLiteral("No está instalado Acceso telefónico a redes (pppd).\n(Instálelo con: sudo apt-get "
-                           "install ppp)\n\nTelvora no podrá crear este tipo de conexiones"));
+        return std::make_unique<NullDialUpService>(TextoRecurso(5017));
     if (!u.ejecutable)
         return std::make_unique<NullDialUpService>(
             QStringLiteral("Acceso telefónico a redes (%1) está instalado, pero su usuario no puede usarlo: debe "

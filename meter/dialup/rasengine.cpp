@@ -3,6 +3,8 @@
 #include "base/textos.h"
 #include "platform/prompter.h"
 
+#include <QSet>
+
 // --- RASError -----------------------------------------------------------------
 
 QString RASError::fcnRASErrorString() const
@@ -51,13 +53,22 @@ void RASEngine::Termina(bool marcadoPorElMedidor)
 {
     if (!marcadoPorElMedidor)
         return;
-    // Each hang-up is followed by a fresh list, so position 0 is always a
-    // connection that is still there.
-    qint16 n = m_conexiones.Count();
-    while (n > 0) {
-        if (!m_conexiones.RemoveConnection(0))
+    // Each hang-up is followed by a fresh list. A link whose hang-up was
+    // accepted may stay listed until its pppd has ended, which only the
+    // event loop sees: each link is hung up once, and the program end
+    // never waits on it.
+    QSet<DialUpService::Handle> colgadas;
+    for (;;) {
+        int siguiente = -1;
+        const int n = m_conexiones.Count();
+        for (int i = 0; i < n && siguiente < 0; ++i)
+            if (!colgadas.contains(m_conexiones.Item(i).hRasConn))
+                siguiente = i;
+        if (siguiente < 0)
             break;
-        n = m_conexiones.Count();
+        colgadas.insert(m_conexiones.Item(siguiente).hRasConn);
+        if (!m_conexiones.RemoveConnection(siguiente))
+            break;
     }
     m_fallo.reset();
 }

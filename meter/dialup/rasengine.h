@@ -176,8 +176,8 @@ public:
     void FallaPropio(const FalloRAS &f) { m_fallo = f; }
 
     /// Program end: when the meter dialed a call itself, every active
-    /// connection is hung up, the list read again after each, until none
-    /// is left or a hang-up fails.
+    /// connection is hung up once, the list read again after each, until
+    /// none is left to hang up or a hang-up fails.
     void Termina(bool marcadoPorElMedidor);
 
 private:

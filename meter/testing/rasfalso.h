@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QStringList>
 
+#include <algorithm>
+
 /**
  * \brief A dial-up service whose entries and connections the test sets.
  * Dials are recorded and come up as the test moves them (Mueve()).
@@ -128,6 +130,10 @@ public:
         colgadas << h;
         if (errorColgar)
             return errorColgar;
+        if (colgarMasTarde)
+            return std::any_of(activas.begin(), activas.end(), [h](const Activa &a) { return a.handle == h; })
+                ? Correcto
+                : HandleInvalido;
         return activas.removeIf([h](const Activa &a) { return a.handle == h; }) ? Correcto : HandleInvalido;
     }
     QString ErrorString(quint32 codigo) const override { return textos.value(codigo); }
@@ -151,6 +157,9 @@ public:
     QHash<QString, DatosEntrada> datos;
     QString errorEscribir;
     quint32 errorEntradas = 0, errorParametros = 0, errorGuardar = 0, errorMarcar = 0, errorColgar = 0;
+    /// A hang-up is accepted and the link stays listed, as a pppd that is
+    /// still ending is until the event loop sees it go.
+    bool colgarMasTarde = false;
     Handle siguienteHandle = 100;
     QList<Marcado> marcados;
 

@@ -277,7 +277,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("aviso");
         QTest::newRow("runnable") << QStringLiteral(STUB_PPPD) << true << "";
         QTest::newRow("not the user's to run") << "noejecutable" << false << "adduser";
-        QTest::newRow("missing") << "/nonexistent/pppd" << false << "apt-get install ppp";
+        QTest::newRow("missing") << "/nonexistent/pppd" << false << "apt install ppp";
     }
     void servicioDeLaMaquina()
     {

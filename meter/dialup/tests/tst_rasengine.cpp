@@ -227,21 +227,30 @@ private Q_SLOTS:
     void finDelPrograma_data()
     {
         QTest::addColumn<bool>("marcadoPorElMedidor");
+        QTest::addColumn<bool>("colgarMasTarde");
         QTest::addColumn<int>("activas");
-        QTest::newRow("dialed by another program") << false << 2;
-        QTest::newRow("dialed by the meter, two up") << true << 0;
+        QTest::addColumn<QList<DialUpService::Handle>>("colgadas");
+        using H = QList<DialUpService::Handle>;
+        QTest::newRow("dialed by another program") << false << false << 2 << H{};
+        QTest::newRow("dialed by the meter, two up") << true << false << 0 << H{5, 6};
+        // The links go only once the event loop sees their pppd end: each
+        // is hung up once and the program end does not wait for them.
+        QTest::newRow("dialed by the meter, links that end later") << true << true << 2 << H{5, 6};
     }
     void finDelPrograma()
     {
         QFETCH(bool, marcadoPorElMedidor);
+        QFETCH(bool, colgarMasTarde);
         QFETCH(int, activas);
+        QFETCH(QList<DialUpService::Handle>, colgadas);
         RasFalso ras;
+        ras.colgarMasTarde = colgarMasTarde;
         ras.activas = {{5, QStringLiteral("Casa"), DialUpService::EstadoConectado},
             {6, QStringLiteral("Otra"), DialUpService::EstadoConectado}};
         RASEngine motor(ras);
         motor.Termina(marcadoPorElMedidor);
         QCOMPARE(ras.activas.size(), activas);
-        QCOMPARE(ras.colgadas.size(), 2 - activas);
+        QCOMPARE(ras.colgadas, colgadas);
     }
 };
 
