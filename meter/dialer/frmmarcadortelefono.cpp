@@ -1,9 +1,11 @@
 #include "dialer/frmmarcadortelefono.h"
 
 #include "base/configuracion.h"
+#include "base/temasayuda.h"
 #include "connections/conexiones.h"
 #include "dialer/frmestadollamada.h"
 #include "metering/medidor.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "tariffs/tarifas.h"
 #include "ui/ventanas.h"
@@ -49,6 +51,7 @@ frmMarcadorTelefono::frmMarcadorTelefono(EntornoMarcador &entorno, QWidget *pare
     , m_marcador(entorno.conexiones, entorno.config, entorno.modem, entorno.prompter)
 {
     setObjectName(QStringLiteral("frmMarcadorTelefono"));
+    setProperty(PropiedadContextoAyuda, int(AyudaMarcador));
     setWindowTitle(QStringLiteral("Marcador"));
     CreaControles();
     Carga();

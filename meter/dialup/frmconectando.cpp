@@ -1,8 +1,10 @@
 #include "dialup/frmconectando.h"
 
+#include "base/temasayuda.h"
 #include "base/textos.h"
 #include "dialup/ordenesras.h"
 #include "dialup/rasengine.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "ui/twips.h"
 
@@ -31,6 +33,7 @@ frmConectando::frmConectando(EntornoRAS &entorno, DialUpService::Handle marcado,
     , m_marcado(marcado)
 {
     setObjectName(QStringLiteral("frmConectando"));
+    setProperty(PropiedadContextoAyuda, int(AyudaMarcado));
     setWindowTitle(TextoRecurso(900, {QStringLiteral("|1"), nombre}));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 

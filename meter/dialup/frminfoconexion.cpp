@@ -1,7 +1,9 @@
 #include "dialup/frminfoconexion.h"
 
+#include "base/temasayuda.h"
 #include "base/textos.h"
 #include "dialup/rasengine.h"
+#include "platform/helpengine.h"
 #include "ui/twips.h"
 
 #include <QLabel>
@@ -21,6 +23,7 @@ frmInfoConexion::frmInfoConexion(const Connection &c, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmInfoConexion"));
+    setProperty(PropiedadContextoAyuda, int(AyudaInfoConexion));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setWindowTitle(TextoRecurso(951, {QStringLiteral("|1"), c.EntryName}));
     QLineEdit **cajas[] = {&txtDispositivo, &txtTipoDispositivo, &txtEstadoConexion, &txtEstacionTrabajo,

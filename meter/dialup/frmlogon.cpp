@@ -1,10 +1,12 @@
 #include "dialup/frmlogon.h"
 
+#include "base/temasayuda.h"
 #include "base/textos.h"
 #include "connections/conexiones.h"
 #include "dialup/frmconectando.h"
 #include "dialup/ordenesras.h"
 #include "dialup/rasengine.h"
+#include "platform/helpengine.h"
 #include "ui/twips.h"
 #include "ui/ventanas.h"
 
@@ -27,6 +29,7 @@ frmLogon::frmLogon(EntornoRAS &entorno, QWidget *parent)
     , m_entorno(entorno)
 {
     setObjectName(QStringLiteral("frmLogon"));
+    setProperty(PropiedadContextoAyuda, int(AyudaInicioSesion));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     const auto nombra = [](QWidget *w, const QString &n) { w->setObjectName(n); };
 

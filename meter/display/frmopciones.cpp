@@ -1,8 +1,10 @@
 #include "display/frmopciones.h"
 
 #include "base/formato.h"
+#include "base/temasayuda.h"
 #include "base/textos.h"
 #include "display/opciones.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "platform/soundplayer.h"
 #include "programs/frmprograma.h"
@@ -84,6 +86,7 @@ frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
     , m_e(entorno)
 {
     setObjectName(QStringLiteral("frmOpciones"));
+    setProperty(PropiedadContextoAyuda, int(AyudaOpciones));
     setWindowTitle(QStringLiteral("Opciones"));
 
     tabOpciones = Nombrado(new QTabWidget(this), "tabOpciones");

@@ -1,7 +1,9 @@
 #include "programs/frmprograma.h"
 
 #include "base/formato.h"
+#include "base/temasayuda.h"
 #include "base/textos.h"
+#include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "ui/selectores.h"
 #include "ui/ventanas.h"
@@ -47,6 +49,7 @@ frmPrograma::frmPrograma(EntornoPrograma &entorno, const QString &nombre, QWidge
     , m_e(entorno)
 {
     setObjectName(QStringLiteral("frmPrograma"));
+    setProperty(PropiedadContextoAyuda, int(AyudaProgramas));
     setWindowTitle(TextoRecurso(1301));
 
     picIcono = new QLabel(this);

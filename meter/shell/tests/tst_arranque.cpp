@@ -437,6 +437,17 @@ void TestArranque::ayudaYConsejo()
     QCOMPARE(w.ayuda.peticiones.last().propietario, barra);
     w.W().BarraFlotante(false);
 
+    // The options dialog names its own topic, the one F1 opens there.
+    int contextoOpciones = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget *opciones = QApplication::activeModalWidget();
+        QVERIFY(opciones && opciones->objectName() == QLatin1String("frmOpciones"));
+        contextoOpciones = opciones->property(PropiedadContextoAyuda).toInt();
+        opciones->findChild<QPushButton *>(QStringLiteral("cmdCancelar"))->click();
+    });
+    w.app->Ejecuta(Orden::Opciones);
+    QCOMPARE(contextoOpciones, int(AyudaOpciones));
+
     // "Ayuda" of the tariff editor: the topic of the tab shown.
     QStringList ayudaTarifas;
     QTimer::singleShot(0, [&] {
