@@ -102,7 +102,11 @@ QString ResultadoSelectorArchivo(const QString &elegido)
         nombre.truncate(nulo);
     if (nombre.isEmpty())
         return nombre;
-    if (QFileInfo(nombre).suffix().isEmpty() && !nombre.endsWith(QLatin1Char('.')))
+    // Files without an extension are common on Linux (programs above all):
+    // a file that is there is returned as chosen, and only a name that
+    // names no file gets the default extension.
+    const QFileInfo info(nombre);
+    if (!info.exists() && info.suffix().isEmpty() && !nombre.endsWith(QLatin1Char('.')))
         nombre += QStringLiteral(".log");
     return nombre;
 }

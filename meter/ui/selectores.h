@@ -22,8 +22,8 @@ bool EsPrograma(const class QFileInfo &fichero);
 /// chosen file must exist.
 void ConfiguraSelectorArchivo(QFileDialog &dialogo, const QString &inicio, int tipo);
 
-/// The picker's result for a chosen name: a name without an extension gets
-/// ".log" appended; "" stays "".
+/// The picker's result for a chosen name: a name without an extension that
+/// names no existing file gets ".log" appended; "" stays "".
 QString ResultadoSelectorArchivo(const QString &elegido);
 
 /**

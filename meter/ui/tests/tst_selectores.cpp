@@ -65,7 +65,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("resultado");
         QTest::newRow("cancelado") << QString() << QString();
         QTest::newRow("con extension") << "/tmp/casa.LOG" << "/tmp/casa.LOG";
-        QTest::newRow("sonido sin extension") << "/tmp/timbre" << "/tmp/timbre.log";
+        QTest::newRow("nombre sin extension ni fichero") << "/nonexistent/timbre" << "/nonexistent/timbre.log";
+        // A program picked for the editor or a connection keeps its name.
+        QTest::newRow("programa sin extension") << "/bin/sh" << "/bin/sh";
         QTest::newRow("extension larga") << "/tmp/aviso.flac" << "/tmp/aviso.flac";
         QTest::newRow("hasta el nulo") << QString("/tmp/a.wav") + QChar(0) + "basura" << "/tmp/a.wav";
     }
