@@ -3,12 +3,16 @@
 // the link up and the call metered from the next tick, the line dropped by
 // the stub and the call ended and logged; then a busy line and its message.
 // The password shows up nowhere: not in pppd's command line or environment,
-// the store, the logs, the peer file or what the program prints.
+// the store, the logs, the peer file or what the program prints. With a
+// keyring on the session bus, "Guardar contraseña" keeps it there and the
+// next dial takes it from there, and still nothing else holds it.
 
 #include "../../testing/escritorio.h"
+#include "../../testing/llavero.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -30,9 +34,19 @@ private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
     void marcaMideYCuelga();
+    void contrasenaEnElLlavero();
 
 private:
     QProcessEnvironment Entorno() const;
+    /// The entry's peer file and the sample store with the dial-up
+    /// connection chosen last; the stub's scenario set to \a escenario.
+    bool Siembra(const QByteArray &escenario);
+    /// Starts the meter on a fresh trace and waits until its button dials.
+    bool ArrancaMedidor();
+    /// The hash of the password the stub was given last.
+    QByteArray ClaveRecibida() const;
+    /// No file under \a carpeta holds the password in the clear.
+    void NadieGuardaLaClave(const QString &carpeta, bool subcarpetas);
     QString Exporta(const QString &clave);
     bool Ventana(const QString &titulo) const { return m_x.Ventanas(titulo) > 0; }
     /// The window manager gave the keyboard to the window titled \a titulo.
@@ -44,6 +58,7 @@ private:
 
     QTemporaryDir m_dir;
     EscritorioX m_x;
+    LlaveroPrivado m_llavero;
     QProcess m_meter;
     QByteArray m_traza;
 };
@@ -53,6 +68,7 @@ void TestE2ERas::initTestCase()
     const QString falta = m_x.Arranca();
     if (!falta.isEmpty())
         QSKIP(qPrintable(falta));
+    connect(&m_meter, &QProcess::readyReadStandardError, this, [this] { m_traza += m_meter.readAllStandardError(); });
 }
 
 void TestE2ERas::cleanupTestCase()
@@ -64,8 +80,12 @@ QProcessEnvironment TestE2ERas::Entorno() const
 {
     QProcessEnvironment e = m_x.EntornoTelvora(m_dir.path());
     e.insert(QStringLiteral("XDG_RUNTIME_DIR"), Ruta("xdg"));
-    // No session bus: the keyring does not answer, as on a bare desktop.
-    e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    // The private keyring's bus once it runs; before, no session bus: the
+    // keyring does not answer, as on a bare desktop.
+    if (m_llavero.Direccion().isEmpty())
+        e.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    else
+        e.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(m_llavero.Direccion()));
     e.insert(QStringLiteral("TELVORA_PPPD"), QStringLiteral(STUB_PPPD));
     e.insert(QStringLiteral("TELVORA_PPP_PEERS"), Ruta("peers"));
     e.insert(QStringLiteral("TELVORA_PPP_RUN"), Ruta("run"));
@@ -111,29 +131,29 @@ void TestE2ERas::Foto(const QString &nombre)
     p.waitForFinished(10000);
 }
 
-void TestE2ERas::marcaMideYCuelga()
+bool TestE2ERas::Siembra(const QByteArray &escenario)
 {
-    if (Pulsa({}) != 0)
-        QSKIP("the X test extension (libXtst) is not available");
     for (const char *d : {"xdg", "peers", "run"})
-        QVERIFY(QDir().mkpath(Ruta(d)));
+        if (!QDir().mkpath(Ruta(d)))
+            return false;
     QFile::setPermissions(Ruta("xdg"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const auto escribe = [](const QString &ruta, const QByteArray &texto) {
         QFile f(ruta);
         return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(texto) == texto.size();
     };
-    QVERIFY(escribe(Ruta("peers") + QStringLiteral("/Infovía"),
-        "\"/dev/ttyS1\"\n115200\nconnect \"/usr/sbin/chat -v -s '' ATZ OK ATDT055 CONNECT ''\"\nuser \"ana\"\n"
-        "noauth\nplugin passwordfd.so\nlinkname \"Infovía\"\n"));
-    QVERIFY(escribe(Ruta("escenario"), "cae\n"));
+    if (!escribe(Ruta("peers") + QStringLiteral("/Infovía"),
+            "\"/dev/ttyS1\"\n115200\nconnect \"/usr/sbin/chat -v -s '' ATZ OK ATDT055 CONNECT ''\"\nuser \"ana\"\n"
+            "noauth\nplugin passwordfd.so\nlinkname \"Infovía\"\n")
+        || !escribe(Ruta("escenario"), escenario + '\n'))
+        return false;
 
     // The sample store, with the dial-up connection chosen last and billing
     // periods long enough that none rolls over whatever day the test runs.
     QFile muestra(QStringLiteral(MUESTRA_REG));
-    QVERIFY(muestra.open(QIODevice::ReadOnly));
+    if (!muestra.open(QIODevice::ReadOnly))
+        return false;
     QByteArray reg = muestra.readAll();
-    const QString logs = Ruta("logs");
-    reg.replace("@LOGS@", logs.toUtf8());
+    reg.replace("@LOGS@", Ruta("logs").toUtf8());
     reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
     reg.replace("\"ConexionUltima\"=\"Fax Oficina\"", "\"ConexionUltima\"=\"Infovía\"");
     // A call of a few seconds is kept.
@@ -141,21 +161,52 @@ void TestE2ERas::marcaMideYCuelga()
         "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\r\n\"ConTiempoDescartar\"=\"0\"\r\n");
     reg.replace("[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n",
         "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n\"ConTiempoDescartar\"=\"0\"\n");
-    QVERIFY(escribe(Ruta("semilla.reg"), reg));
+    if (!escribe(Ruta("semilla.reg"), reg))
+        return false;
     QProcess importa;
     importa.setProcessEnvironment(Entorno());
     importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), Ruta("semilla.reg")});
-    QVERIFY(importa.waitForFinished(10000));
-    QCOMPARE(importa.exitCode(), 0);
+    return importa.waitForFinished(10000) && importa.exitCode() == 0;
+}
 
+bool TestE2ERas::ArrancaMedidor()
+{
+    m_traza.clear();
     m_meter.setProcessEnvironment(Entorno());
     m_meter.setProcessChannelMode(QProcess::SeparateChannels);
-    connect(&m_meter, &QProcess::readyReadStandardError, this, [this] { m_traza += m_meter.readAllStandardError(); });
     m_meter.start(QStringLiteral(TELVORA32), {});
-    QVERIFY(m_meter.waitForStarted());
-    QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Telvora")); }), qPrintable(Traza()));
+    if (!m_meter.waitForStarted() || !Espera([this] { return Ventana(QStringLiteral("Telvora")); }))
+        return false;
     // The entry exists: its row is not greyed, and the button dials.
-    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Conectar")); }), qPrintable(Traza()));
+    return Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Conectar")); });
+}
+
+QByteArray TestE2ERas::ClaveRecibida() const
+{
+    QFile stub(Ruta("stub.log"));
+    if (!stub.open(QIODevice::ReadOnly))
+        return {};
+    return QRegularExpression(QStringLiteral("clave=([0-9a-f]+)")).match(QString::fromLatin1(stub.readAll())).captured(1).toLatin1();
+}
+
+void TestE2ERas::NadieGuardaLaClave(const QString &carpeta, bool subcarpetas)
+{
+    QDirIterator i(carpeta, QDir::Files | QDir::Hidden,
+        subcarpetas ? QDirIterator::Subdirectories : QDirIterator::NoIteratorFlags);
+    while (i.hasNext()) {
+        QFile f(i.next());
+        if (f.open(QIODevice::ReadOnly))
+            QVERIFY2(!f.readAll().contains(Clave), qPrintable(f.fileName()));
+    }
+}
+
+void TestE2ERas::marcaMideYCuelga()
+{
+    if (Pulsa({}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
+    QVERIFY(Siembra("cae"));
+    const QString logs = Ruta("logs");
+    QVERIFY2(ArrancaMedidor(), qPrintable(Traza()));
     QVERIFY(!Traza().contains(QRegularExpression(QStringLiteral("fila Infovía Infovía\\|.*gris"))));
     QTest::qWait(500);
 
@@ -205,7 +256,11 @@ void TestE2ERas::marcaMideYCuelga()
 
     // Again, on a busy line: the states up to the failure, then text 905
     // with the code and its text; the line is hung up.
-    QVERIFY(escribe(Ruta("escenario"), "ocupado\n"));
+    {
+        QFile escenario(Ruta("escenario"));
+        QVERIFY(escenario.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        escenario.write("ocupado\n");
+    }
     QTest::qWait(500);
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
@@ -237,11 +292,65 @@ void TestE2ERas::marcaMideYCuelga()
     QVERIFY(!Exporta(QString()).contains(QString::fromLatin1(Clave)));
     QVERIFY(!m_traza.contains(Clave));
     for (const QString &carpeta : {logs, Ruta("peers"), Ruta("run"), m_dir.path()})
-        for (const QString &n : QDir(carpeta).entryList(QDir::Files)) {
-            QFile f(QDir(carpeta).filePath(n));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QVERIFY2(!f.readAll().contains(Clave), qPrintable(f.fileName()));
-        }
+        NadieGuardaLaClave(carpeta, false);
+}
+
+void TestE2ERas::contrasenaEnElLlavero()
+{
+    if (Pulsa({}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
+    QVERIFY(QDir().mkpath(Ruta("llavero")));
+    const QString falta = m_llavero.Arranca(Ruta("llavero"));
+    if (!falta.isEmpty())
+        QSKIP(qPrintable(falta));
+    QVERIFY(Siembra("cae"));
+    QVERIFY2(ArrancaMedidor(), qPrintable(Traza()));
+    QTest::qWait(500);
+    const QByteArray hash = QCryptographicHash::hash(Clave, QCryptographicHash::Sha256).toHex();
+    // Accepts the logon, then waits for the call to be metered and to end.
+    const auto marcaYEsperaElFin = [this] {
+        const qsizetype desde = m_traza.size();
+        QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+        qsizetype desconectar = -1;
+        QVERIFY2(Espera([&] { return (desconectar = m_traza.indexOf("cmdInicio Desconectar", desde)) >= 0; }),
+            qPrintable(Traza()));
+        QVERIFY2(Espera([&] { return m_traza.indexOf("cmdInicio Conectar", desconectar) > 0; }, 20000),
+            qPrintable(Traza()));
+    };
+
+    // The password typed once, "Guardar contraseña" ticked.
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
+    QTest::qWait(300);
+    QStringList teclas;
+    for (const char c : Clave)
+        teclas << QString(QLatin1Char(c));
+    QCOMPARE(Pulsa(teclas), 0);
+    QCOMPARE(Pulsa({QStringLiteral("Alt_L+g")}), 0);
+    QTest::qWait(300);
+    marcaYEsperaElFin();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(ClaveRecibida(), hash);
+    QVERIFY(QFile::remove(Ruta("stub.log")));
+
+    // The next dial: the logon comes with the saved password; Return alone dials.
+    QTest::qWait(500);
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
+    QTest::qWait(300);
+    marcaYEsperaElFin();
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(ClaveRecibida(), hash);
+
+    m_meter.terminate();
+    QVERIFY(m_meter.waitForFinished(10000));
+    QCOMPARE(m_meter.exitCode(), 0);
+    // The keyring keeps it encrypted; nothing else holds it.
+    QVERIFY(!Exporta(QString()).contains(QString::fromLatin1(Clave)));
+    QVERIFY(!m_traza.contains(Clave));
+    NadieGuardaLaClave(m_dir.path(), true);
 }
 
 QTEST_GUILESS_MAIN(TestE2ERas)

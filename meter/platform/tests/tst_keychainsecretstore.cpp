@@ -3,11 +3,11 @@
 // nothing of it in the clear in the keyring's files.
 #include "platform/keychainsecretstore.h"
 
+#include "../../testing/llavero.h"
+
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,50 +16,16 @@ class TstKeychainSecretStore : public QObject
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    QProcess m_bus, m_keyring;
+    LlaveroPrivado m_llavero;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        for (const char *p : {"dbus-daemon", "gnome-keyring-daemon"})
-            if (QStandardPaths::findExecutable(QLatin1String(p)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is not installed: no Secret Service to test against "
-                                                "(the keyring's callers are tested on a double)")
-                                     .arg(QLatin1String(p))));
-        m_bus.start(QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
-        QVERIFY(m_bus.waitForStarted());
-        QVERIFY(m_bus.waitForReadyRead(5000));
-        const QByteArray direccion = m_bus.readLine().trimmed();
-        QVERIFY(!direccion.isEmpty());
+        const QString falta = m_llavero.Arranca(m_dir.path());
+        if (!falta.isEmpty())
+            QSKIP(qPrintable(falta + QStringLiteral(" (the keyring's callers are tested on a double)")));
         // Before the first use of the session bus in this process.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", direccion);
-        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-        e.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QString::fromLatin1(direccion));
-        e.insert(QStringLiteral("HOME"), m_dir.path());
-        e.insert(QStringLiteral("XDG_DATA_HOME"), m_dir.filePath(QStringLiteral("data")));
-        e.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
-        m_keyring.setProcessEnvironment(e);
-        // Creates and unlocks the login keyring with the password on its
-        // input, then stays on the bus until the bus ends.
-        m_keyring.start(QStringLiteral("gnome-keyring-daemon"),
-            {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
-        QVERIFY(m_keyring.waitForStarted());
-        m_keyring.write("clave-del-llavero");
-        m_keyring.closeWriteChannel();
-        QVERIFY(m_keyring.waitForFinished(10000));
-    }
-
-    void cleanupTestCase()
-    {
-        // The keyring leaves with its bus.
-        for (QProcess *p : {&m_keyring, &m_bus}) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-        }
+        qputenv("DBUS_SESSION_BUS_ADDRESS", m_llavero.Direccion());
     }
 
     void guardaLeeYBorra()
