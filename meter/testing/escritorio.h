@@ -213,3 +213,16 @@ inline QString PreparaMundoTelvora(const QString &dir, const QString &muestra, c
         return QStringLiteral("telvora-reg import failed: ") + QString::fromUtf8(importa.readAll());
     return QString();
 }
+
+/// The store as `telvora-reg export [\a clave]` prints it, run through
+/// \a telvoraReg in \a entorno; "" when the export fails.
+inline QString ExportaAlmacen(const QString &telvoraReg, const QProcessEnvironment &entorno, const QString &clave = {})
+{
+    QProcess reg;
+    reg.setProcessEnvironment(entorno);
+    reg.start(telvoraReg, clave.isEmpty() ? QStringList{QStringLiteral("export")}
+                                          : QStringList{QStringLiteral("export"), clave});
+    if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(reg.readAllStandardOutput());
+}

@@ -91,13 +91,8 @@ bool TestE2EMarcador::Lanza(QProcess &p)
 
 QString TestE2EMarcador::Conexion(const QString &nombre) const
 {
-    QProcess reg;
-    reg.setProcessEnvironment(Entorno());
-    reg.start(QStringLiteral(TELVORA_REG),
-        {QStringLiteral("export"), QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\") + nombre});
-    if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reg.readAllStandardOutput());
+    return ExportaAlmacen(QStringLiteral(TELVORA_REG), Entorno(),
+        QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\") + nombre);
 }
 
 void TestE2EMarcador::primerArranqueYLlamadaDeVoz()

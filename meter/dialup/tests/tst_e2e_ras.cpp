@@ -43,6 +43,9 @@ private:
     bool Siembra(const QByteArray &escenario);
     /// Starts the meter on a fresh trace and waits until its button dials.
     bool ArrancaMedidor();
+    /// "Conectar" on the chosen connection: true once the logon has the
+    /// keyboard and, when \a teclea, the password has been typed into it.
+    bool AbreLogon(bool teclea);
     /// The hash of the password the stub was given last.
     QByteArray ClaveRecibida() const;
     /// No file under \a carpeta holds the password in the clear.
@@ -98,13 +101,7 @@ QProcessEnvironment TestE2ERas::Entorno() const
 
 QString TestE2ERas::Exporta(const QString &clave)
 {
-    QProcess reg;
-    reg.setProcessEnvironment(Entorno());
-    reg.start(QStringLiteral(TELVORA_REG), clave.isEmpty() ? QStringList{QStringLiteral("export")}
-                                                            : QStringList{QStringLiteral("export"), clave});
-    if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reg.readAllStandardOutput());
+    return ExportaAlmacen(QStringLiteral(TELVORA_REG), Entorno(), clave);
 }
 
 bool TestE2ERas::Activa(const QString &titulo) const
@@ -147,26 +144,15 @@ bool TestE2ERas::Siembra(const QByteArray &escenario)
         || !escribe(Ruta("escenario"), escenario + '\n'))
         return false;
 
-    // The sample store, with the dial-up connection chosen last and billing
-    // periods long enough that none rolls over whatever day the test runs.
-    QFile muestra(QStringLiteral(MUESTRA_REG));
-    if (!muestra.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray reg = muestra.readAll();
-    reg.replace("@LOGS@", Ruta("logs").toUtf8());
-    reg.replace("\"NumeroPeriodos\"=\"1\"", "\"NumeroPeriodos\"=\"999\"");
-    reg.replace("\"ConexionUltima\"=\"Fax Oficina\"", "\"ConexionUltima\"=\"Infovía\"");
-    // A call of a few seconds is kept.
-    reg.replace("[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\r\n",
-        "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\r\n\"ConTiempoDescartar\"=\"0\"\r\n");
-    reg.replace("[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n",
-        "[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n\"ConTiempoDescartar\"=\"0\"\n");
-    if (!escribe(Ruta("semilla.reg"), reg))
-        return false;
-    QProcess importa;
-    importa.setProcessEnvironment(Entorno());
-    importa.start(QStringLiteral(TELVORA_REG), {QStringLiteral("import"), Ruta("semilla.reg")});
-    return importa.waitForFinished(10000) && importa.exitCode() == 0;
+    // The sample store, with the dial-up connection chosen last; a call of
+    // a few seconds is kept.
+    const QString falta = PreparaMundoTelvora(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG),
+        Entorno(),
+        "\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones]\n\"ConexionUltima\"=\"Infovía\"\n"
+        "\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n\"ConTiempoDescartar\"=\"0\"\n");
+    if (!falta.isEmpty())
+        qWarning("%s", qPrintable(falta));
+    return falta.isEmpty();
 }
 
 bool TestE2ERas::ArrancaMedidor()
@@ -179,6 +165,18 @@ bool TestE2ERas::ArrancaMedidor()
         return false;
     // The entry exists: its row is not greyed, and the button dials.
     return Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Conectar")); });
+}
+
+bool TestE2ERas::AbreLogon(bool teclea)
+{
+    if (Pulsa({QStringLiteral("Return")}) != 0 || !Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }))
+        return false;
+    // The password box selects its text once it has the focus: a pause before typing.
+    QTest::qWait(300);
+    QStringList teclas;
+    for (const char c : Clave)
+        teclas << QString(QLatin1Char(c));
+    return !teclea || Pulsa(teclas) == 0;
 }
 
 QByteArray TestE2ERas::ClaveRecibida() const
@@ -211,13 +209,7 @@ void TestE2ERas::marcaMideYCuelga()
     QTest::qWait(500);
 
     // "Conectar", the logon with the entry's user name; the password typed.
-    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
-    QTest::qWait(300);
-    QStringList teclas;
-    for (const char c : Clave)
-        teclas << QString(QLatin1Char(c));
-    QCOMPARE(Pulsa(teclas), 0);
+    QVERIFY2(AbreLogon(true), qPrintable(Traza()));
     Foto(QStringLiteral("telvora-ras-logon.png"));
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Conectando con Infovía")); }), qPrintable(Traza()));
@@ -262,10 +254,7 @@ void TestE2ERas::marcaMideYCuelga()
         escenario.write("ocupado\n");
     }
     QTest::qWait(500);
-    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
-    QTest::qWait(300);
-    QCOMPARE(Pulsa(teclas), 0);
+    QVERIFY2(AbreLogon(true), qPrintable(Traza()));
     QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
     QVERIFY2(Espera([this] { return Ventana(QStringLiteral("Acceso telefónico a redes")); }), qPrintable(Traza()));
     Foto(QStringLiteral("telvora-ras-ocupado.png"));
@@ -319,13 +308,7 @@ void TestE2ERas::contrasenaEnElLlavero()
     };
 
     // The password typed once, "Guardar contraseña" ticked.
-    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
-    QTest::qWait(300);
-    QStringList teclas;
-    for (const char c : Clave)
-        teclas << QString(QLatin1Char(c));
-    QCOMPARE(Pulsa(teclas), 0);
+    QVERIFY2(AbreLogon(true), qPrintable(Traza()));
     QCOMPARE(Pulsa({QStringLiteral("Alt_L+g")}), 0);
     QTest::qWait(300);
     marcaYEsperaElFin();
@@ -336,9 +319,7 @@ void TestE2ERas::contrasenaEnElLlavero()
 
     // The next dial: the logon comes with the saved password; Return alone dials.
     QTest::qWait(500);
-    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
-    QVERIFY2(Espera([this] { return Activa(QStringLiteral("Conectar a Infovía")); }), qPrintable(Traza()));
-    QTest::qWait(300);
+    QVERIFY2(AbreLogon(false), qPrintable(Traza()));
     marcaYEsperaElFin();
     if (QTest::currentTestFailed())
         return;

@@ -61,13 +61,7 @@ QProcessEnvironment TestE2ETelvora::Entorno() const
 
 QString TestE2ETelvora::Exporta(const QString &clave)
 {
-    QProcess reg;
-    reg.setProcessEnvironment(Entorno());
-    reg.start(QStringLiteral(TELVORA_REG), clave.isEmpty() ? QStringList{QStringLiteral("export")}
-                                                            : QStringList{QStringLiteral("export"), clave});
-    if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reg.readAllStandardOutput());
+    return ExportaAlmacen(QStringLiteral(TELVORA_REG), Entorno(), clave);
 }
 
 int TestE2ETelvora::Pulsa(const QStringList &teclas)

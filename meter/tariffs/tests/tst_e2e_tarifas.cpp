@@ -48,12 +48,7 @@ QProcessEnvironment TestE2ETarifas::Entorno() const
 
 QString TestE2ETarifas::Exporta(const QString &clave)
 {
-    QProcess reg;
-    reg.setProcessEnvironment(Entorno());
-    reg.start(QStringLiteral(TELVORA_REG), {QStringLiteral("export"), clave});
-    if (!reg.waitForFinished(10000) || reg.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(reg.readAllStandardOutput());
+    return ExportaAlmacen(QStringLiteral(TELVORA_REG), Entorno(), clave);
 }
 
 void TestE2ETarifas::Pulsa(const QStringList &teclas)
