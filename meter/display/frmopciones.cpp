@@ -105,11 +105,7 @@ frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
     cmdAyuda->setEnabled(bool(m_e.Ayuda));
     for (QPushButton *b : {cmdAceptar, cmdCancelar, cmdAyuda})
         b->setAutoDefault(false);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    botones->addWidget(cmdAyuda);
+    QHBoxLayout *botones = FilaBotones({cmdAceptar, cmdCancelar, cmdAyuda});
     auto *capa = new QVBoxLayout(this);
     capa->addWidget(tabOpciones);
     capa->addLayout(botones);

@@ -3,6 +3,7 @@
 #include "base/textos.h"
 #include "help/abredocumento.h"
 #include "help/textosayuda.h"
+#include "ui/ventanas.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -71,11 +72,8 @@ frmAcercaDe::frmAcercaDe(QWidget *parent)
     texto->addWidget(lblMasInformacion);
     for (QLineEdit *t : {txtWWW1, txtWWW2, txtDirEmail1, txtDirEmail2})
         texto->addWidget(t);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
     texto->addSpacing(8);
-    texto->addLayout(botones);
+    texto->addLayout(FilaBotones({cmdAceptar}));
 
     auto *l = new QHBoxLayout(this);
     l->setContentsMargins(16, 16, 16, 12);

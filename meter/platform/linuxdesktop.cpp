@@ -186,14 +186,14 @@ QList<quint32> LinuxDesktop::ventanasSuperiores()
 qint64 LinuxDesktop::pidDe(quint32 ventana)
 {
     if (m_conRes) {
-        xcb_res_client_id_spec_t spec{ventana, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-        const auto r = Toma(xcb_res_query_client_ids_reply(m_x, xcb_res_query_client_ids(m_x, 1, &spec), nullptr));
+        // Only the client's process id is asked for, so every value of the
+        // reply is one.
+        xcb_res_client_id_spec_t pedido{ventana, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        const auto r = Toma(xcb_res_query_client_ids_reply(m_x, xcb_res_query_client_ids(m_x, 1, &pedido), nullptr));
         if (r) {
-            for (auto i = xcb_res_query_client_ids_ids_iterator(r.get()); i.rem; xcb_res_client_id_value_next(&i)) {
-                if ((i.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
-                    && xcb_res_client_id_value_value_length(i.data) >= 1)
+            for (auto i = xcb_res_query_client_ids_ids_iterator(r.get()); i.rem; xcb_res_client_id_value_next(&i))
+                if (xcb_res_client_id_value_value_length(i.data) >= 1)
                     return *xcb_res_client_id_value_value(i.data);
-            }
         }
     }
     const QList<quint32> pid = lista(ventana, atomo("_NET_WM_PID"), XCB_ATOM_CARDINAL);

@@ -103,11 +103,7 @@ frmPrograma::frmPrograma(EntornoPrograma &entorno, const QString &nombre, QWidge
     modo->addWidget(chkCerrarAlDesconectar);
     rejilla->addLayout(modo, 6, 1, 1, 2);
     rejilla->setColumnMinimumWidth(1, 320);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdCancelar);
-    botones->addWidget(cmdAyuda);
+    QHBoxLayout *botones = FilaBotones({cmdAceptar, cmdCancelar, cmdAyuda});
     auto *capa = new QVBoxLayout(this);
     capa->addLayout(rejilla);
     capa->addSpacing(8);

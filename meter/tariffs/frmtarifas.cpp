@@ -141,10 +141,7 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
     cmdAceptar->setAutoDefault(false);
     cmdAyuda->setAutoDefault(false);
 
-    auto *botones = new QHBoxLayout;
-    botones->addStretch();
-    botones->addWidget(cmdAceptar);
-    botones->addWidget(cmdAyuda);
+    QHBoxLayout *botones = FilaBotones({cmdAceptar, cmdAyuda});
     auto *capa = new QVBoxLayout(this);
     capa->addWidget(tabTarifas);
     capa->addLayout(botones);

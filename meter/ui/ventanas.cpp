@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
@@ -159,4 +160,13 @@ FueraDeEncima::~FueraDeEncima()
 {
     if (m_encima)
         SiempreEncima(m_principal, true);
+}
+
+QHBoxLayout *FilaBotones(std::initializer_list<QWidget *> botones)
+{
+    auto *fila = new QHBoxLayout;
+    fila->addStretch();
+    for (QWidget *b : botones)
+        fila->addWidget(b);
+    return fila;
 }

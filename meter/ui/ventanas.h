@@ -3,6 +3,8 @@
 #include <QString>
 #include <qnamespace.h>
 
+#include <initializer_list>
+
 class Clock;
 class QComboBox;
 class QLineEdit;
@@ -36,6 +38,9 @@ int BuscaEnLista(const QListWidget *lista, const QString &texto);
 /// Places \a ventana centred over \a sobre when that window is shown and not
 /// minimised, otherwise centred on the screen; always kept on that screen.
 void CentraVentana(QWidget *ventana, const QWidget *sobre = nullptr);
+
+/// A dialog's row of buttons, kept to the right in the order given.
+class QHBoxLayout *FilaBotones(std::initializer_list<QWidget *> botones);
 
 /// Makes \a ventana stay on top of other windows, or not, without moving,
 /// resizing or hiding it.

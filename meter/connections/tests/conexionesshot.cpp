@@ -16,6 +16,7 @@
 #include "tariffs/frmcal.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
+#include "testing/almacennuevo.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,10 +43,9 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     SqliteStore store;
-    if (!store.Abre(dir.filePath(QStringLiteral("store.sqlite"))))
-        return 1;
     Configuracion config;
-    store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
+    if (!AbreAlmacenNuevo(store, dir, config))
+        return 1;
     config.LogsDir = QStringLiteral("/home/ana/.local/share/Arvenor/Telvora/Logs/");
     SystemClock reloj;
     QtPrompter prompter(QStringLiteral("Telvora"));

@@ -8,6 +8,7 @@
 #include "platform/sqlitestore.h"
 #include "programs/frmprograma.h"
 #include "programs/programas.h"
+#include "testing/almacennuevo.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -22,10 +23,9 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     SqliteStore store;
-    if (!store.Abre(dir.filePath(QStringLiteral("store.sqlite"))))
-        return 1;
     Configuracion config;
-    store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
+    if (!AbreAlmacenNuevo(store, dir, config))
+        return 1;
     config.Editor = QStringLiteral("xdg-open");
     config.HelpDir = QStringLiteral("/usr/share/telvora32/help/");
     config.LogsDir = QDir::homePath() + QStringLiteral("/.local/share/Arvenor/Telvora/Logs/");

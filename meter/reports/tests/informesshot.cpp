@@ -15,6 +15,7 @@
 #include "reports/mundoinforme.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
+#include "testing/almacennuevo.h"
 #include "testing/dobles.h"
 
 #include <QApplication>
@@ -55,10 +56,9 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     SqliteStore store;
-    if (!store.Abre(dir.filePath(QStringLiteral("store.sqlite"))))
-        return 1;
     Configuracion config;
-    store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
+    if (!AbreAlmacenNuevo(store, dir, config))
+        return 1;
     RelojFijo reloj;
     QtPrompter prompter(QStringLiteral("Telvora"));
     Tarifas tarifas(store, config, reloj, prompter);

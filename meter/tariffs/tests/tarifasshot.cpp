@@ -9,6 +9,7 @@
 #include "tariffs/frmtramo.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
+#include "testing/almacennuevo.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -24,10 +25,9 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     SqliteStore store;
-    if (!store.Abre(dir.filePath(QStringLiteral("store.sqlite"))))
-        return 1;
     Configuracion config;
-    store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
+    if (!AbreAlmacenNuevo(store, dir, config))
+        return 1;
     SystemClock reloj;
     QtPrompter prompter(QStringLiteral("Telvora"));
     Tarifas tarifas(store, config, reloj, prompter);
