@@ -416,7 +416,7 @@ void frmInformes::keyPressEvent(QKeyEvent *e)
 void frmInformes::Actualiza()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_mundo = std::make_unique<MundoInforme>(m_entorno.store, m_entorno.config);
+    m_mundo = std::make_unique<MundoInforme>(m_entorno.store, m_entorno.config, m_entorno.prompter);
     m_registros = m_mundo->Registros();
     m_historial = LeeHistorial(m_mundo->Grupos());
     m_reprecio = {};

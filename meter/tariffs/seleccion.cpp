@@ -77,3 +77,8 @@ qint32 SeleccionTramo::DuracionSiguientePaso(bool refrescar)
     // A zero or negative cycle would make the meter count steps without end.
     return t && t->DuracionCiclo > 0 ? t->DuracionCiclo : 0;
 }
+
+TarifaCalculo SeleccionTramo::TarifaParaCalculo() const
+{
+    return m_tarifas.TarifaParaCalculo(m_tarifa);
+}

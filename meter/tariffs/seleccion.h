@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tariffs/calculo.h"
 #include "tariffs/tramo.h"
 
 #include <QDate>
@@ -90,6 +91,10 @@ public:
      * comes and counts the step from that moment.
      */
     qint32 DuracionSiguientePaso(bool refrescar);
+
+    /// The current tariff as plain values for the tariff calculator, its
+    /// bands read afresh from the store: what a call started now is charged on.
+    TarifaCalculo TarifaParaCalculo() const;
 
     /// The band in force as last chosen; a fresh Tramo before the first choice.
     const Tramo &TramoActual() const { return m_tramoActual; }

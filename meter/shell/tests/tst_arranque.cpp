@@ -286,7 +286,7 @@ void TestArranque::cierreDuranteLlamada()
     MundoPrincipal w;
     QVERIFY(w.Arranca());
     QTest::mouseClick(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio")), Qt::LeftButton);
-    QVERIFY(w.M().RelojEnMarcha);
+    QVERIFY(w.M().RelojEnMarcha());
     w.clock.advance(60000);
     w.M().Tick();
 
@@ -305,7 +305,7 @@ void TestArranque::cierreDuranteLlamada()
         QCOMPARE(m.botonPorDefecto, 1);
         QCOMPARE(m.titulo, QStringLiteral("Telvora"));
     }
-    QCOMPARE(w.M().RelojEnMarcha, !cierra);
+    QCOMPARE(w.M().RelojEnMarcha(), !cierra);
     QCOMPARE(w.app->Terminado(), cierra);
     QCOMPARE(w.terminado, cierra ? QList<int>{0} : QList<int>{});
     QCOMPARE(w.W().isVisible(), !cierra);
@@ -377,8 +377,8 @@ void TestArranque::aplicaConfiguracion()
     QCOMPARE(cambios.count(), 1);
     QCOMPARE(w.app->Config().IVA, 21.0f);
     QCOMPARE(w.app->Config().FactorIVA, 1.21f);
-    QCOMPARE(w.M().PuertoSerie, 3);
-    QCOMPARE(w.M().RegistroEstadoModem, quint16(0x3EE));
+    QCOMPARE(w.M().PuertoSerie(), 3);
+    QCOMPARE(w.M().RegistroEstadoModem(), quint16(0x3EE));
     auto *reloj = w.W().findChild<EtiquetaReloj *>(QStringLiteral("lblReloj"));
     QVERIFY(reloj);
     QCOMPARE(reloj->ColorFondo(), 0x0000FFu);

@@ -141,7 +141,7 @@ void TestFrmPrincipal::filaGris()
     QCOMPARE(w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"))->isEnabled(), !gris);
     // A greyed row cannot be started from the list either.
     w.W().Conectar();
-    QVERIFY(!w.M().RelojEnMarcha);
+    QVERIFY(!w.M().RelojEnMarcha());
 }
 
 void TestFrmPrincipal::seleccionDuranteLlamada()
@@ -150,7 +150,7 @@ void TestFrmPrincipal::seleccionDuranteLlamada()
     QVERIFY(w.Arranca());
     auto *inicio = w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"));
     QTest::mouseClick(inicio, Qt::LeftButton);
-    QVERIFY(w.M().RelojEnMarcha);
+    QVERIFY(w.M().RelojEnMarcha());
     QCOMPARE(inicio->text(), QStringLiteral("Parar"));
     QVERIFY(!w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"))->isEnabled());
 
@@ -162,7 +162,7 @@ void TestFrmPrincipal::seleccionDuranteLlamada()
     QVERIFY(!w.W().findChild<QMenu *>(QStringLiteral("mnuContexto"))->isVisible());
 
     QTest::mouseClick(inicio, Qt::LeftButton);
-    QVERIFY(!w.M().RelojEnMarcha);
+    QVERIFY(!w.M().RelojEnMarcha());
     w.EligeFila(QStringLiteral("BBS Club"));
     QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("BBS Club"));
     // In carrier mode the carrier starts calls, not the button.
@@ -368,14 +368,14 @@ void TestFrmPrincipal::tituloMinimizado()
     c.MuestraCoste = true;
 
     QTest::mouseClick(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio")), Qt::LeftButton);
-    QVERIFY(w.M().RelojEnMarcha);
+    QVERIFY(w.M().RelojEnMarcha());
     // Two initial steps and one further step after three minutes: 3 x 5,7 x 1,16.
     // The panels show a step on the tick after the one that charged it.
     w.clock.advance(180000 + 500);
     w.M().Tick();
     w.clock.advance(500);
     w.M().Tick();
-    QCOMPARE(w.M().PasosLlamada, 3);
+    QCOMPARE(w.M().PasosLlamada(), 3);
     QCOMPARE(w.W().findChild<QLabel *>(QStringLiteral("pnlStatus3"))->text(), QStringLiteral("     19,84"));
 
     w.W().showMinimized();
