@@ -62,6 +62,8 @@ struct TarifaCalculo {
     int DiaTarifa(const QDate &fecha) const;
     /// The bands of the day type of \a fecha.
     const TablaTramos &Bandas(const QDate &fecha) const;
+    /// True when a call started on \a fecha can be priced: its day type has bands.
+    bool Tarifable(const QDate &fecha) const { return !Bandas(fecha).isEmpty(); }
 };
 
 /// The amount of \a pasos steps, exactly as the meter and its logs work it out.
