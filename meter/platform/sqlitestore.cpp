@@ -1,5 +1,7 @@
 #include "sqlitestore.h"
 
+#include "carpetaprivada.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -225,7 +227,7 @@ bool SqliteStore::creaArchivo(const QString &ruta)
 {
     const QFileInfo info(ruta);
     const QString carpeta = info.absolutePath();
-    if (!QDir().mkpath(carpeta))
+    if (!CreaCarpetaPrivada(carpeta))
         return falla(
             QStringLiteral("No se puede crear la carpeta %1 del fichero de opciones %2.").arg(carpeta, ruta));
 
@@ -234,6 +236,13 @@ bool SqliteStore::creaArchivo(const QString &ruta)
     // is never replaced.
     const QString temporal = QStringLiteral("%1.nuevo-%2").arg(info.absoluteFilePath()).arg(::getpid());
     QFile::remove(temporal);
+    // Created here, for its owner only: SQLite would make it readable by
+    // all, and its journal files take the store's mode.
+    const int fd = ::open(nativo(temporal).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return falla(QStringLiteral("No se puede crear el fichero de opciones %1: %2.")
+                         .arg(ruta, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(nativo(temporal).constData(), &db,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
