@@ -28,10 +28,10 @@ int main(int argc, char *argv[])
 
     QtPrompter prompter(Aplicacion::Titulo());
 
-    // One copy per user: a second start brings the first forward and ends
-    // without reading or writing anything of the store.
+    // One copy per user and per store: a second start brings the first
+    // forward and ends without reading or writing anything of the store.
     InstanciaUnica instancia;
-    if (!instancia.Adquiere()) {
+    if (!instancia.Adquiere(SqliteStore::RutaPorDefecto())) {
         Prompter::Mensaje m;
         m.texto = TextoRecurso(5000, {QStringLiteral("|1"), Aplicacion::Titulo()});
         m.titulo = Aplicacion::Titulo();
