@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -134,10 +136,28 @@ private Q_SLOTS:
                 QVERIFY(!f.readAll().contains(Clave.toUtf8()));
             }
 
+        // What pppd runs while the link is up ends with it.
+        const auto hijos = [h] {
+            QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(h));
+            return f.open(QIODevice::ReadOnly) ? f.readAll().simplified().split(' ') : QList<QByteArray>();
+        };
+        const auto esperaElEnlace = [h](const QByteArray &hijo) {
+            QFile f("/proc/" + hijo + "/cmdline");
+            return f.open(QIODevice::ReadOnly)
+                && f.readAll()
+                == QByteArray("sleep\0"
+                              "3600\0",
+                    11);
+        };
+        QList<QByteArray> dePppd;
+        QTRY_VERIFY((dePppd = hijos(), std::any_of(dePppd.cbegin(), dePppd.cend(), esperaElEnlace)));
         QCOMPARE(s.HangUp(h), 0u);
         QTRY_COMPARE_WITH_TIMEOUT(s.EnumConnections().size(), 0, 5000);
         QTRY_VERIFY(!QFile::exists(QDir(run()).filePath(QStringLiteral("ppp-Proveedor.pid"))));
         QCOMPARE(s.GetConnectStatus(h, e), quint32(DialUpService::HandleInvalido));
+        for (const QByteArray &hijo : dePppd)
+            if (!hijo.isEmpty())
+                QTRY_VERIFY2(::kill(pid_t(hijo.toInt()), 0) != 0, hijo.constData());
     }
 
     void fallos_data()
