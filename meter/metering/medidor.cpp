@@ -19,6 +19,16 @@ namespace {
 const QString ClavePeriodo = NombreTotalPeriodo();
 const QString ClaveHoy = NombreTotalHoy();
 
+/// The warning of a store that refused the totals: what failed, and that
+/// metering goes on and the write is tried again.
+QString TextoTotalesNoGrabados(const QString &causa)
+{
+    return QStringLiteral(
+        "No se han podido guardar los totales de la llamada en el fichero de opciones%1. La "
+        "medición continúa y se volverá a intentar en el siguiente paso.")
+        .arg(causa.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(causa));
+}
+
 /// Raises a flag for the length of a scope, however the scope is left.
 class Bandera
 {
@@ -84,8 +94,12 @@ void Medidor::Tick()
 
     AvisoDuracion();
     Deteccion();
-    if (!RelojEnMarcha)
+    if (!RelojEnMarcha) {
+        // The totals of a call whose last write failed, once the store takes them.
+        if (m_totalesPendientes)
+            GrabaTotales();
         return;
+    }
 
     TickActual = m_clock.tickCount();
     ActualizaInformacion();
@@ -184,7 +198,7 @@ void Medidor::CobraPasosVencidos()
         m_conexiones.ConexionActual.Gasto += PrecioPasoIVA;
         m_conexiones.TotalPeriodo.Gasto += PrecioPasoIVA;
         m_conexiones.TotalHoy.Gasto += PrecioPasoIVA;
-        m_conexiones.GrabaTotales();
+        GrabaTotales();
         ActualizaInformacion();
         if (m_config.ActLogsCadaPaso)
             m_logs.EscribeLineaLog(false, Llamada());
@@ -354,6 +368,19 @@ void Medidor::IniciaControlLlamada()
     ComienzaLlamada(99, m_config.Modo == ModoBBS && !voz);
 }
 
+void Medidor::GrabaTotales()
+{
+    m_totalesPendientes = !m_conexiones.GrabaTotales();
+    if (!m_totalesPendientes) {
+        m_avisoGrabacionDado = false;
+        return;
+    }
+    if (m_avisoGrabacionDado)
+        return;
+    m_avisoGrabacionDado = true;
+    Q_EMIT avisoPedido(TextoTotalesNoGrabados(m_conexiones.ErrorAlmacen()));
+}
+
 void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
 {
     Conexion &actual = m_conexiones.ConexionActual;
@@ -403,7 +430,7 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
     hoy.Gasto += inicial;
     // The call, its count and its initial steps are on disk from now on, as
     // every step after them: a kill before the first further step loses nothing.
-    m_conexiones.GrabaTotales();
+    GrabaTotales();
 
     // The negotiation time is credited by moving the first deadline back;
     // when that puts it in the past the first tick charges a step at once.
@@ -444,7 +471,7 @@ void Medidor::TerminaControlLlamada()
         m_conexiones.RestauraRespaldos();
     else
         ImporteLlamada = ImportePasos(PasosLlamada);
-    m_conexiones.GrabaTotales();
+    GrabaTotales();
     if (!descartada)
         m_logs.EscribeLineaLog(true, Llamada());
     m_logs.CierraLogs();

@@ -286,10 +286,17 @@ Q_SIGNALS:
     /// A dial-up call has been up for about five seconds: the programs to
     /// start with a connection start now.
     void conexionEstablecida();
+    /// A warning that must not stop metering (the store refused the
+    /// totals): shown without waiting for the user.
+    void avisoPedido(const QString &texto);
 
 private:
     /// Tells the surfaces the commands available now.
     void publicaDisponibilidad();
+    /// Writes the three totals; a store that refuses them is said once
+    /// until a write succeeds again, and tried again at the next step (or
+    /// tick, once the call is over).
+    void GrabaTotales();
     void ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion);
     void CobraPasosVencidos();
     void MuestraPasosYCoste();
@@ -317,6 +324,8 @@ private:
 
     bool m_habilitado = false;
     bool m_enTick = false;
+    bool m_totalesPendientes = false;
+    bool m_avisoGrabacionDado = false;
     QString m_nombreATR;
 
     /// The last step length above 0 of this call; 0 while none is known,

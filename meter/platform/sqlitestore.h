@@ -87,6 +87,7 @@ public:
     QString ruta() const { return m_ruta; }
     /// What went wrong last (opening, or the last failed operation), in Spanish.
     QString ultimoError() const { return m_error; }
+    QString UltimoError() const override { return m_error; }
 
     /**
      * Runs \a trabajo inside one transaction: every write it makes is
