@@ -59,11 +59,18 @@ class TstTelvoraReg : public QObject
 
     static Resultado ejecuta(const QString &almacen, const QStringList &args, const QByteArray &entrada = {})
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TELVORA_STORE"), almacen);
+        return ejecuta(QStringLiteral(TELVORA_REG), args, entrada, env);
+    }
+
+    /// Runs \a programa to its end with \a entrada on its standard input.
+    static Resultado ejecuta(const QString &programa, const QStringList &args, const QByteArray &entrada,
+        const QProcessEnvironment &env)
+    {
+        QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TELVORA_REG), args);
+        p.start(programa, args);
         if (!p.waitForStarted())
             return {};
         p.write(entrada);
@@ -275,14 +282,7 @@ private Q_SLOTS:
                  << orden;
             if (orden == QLatin1String("import"))
                 args << fixture("muestra.reg");
-            QProcess p;
-            p.start(QStringLiteral("unshare"), args);
-            p.waitForFinished(30000);
-            Resultado r;
-            r.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-            r.salida = p.readAllStandardOutput();
-            r.errores = QString::fromUtf8(p.readAllStandardError());
-            return r;
+            return ejecuta(QStringLiteral("unshare"), args, {}, QProcessEnvironment::systemEnvironment());
         };
         const Resultado exportado = enSoloLectura(QStringLiteral("export"));
         if (exportado.codigo == 99 || exportado.codigo == -1
