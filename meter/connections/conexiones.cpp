@@ -458,13 +458,14 @@ bool RegistroConexiones::GrabaTotales()
     bool ok = true;
     // One unit: a step's charge lands in all three records or in none. A
     // record whose subkey was deleted is simply not written; the others are.
-    m_store.Lote([&] {
+    const bool confirmado = m_store.Lote([&] {
         for (Conexion *registro : { &ConexionActual, &TotalPeriodo, &TotalHoy })
             if (!registro->Nombre.isEmpty())
                 ok = GrabaConexion(*registro) && ok;
         return true;
     });
-    return ok;
+    // A commit that fails (a full disk) loses every record of it.
+    return ok && confirmado;
 }
 
 void RegistroConexiones::ConectaConexion()

@@ -145,9 +145,12 @@ public:
     /// one with today's band; true only when both succeed.
     bool SeleccionaConexion(const QString &nombre);
 
-    /// Writes ConexionActual, TotalPeriodo and TotalHoy, in this order; true
-    /// when all three were written. A record with no name is skipped.
+    /// Writes ConexionActual, TotalPeriodo and TotalHoy, in this order, in
+    /// one transaction; true when all three were written and committed. A
+    /// record with no name is skipped.
     bool GrabaTotales();
+    /// What the store said of its last failure (the file and the cause).
+    QString ErrorAlmacen() const { return m_store.UltimoError(); }
 
     /**
      * Starts a call on ConexionActual by its kind: a dial-up entry is

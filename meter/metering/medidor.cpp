@@ -19,6 +19,16 @@ namespace {
 const QString ClavePeriodo = NombreTotalPeriodo();
 const QString ClaveHoy = NombreTotalHoy();
 
+/// The warning of a store that refused the totals: what failed, and that
+/// metering goes on and the write is tried again.
+QString TextoTotalesNoGrabados(const QString &causa)
+{
+    return QStringLiteral(
+        "No se han podido guardar los totales de la llamada en el fichero de opciones%1. La "
+        "medición continúa y se volverá a intentar en el siguiente paso.")
+        .arg(causa.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(causa));
+}
+
 /// Raises a flag for the length of a scope, however the scope is left.
 class Bandera
 {
@@ -89,8 +99,12 @@ void Medidor::Tick()
 
     AvisoDuracion();
     Deteccion();
-    if (!m_relojEnMarcha)
+    if (!m_relojEnMarcha) {
+        // The totals of a call whose last write failed, once the store takes them.
+        if (m_totalesPendientes)
+            GrabaTotales();
         return;
+    }
 
     m_tickActual = m_clock.tickCount();
     ActualizaInformacion();
@@ -183,7 +197,7 @@ void Medidor::CobraPaso()
     m_conexiones.ConexionActual.Gasto += precio;
     m_conexiones.TotalPeriodo.Gasto += precio;
     m_conexiones.TotalHoy.Gasto += precio;
-    m_conexiones.GrabaTotales();
+    GrabaTotales();
     ActualizaInformacion();
     if (m_config.ActLogsCadaPaso)
         m_logs.EscribeLineaLog(false, Llamada());
@@ -347,6 +361,19 @@ void Medidor::IniciaControlLlamada()
     ComienzaLlamada(99);
 }
 
+void Medidor::GrabaTotales()
+{
+    m_totalesPendientes = !m_conexiones.GrabaTotales();
+    if (!m_totalesPendientes) {
+        m_avisoGrabacionDado = false;
+        return;
+    }
+    if (m_avisoGrabacionDado)
+        return;
+    m_avisoGrabacionDado = true;
+    Q_EMIT avisoPedido(TextoTotalesNoGrabados(m_conexiones.ErrorAlmacen()));
+}
+
 void Medidor::ComienzaLlamada(qint16 ticksConectado)
 {
     Conexion &actual = m_conexiones.ConexionActual;
@@ -403,7 +430,7 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado)
     hoy.Gasto += inicial;
     // The call, its count and its initial steps are on disk from now on, as
     // every step after them: a kill before the first further step loses nothing.
-    m_conexiones.GrabaTotales();
+    GrabaTotales();
     m_tickSigPaso = m_tickInicio
         + static_cast<quint32>(m_cursor.Vencimiento() == CursorPasos::Nunca ? 0 : m_cursor.Vencimiento());
 
@@ -438,7 +465,7 @@ void Medidor::TerminaControlLlamada()
         m_conexiones.RestauraRespaldos();
     else
         m_importeLlamada = ImportePasos(m_pasosLlamada, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA);
-    m_conexiones.GrabaTotales();
+    GrabaTotales();
     if (!descartada)
         m_logs.EscribeLineaLog(true, Llamada());
     m_logs.CierraLogs();

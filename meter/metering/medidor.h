@@ -306,10 +306,17 @@ Q_SIGNALS:
     /// A dial-up call has been up for about five seconds: the programs to
     /// start with a connection start now.
     void conexionEstablecida();
+    /// A warning that must not stop metering (the store refused the
+    /// totals): shown without waiting for the user.
+    void avisoPedido(const QString &texto);
 
 private:
     /// Tells the surfaces the commands available now.
     void publicaDisponibilidad();
+    /// Writes the three totals; a store that refuses them is said once
+    /// until a write succeeds again, and tried again at the next step (or
+    /// tick, once the call is over).
+    void GrabaTotales();
     void ComienzaLlamada(qint16 ticksConectado);
     void CobraPasosVencidos();
     void MuestraPasosYCoste();
@@ -341,6 +348,8 @@ private:
 
     bool m_habilitado = false;
     bool m_enTick = false;
+    bool m_totalesPendientes = false;
+    bool m_avisoGrabacionDado = false;
     QString m_nombreATR;
 
     cReloj m_reloj;

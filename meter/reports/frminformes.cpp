@@ -432,11 +432,7 @@ void frmInformes::Actualiza()
     if (!m_historial.Ilegibles.isEmpty()) {
         avisos << QStringLiteral("%1 líneas de los archivos log no se han podido leer y no se cuentan.")
                       .arg(m_historial.Ilegibles.size());
-        QStringList detalle;
-        for (const LineaIlegible &l :
-            std::as_const(m_historial.Ilegibles).first(qMin<qsizetype>(20, m_historial.Ilegibles.size())))
-            detalle << QStringLiteral("%1, línea %2: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo);
-        lblAviso->setToolTip(detalle.join(u'\n'));
+        lblAviso->setToolTip(TextosIlegibles(m_historial.Ilegibles, 5).mid(0, 20).join(u'\n'));
     } else {
         lblAviso->setToolTip(QString());
     }

@@ -1,5 +1,7 @@
 #include "shell/aplicacion.h"
 
+#include "base/arranquesesion.h"
+#include "base/textos.h"
 #include "connections/conexiones.h"
 #include "connections/entornoconexiones.h"
 #include "connections/frmasistente.h"
@@ -7,6 +9,7 @@
 #include "dialer/frmmarcadortelefono.h"
 #include "dialup/ordenesras.h"
 #include "dialup/rasengine.h"
+#include "display/avisonobloqueante.h"
 #include "display/frmopciones.h"
 #include "help/frmacercade.h"
 #include "help/frmtip.h"
@@ -21,8 +24,6 @@
 #include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
-#include "base/arranquesesion.h"
-#include "base/textos.h"
 #include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
@@ -199,6 +200,10 @@ void Aplicacion::Arranque()
     m_medidor->FijaPuerto(m_config.PuertoCOM);
     m_logs->Llamada = [this] { return m_medidor->Llamada(); };
     m_principal->AsignaMedidor(m_medidor.get());
+    connect(m_medidor.get(), &Medidor::avisoPedido, this, [this](const QString &texto) {
+        AvisoNoBloqueante(
+            m_principal ? &m_principal->Bandeja() : nullptr, Titulo(), texto, m_principal.get());
+    });
     // The programs of the list start once a dial-up call is up and close
     // when the call ends.
     if (m_escritorio) {

@@ -145,9 +145,8 @@ int main(int argc, char **argv)
     const Historial h = LeeHistorial(mundo.Grupos());
     for (const QString &e : h.Errores)
         falla(QStringLiteral("no se ha podido leer %1").arg(e), 0);
-    for (const LineaIlegible &l : h.Ilegibles)
-        falla(
-            QStringLiteral("%1, línea %2 no se cuenta: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo), 0);
+    for (const QString &texto : TextosIlegibles(h.Ilegibles, 10))
+        falla(texto, 0);
 
     Informe informe;
     informe.Llamadas = Filtra(h.Llamadas, intervalo, nombre.left(12));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void descarte();
     void avisoUnaVezPorLlamada();
     void actualizaLogCadaPaso();
+    void grabacionFallida();
     void celdasLista();
     void tituloMinimizado();
     void sonidos_data();
@@ -335,6 +337,44 @@ void TstMedidor::bandaSinDuracion()
     QCOMPARE(m.medidor.PasosLlamada(), 4);
     m.avanza(180000);
     QCOMPARE(m.medidor.PasosLlamada(), 5);
+}
+
+void TstMedidor::grabacionFallida()
+{
+    // A store that stops taking writes mid-call (a full disk): said once,
+    // without a box, metering goes on, and every step tries again.
+    Mundo m;
+    QSignalSpy avisos(&m.medidor, &Medidor::avisoPedido);
+    m.iniciaManual();
+    m.store.fallanEscrituras = true;
+    m.avanza(3 * 180000 + 500);
+    QCOMPARE(m.medidor.PasosLlamada(), 5);
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY(m.prompter.preguntas.isEmpty());
+    QVERIFY(m.guardada(Modem).Gasto < m.conexiones.ConexionActual.Gasto);
+    // Space comes back: the next step's write holds everything.
+    m.store.fallanEscrituras = false;
+    m.avanza(180000);
+    QCOMPARE(qRound(m.guardada(Modem).Gasto * 100), qRound(m.conexiones.ConexionActual.Gasto * 100));
+
+    // Failing again as the call ends: said again, and the totals are written
+    // by the next tick that finds the store writable.
+    m.store.fallanEscrituras = true;
+    m.medidor.ClickInicio();
+    QVERIFY(!m.medidor.RelojEnMarcha());
+    QCOMPARE(avisos.size(), 2);
+    m.avanza(1000);
+    m.store.fallanEscrituras = false;
+    m.avanza(500);
+    for (const QString &r : { Modem, NombreTotalPeriodo(), NombreTotalHoy() }) {
+        const Conexion &enMemoria = r == Modem ? m.conexiones.ConexionActual
+            : r == NombreTotalHoy()            ? m.conexiones.TotalHoy
+                                               : m.conexiones.TotalPeriodo;
+        QCOMPARE(qRound(m.guardada(r).Gasto * 100), qRound(enMemoria.Gasto * 100));
+        QCOMPARE(m.guardada(r).NumeroLlamadas, enMemoria.NumeroLlamadas);
+        QCOMPARE(m.guardada(r).TiempoAcumulado, enMemoria.TiempoAcumulado);
+    }
+    QCOMPARE(avisos.size(), 2);
 }
 
 void TstMedidor::pasosInicialesDeAhora()

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void buscaPppd();
     void instanciaUnica();
     void bloqueoAbandonado();
+    void unaCopiaPorAlmacen();
 
     void raizAusente();
     void sinConexionDeUsuario_data();
@@ -123,6 +124,20 @@ void TestArranque::bloqueoAbandonado()
     f.write(QByteArray::number(pid) + "\ntelvora32\n" + QHostInfo::localHostName().toUtf8() + "\n");
     f.close();
     QVERIFY(instancia.Adquiere());
+}
+
+void TestArranque::unaCopiaPorAlmacen()
+{
+    // Two runtime folders (another session, another environment) on one
+    // store: the second copy is refused all the same; another store is not.
+    QTemporaryDir a, b, almacenes;
+    const QString almacen = almacenes.filePath(QStringLiteral("nueva/Telvora-2.0.sqlite"));
+    auto primera = std::make_unique<InstanciaUnica>(a.path());
+    QVERIFY(primera->Adquiere(almacen));
+    QVERIFY(!InstanciaUnica(b.path()).Adquiere(almacen));
+    QVERIFY(InstanciaUnica(b.path()).Adquiere(almacenes.filePath(QStringLiteral("otro.sqlite"))));
+    primera.reset();
+    QVERIFY(InstanciaUnica(b.path()).Adquiere(almacen));
 }
 
 void TestArranque::raizAusente()
