@@ -113,7 +113,7 @@ Reprecio MundoInforme::Reprecia(const QList<LlamadaLog> &llamadas, const QString
         const quint8 modo = tipo == TipoRAS ? 1 : tipo == TipoBBS ? 2 : 0;
         const qint32 credito = CreditoNegociacion(modo, tipo, m->config.TiempoNegociacion);
         const CosteLlamada coste
-            = CalculaLlamada(precios, c.Comienzo(), DuracionRealMs(c.Duracion, credito), credito);
+            = CalculaLlamada(precios, c.Fecha, c.Inicio * 1000, DuracionRealMs(c.Duracion, credito), credito);
         r.Pasos << coste.Pasos;
         r.Centimos << coste.Centimos();
     }

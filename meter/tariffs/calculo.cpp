@@ -9,13 +9,22 @@ namespace {
 
 constexpr qint64 MsDia = 86400000;
 
+/// The day number of a date (days since 30 December 1899), by plain
+/// arithmetic: the calculator runs a million times and must not ask the
+/// time zone anything.
+qint32 DiaDe(const QDate &fecha)
+{
+    static const qint64 cero = QDate(1899, 12, 30).toJulianDay();
+    return qint32(fecha.toJulianDay() - cero);
+}
+
 } // namespace
 
 int TarifaCalculo::DiaTarifa(const QDate &fecha) const
 {
     if (!fecha.isValid())
         return 0;
-    return std::binary_search(Festivos.cbegin(), Festivos.cend(), NumeroDia(fecha)) ? 7 : fecha.dayOfWeek();
+    return std::binary_search(Festivos.cbegin(), Festivos.cend(), DiaDe(fecha)) ? 7 : fecha.dayOfWeek();
 }
 
 const TablaTramos &TarifaCalculo::Bandas(const QDate &fecha) const
@@ -68,8 +77,13 @@ qint64 DuracionRealMs(qint32 segundosLog, qint32 creditoS)
 // --- The steps of one call ------------------------------------------------------
 
 CursorPasos::CursorPasos(const TarifaCalculo &tarifa, const QDateTime &inicio, qint32 creditoS)
-    : m_bandas(&tarifa.Bandas(inicio.date()))
-    , m_msDia(inicio.time().isValid() ? inicio.time().msecsSinceStartOfDay() : 0)
+    : CursorPasos(tarifa, inicio.date(), inicio.time().isValid() ? inicio.time().msecsSinceStartOfDay() : 0, creditoS)
+{
+}
+
+CursorPasos::CursorPasos(const TarifaCalculo &tarifa, const QDate &fecha, qint32 msDia, qint32 creditoS)
+    : m_bandas(&tarifa.Bandas(fecha))
+    , m_msDia(msDia)
 {
     m_inicial = Cubre(SegundoDelDia(0));
     if (m_inicial && m_inicial->DuracionCiclo > 0) {
@@ -152,8 +166,16 @@ void CursorPasos::Avanza()
 CosteLlamada CalculaLlamada(
     const TarifaCalculo &tarifa, const QDateTime &inicio, qint64 duracionMs, qint32 creditoS, bool detalle)
 {
+    const QTime hora = inicio.time();
+    return CalculaLlamada(
+        tarifa, inicio.date(), hora.isValid() ? hora.msecsSinceStartOfDay() : 0, duracionMs, creditoS, detalle);
+}
+
+CosteLlamada CalculaLlamada(const TarifaCalculo &tarifa, const QDate &fecha, qint32 msDia, qint64 duracionMs,
+    qint32 creditoS, bool detalle)
+{
     CosteLlamada r;
-    CursorPasos cursor(tarifa, inicio, creditoS);
+    CursorPasos cursor(tarifa, fecha, msDia, creditoS);
     r.Tarifable = cursor.Tarifable();
     if (!r.Tarifable)
         return r;

@@ -125,6 +125,9 @@ public:
     /// A call on \a tarifa that started at \a inicio with \a creditoS
     /// seconds of negotiation credit.
     CursorPasos(const TarifaCalculo &tarifa, const QDateTime &inicio, qint32 creditoS);
+    /// The same with the start as a date and the milliseconds of its day,
+    /// the form the logs give (no time-zone work at all).
+    CursorPasos(const TarifaCalculo &tarifa, const QDate &fecha, qint32 msDia, qint32 creditoS);
 
     /// False when the start day's day type has no band at all: the tariff
     /// cannot price the call.
@@ -192,6 +195,9 @@ struct CosteLlamada {
  * \a detalle, every charge is listed with its moment and band.
  */
 CosteLlamada CalculaLlamada(const TarifaCalculo &tarifa, const QDateTime &inicio, qint64 duracionMs,
+    qint32 creditoS, bool detalle = false);
+/// The same with the start as a date and the milliseconds of its day.
+CosteLlamada CalculaLlamada(const TarifaCalculo &tarifa, const QDate &fecha, qint32 msDia, qint64 duracionMs,
     qint32 creditoS, bool detalle = false);
 
 /**
