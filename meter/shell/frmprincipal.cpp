@@ -524,6 +524,8 @@ void frmPrincipal::AplicaVista()
         CentraVentana(this);
     else
         move(Tw(m_config.Left, Qt::Horizontal), Tw(m_config.Top));
+    // Whatever was stored, and on whatever screen: all four edges inside it.
+    CabeEnPantalla(this);
 }
 
 void frmPrincipal::DeshabilitaModoBBS()

@@ -237,6 +237,7 @@ void TestArranque::posicionInicial_data()
     QTest::newRow("0,0 centra") << "0,0,4020,3300" << true << QPoint();
     QTest::newRow("guardada") << "1500,900,6600,5400" << false << QPoint(1500, 900);
     QTest::newRow("fuera por la izquierda") << "-300,1200,2000,2000" << false << QPoint(0, 1200);
+    QTest::newRow("bajo el borde inferior") << "1500,99000,6600,5400" << false << QPoint(1500, 0);
     QTest::newRow("medidas de 32 bits") << "2147483647,2147483647,2147483647,2147483647" << true << QPoint();
 }
 
@@ -253,16 +254,17 @@ void TestArranque::posicionInicial()
     frmPrincipal &v = w.W();
     if (centrada) {
         const QRect pantalla = v.screen()->availableGeometry();
-        // Centred before it was shown, when its frame was not known yet.
+        // Centred before it was shown, when its frame was not known yet; a
+        // window as tall as the screen leaves room for the title bar it gets.
         const QPoint desvio = v.frameGeometry().center() - pantalla.center();
-        QVERIFY2(qAbs(desvio.x()) <= 3 && qAbs(desvio.y()) <= 3, qPrintable(QStringLiteral("%1,%2").arg(desvio.x()).arg(desvio.y())));
+        const int holgura = v.height() > pantalla.height() - 40 ? 20 : 3;
+        QVERIFY2(qAbs(desvio.x()) <= 3 && qAbs(desvio.y()) <= holgura, qPrintable(QStringLiteral("%1,%2").arg(desvio.x()).arg(desvio.y())));
     } else {
         QCOMPARE(v.pos(), QPoint(TwipsX(&v, twips.x()), TwipsY(&v, twips.y())));
     }
     QVERIFY(v.width() >= TwipsX(&v, 4020));
-    // Never larger than the screen, whatever was stored.
-    QVERIFY(v.width() <= v.screen()->virtualGeometry().width());
-    QVERIFY(v.height() <= v.screen()->virtualGeometry().height());
+    // Never larger than the screen and wholly on it, whatever was stored.
+    QVERIFY(v.screen()->availableGeometry().contains(v.frameGeometry()));
 }
 
 void TestArranque::cierreDuranteLlamada_data()
