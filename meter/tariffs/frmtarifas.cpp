@@ -34,6 +34,8 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -279,6 +281,9 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     livTramos->setColumnWidth(3, TwipsX(pagina, 1450));
     livTramos->setSortingEnabled(true);
     livTramos->sortByColumn(1, Qt::AscendingOrder);
+    // No header cut short, the sort arrow included.
+    for (int c = 1; c <= 3; ++c)
+        livTramos->setColumnWidth(c, std::max(livTramos->columnWidth(c), livTramos->header()->sectionSizeHint(c)));
     livTramos->viewport()->installEventFilter(this);
     livTramos->installEventFilter(this);
 
@@ -296,6 +301,10 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     SizeBar->addWidget(lblFondolivTramos);
     // The bar stays more than 800 twips from both edges.
     trvTarifas->setMinimumWidth(TwipsX(pagina, 800));
+    // The tree wide enough for its longest day type under a tariff.
+    const int dia = trvTarifas->fontMetrics().horizontalAdvance(QStringLiteral("Domingos y Festivos"))
+        + 3 * trvTarifas->indentation() + trvTarifas->iconSize().width() + 24;
+    trvTarifas->setMinimumWidth(std::max(trvTarifas->minimumWidth(), dia));
     lblFondolivTramos->setMinimumWidth(TwipsX(pagina, 800));
     SizeBar->setStretchFactor(1, 1);
     SizeBar->setSizes({TwipsX(pagina, 2900), TwipsX(pagina, 4900)});
@@ -508,6 +517,9 @@ void frmTarifas::LlenaTramos(QTreeWidgetItem *)
         AnadeFilaTramo(nombre, texto);
     livTramos->setSortingEnabled(true);
     livTramos->sortByColumn(1, Qt::AscendingOrder);
+    // No header cut short, the sort arrow included.
+    for (int c = 1; c <= 3; ++c)
+        livTramos->setColumnWidth(c, std::max(livTramos->columnWidth(c), livTramos->header()->sectionSizeHint(c)));
     m_filaPulsada = -1;
 }
 
