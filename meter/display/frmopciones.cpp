@@ -125,6 +125,10 @@ frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
 
     Carga();
     CambiaPagina(0);
+    // Its whole size where the screen has room (Qt alone would stop at two
+    // thirds of the screen), less where it has not.
+    resize(sizeHint());
+    CabeEnPantalla(this);
 }
 
 QLineEdit *frmOpciones::CajaNumero(const char *nombre, BarraGiro *&barra, int minimo, int maximo,

@@ -33,6 +33,7 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -282,7 +283,7 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     livTramos->setSortingEnabled(true);
     livTramos->sortByColumn(1, Qt::AscendingOrder);
     // No header cut short, the sort arrow included.
-    for (int c = 1; c <= 3; ++c)
+    for (int c = 1; c <= 4; ++c)
         livTramos->setColumnWidth(c, std::max(livTramos->columnWidth(c), livTramos->header()->sectionSizeHint(c)));
     livTramos->viewport()->installEventFilter(this);
     livTramos->installEventFilter(this);
@@ -302,9 +303,15 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     // The bar stays more than 800 twips from both edges.
     trvTarifas->setMinimumWidth(TwipsX(pagina, 800));
     // The tree wide enough for its longest day type under a tariff.
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int dia = trvTarifas->fontMetrics().horizontalAdvance(QStringLiteral("Domingos y Festivos"))
-        + 3 * trvTarifas->indentation() + trvTarifas->iconSize().width() + 24;
+        + 3 * trvTarifas->indentation() + trvTarifas->iconSize().width() + barra + 32;
     trvTarifas->setMinimumWidth(std::max(trvTarifas->minimumWidth(), dia));
+    // And the band list wide enough for its columns: the window grows to both.
+    int columnas = barra + 8;
+    for (int c = 0; c < livTramos->columnCount(); ++c)
+        columnas += livTramos->columnWidth(c);
+    lblFondolivTramos->setMinimumWidth(std::max(lblFondolivTramos->minimumWidth(), columnas));
     lblFondolivTramos->setMinimumWidth(TwipsX(pagina, 800));
     SizeBar->setStretchFactor(1, 1);
     SizeBar->setSizes({TwipsX(pagina, 2900), TwipsX(pagina, 4900)});
@@ -518,7 +525,7 @@ void frmTarifas::LlenaTramos(QTreeWidgetItem *)
     livTramos->setSortingEnabled(true);
     livTramos->sortByColumn(1, Qt::AscendingOrder);
     // No header cut short, the sort arrow included.
-    for (int c = 1; c <= 3; ++c)
+    for (int c = 1; c <= 4; ++c)
         livTramos->setColumnWidth(c, std::max(livTramos->columnWidth(c), livTramos->header()->sectionSizeHint(c)));
     m_filaPulsada = -1;
 }
