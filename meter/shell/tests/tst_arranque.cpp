@@ -153,6 +153,7 @@ void TestArranque::sinConexionDeUsuario()
     MundoPrincipal w;
     QVERIFY(w.store.Abre(w.dir.filePath(QStringLiteral("nuevo.sqlite"))));
     w.Crea();
+    QVERIFY(w.Graba(QStringLiteral("Inicio"), QStringLiteral("WinEstadoInicial"), QStringLiteral("1")));
     int abierto = 0;
     if (asistente == 0)
         w.app->InstalaOrden(Orden::NuevaConexion, {});
@@ -168,9 +169,15 @@ void TestArranque::sinConexionDeUsuario()
     QVERIFY(w.R().ExisteConexion(QStringLiteral("Telvora")));
     QVERIFY(w.R().ExisteConexion(QStringLiteral("Hoy")));
     if (!arranca) {
-        QVERIFY(w.prompter.preguntas.isEmpty());
+        // A wizard closed with nothing made says why the program ends.
+        QCOMPARE(w.prompter.textos(),
+            asistente == 1 ? QStringList{Aplicacion::TextoSinConexionAlArrancar()} : QStringList{});
         return;
     }
+    // The window shows after the first start's wizard, whatever the start-up
+    // state stored (minimised here); that state is kept for the next start.
+    QVERIFY(w.W().isVisible() && !w.W().isMinimized());
+    QCOMPARE(w.app->Config().WinEstadoInicial, 1);
     // The new connection has no tariff yet: the sample one is offered and made.
     QCOMPARE(w.prompter.textos(), QStringList{TextoRecurso(5016)});
     QVERIFY(w.W().Lista()->FilaDeClave(QStringLiteral("Oficina")) >= 0);
