@@ -203,7 +203,8 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
     MuestraSemestre(0);
     picFondo[1]->setEnabled(false);
 
-    setFixedSize(TwipsTamano(this, 8400, 6300).expandedTo(sizeHint()));
+    // Never narrower than its controls need (the tree and the band list whole).
+    setFixedSize(TwipsTamano(this, 8400, 6300).expandedTo(sizeHint()).expandedTo(minimumSizeHint()));
 }
 
 frmTarifas::~frmTarifas() = default;
@@ -302,6 +303,7 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     SizeBar->addWidget(lblFondolivTramos);
     // The bar stays more than 800 twips from both edges.
     trvTarifas->setMinimumWidth(TwipsX(pagina, 800));
+    lblFondolivTramos->setMinimumWidth(TwipsX(pagina, 800));
     // The tree wide enough for its longest day type under a tariff.
     const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int dia = trvTarifas->fontMetrics().horizontalAdvance(QStringLiteral("Domingos y Festivos"))
@@ -312,7 +314,6 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     for (int c = 0; c < livTramos->columnCount(); ++c)
         columnas += livTramos->columnWidth(c);
     lblFondolivTramos->setMinimumWidth(std::max(lblFondolivTramos->minimumWidth(), columnas));
-    lblFondolivTramos->setMinimumWidth(TwipsX(pagina, 800));
     SizeBar->setStretchFactor(1, 1);
     SizeBar->setSizes({TwipsX(pagina, 2900), TwipsX(pagina, 4900)});
     connect(SizeBar, &QSplitter::splitterMoved, this, &frmTarifas::AjustaTitulos);
