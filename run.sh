@@ -7,6 +7,8 @@ set -euo pipefail
 ROOT=$(cd "$(dirname "$0")" && pwd)
 . "$ROOT/scripts/deps.sh"
 BUILD=${BUILD_DIR:-$ROOT/build}
+# One line per stage, so a first run (packages, then a full build) never looks hung.
+stage() { echo "run.sh: $*" >&2; }
 
 case "${1:-}" in
 ovrelmon)
@@ -15,8 +17,11 @@ ovrelmon)
     echo "No display (\$DISPLAY is not set): run it under a virtual one with: xvfb-run -a $0 ovrelmon" >&2
     exit 1
   fi
+  stage "checking the packages the build needs"
   ensure_packages
+  stage "building ovrelmon in $BUILD (the first build takes a few minutes)"
   configure_and_build "$BUILD" ovrelmon >/dev/null
+  stage "starting ovrelmon"
   exec "$BUILD/portmonitor/ovrelmon" "$@"
   ;;
 "")
@@ -26,8 +31,11 @@ ovrelmon)
     echo "No display (\$DISPLAY is not set): run it under a virtual one with: xvfb-run -a $0" >&2
     exit 1
   fi
+  stage "checking the packages the build needs"
   ensure_packages
+  stage "building telvora32 in $BUILD (the first build takes a few minutes)"
   configure_and_build "$BUILD" telvora32 telvora-reg >/dev/null
+  stage "starting telvora32"
   exec "$BUILD/meter/telvora32"
   ;;
 *)

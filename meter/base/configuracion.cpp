@@ -349,7 +349,7 @@ void GrabaAjustes(const Configuracion &c, KeyValueStore &store, Key clave, std::
 
 /**
  * Keeps the main window at least 4020 by 3300 twips and inside the screen's
- * width, and the floating bar on the screen. The size is settled before the
+ * width and height, and the floating bar on the screen. The size is settled before the
  * edges are checked, so a window that grows to its minimum is still moved
  * in. Without a known screen size only the minimum size is applied.
  */
@@ -368,6 +368,8 @@ void CorrigePosiciones(Configuracion &c, const QSize &pantalla)
         c.Left = qint32(qMax<qint64>(0, ancho - c.Width));
     if (c.Top < 0 || c.Top > alto)
         c.Top = 0;
+    if (qint64(c.Top) + c.Height > alto)
+        c.Top = qint32(qMax<qint64>(0, alto - c.Height));
 
     if (c.LeftBF < 0 || c.LeftBF > ancho)
         c.LeftBF = 0;

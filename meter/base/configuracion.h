@@ -166,8 +166,8 @@ struct PasosFinalesCarga {
  * Opens the root into c.ClaveRaiz and loads every setting of the record.
  *
  * \a pantallaTwips is the screen size in twips; the stored window positions
- * are corrected against it so the main window starts inside the screen's
- * width and at least 4020 by 3300 twips.
+ * are corrected against it so the main window starts inside the screen
+ * and at least 4020 by 3300 twips.
  *
  * When the root cannot be opened it shows text 5002 (critical icon, OK,
  * caption "Telvora") through \a prompter and returns false. A missing key

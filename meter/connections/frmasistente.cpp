@@ -59,6 +59,8 @@ frmAsistente::frmAsistente(EntornoConexiones &entorno, QWidget *parent)
         cboTarifa->addItem(tarifa);
     cboTarifa->model()->sort(0);
     cboTarifa->setCurrentIndex(0);
+    // On a first start there is no tariff yet: say why the list is empty.
+    lblSinTarifas->setVisible(cboTarifa->count() == 0);
 
     optTipoConexion[TipoRAS]->setEnabled(m_entorno.sistema.RASDisponible);
     imgTipoConexion[TipoRAS]->setEnabled(m_entorno.sistema.RASDisponible);
@@ -153,8 +155,15 @@ void frmAsistente::CreaControles()
     capaDatos->addWidget(txtNumeroTelefono, 3, 1, 1, 2);
     capaDatos->addWidget(Etiqueta(725, cboTarifa, picDatos, "lblTarifa"), 4, 0);
     capaDatos->addWidget(cboTarifa, 4, 1, 1, 2);
+    lblSinTarifas = new QLabel(QStringLiteral("Aún no hay ninguna tarifa: al terminar se creará una de ejemplo, "
+                                              "que podrá cambiar en Opciones › Tarifas."),
+        picDatos);
+    nombra(lblSinTarifas, QStringLiteral("lblSinTarifas"));
+    lblSinTarifas->setWordWrap(true);
+    lblSinTarifas->hide();
+    capaDatos->addWidget(lblSinTarifas, 5, 1, 1, 2);
     capaDatos->setColumnStretch(1, 1);
-    capaDatos->setRowStretch(5, 1);
+    capaDatos->setRowStretch(6, 1);
 
     // Page 3: billing period and log file.
     picLog = new QWidget(this);
@@ -330,7 +339,8 @@ bool frmAsistente::NombreAceptable(const QString &nombre)
     if (NombreNuevaConexionValido(nombre) && !m_entorno.conexiones.ExisteConexion(nombre))
         return true;
     Prompter::Mensaje m;
-    m.texto = TextoRecurso(782);
+    // No name at all is not a name taken: say what is missing.
+    m.texto = nombre.isEmpty() ? TextoNombreVacio(m_tipo) : TextoRecurso(782);
     m.icono = Prompter::IconoExclamacion;
     m_entorno.prompter.Pregunta(m);
     return false;
@@ -462,4 +472,11 @@ bool AbreAsistente(QWidget *owner, EntornoConexiones &entorno)
     if (entorno.RehaceLista)
         entorno.RehaceLista();
     return asistente.Creada();
+}
+
+QString frmAsistente::TextoNombreVacio(int tipo)
+{
+    return tipo == TipoRAS
+        ? QStringLiteral("Elija una entrada de Acceso telefónico a redes, o cree una con «Nuevo...».")
+        : QStringLiteral("Escriba un nombre para la nueva conexión.");
 }

@@ -27,6 +27,9 @@ class frmAsistente : public QDialog
 {
     Q_OBJECT
 public:
+    /// What the name page says when it is left with no name, for a connection of kind \a tipo.
+    static QString TextoNombreVacio(int tipo);
+
     explicit frmAsistente(EntornoConexiones &entorno, QWidget *parent = nullptr);
 
     /// The page shown, 0 to 3.
@@ -75,6 +78,7 @@ private:
     QLabel *lblNumeroTelefono;
     QLineEdit *txtNumeroTelefono;
     QComboBox *cboTarifa;
+    QLabel *lblSinTarifas;
     QWidget *picLog;
     QLineEdit *txtPeriodoInicio;
     QToolButton *imgCalendario;

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QStackedLayout>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 
 ListaConexiones::ListaConexiones(QWidget *parent)
@@ -165,8 +166,26 @@ void ListaConexiones::Celda(int fila, int columna, const QString &texto)
     QStandardItem *i = m_modelo->item(fila, columna);
     if (!i)
         return;
-    i->setText(texto);
-    i->setData(ClaveOrden(columna, texto), RolOrden);
+    // Figures come padded for the fixed-width status bar; here the cell
+    // aligns them, and blanks would only push the digits out of sight.
+    const bool cifra = columna == ColGasto || columna == ColTiempo || columna == ColLlamadas;
+    const QString t = cifra ? texto.trimmed() : texto;
+    i->setText(t);
+    i->setData(ClaveOrden(columna, t), RolOrden);
+    if (cifra)
+        EnsanchaColumna(columna, t);
+}
+
+void ListaConexiones::EnsanchaColumna(int columna, const QString &texto)
+{
+    // Only once the columns have widths of their own: a figure that grows
+    // during a call widens its column rather than show "13…".
+    if (!m_detalles->header()->count() || texto.isEmpty())
+        return;
+    const int margen = 2 * (m_detalles->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_detalles) + 1);
+    const int necesita = m_detalles->fontMetrics().horizontalAdvance(texto) + 2 * margen;
+    if (m_detalles->columnWidth(columna) < necesita)
+        m_detalles->setColumnWidth(columna, necesita);
 }
 
 QVariant ListaConexiones::ClaveOrden(int columna, const QString &texto)

@@ -80,6 +80,8 @@ protected:
 
 private:
     void Prepara(QAbstractItemView *v);
+    /// Widens the details column \a columna to show \a texto whole; never narrows it.
+    void EnsanchaColumna(int columna, const QString &texto);
 
     QStandardItemModel *m_modelo;
     QItemSelectionModel *m_seleccion;

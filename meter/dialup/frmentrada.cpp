@@ -56,7 +56,7 @@ frmEntrada::frmEntrada(RASEngine &motor, Prompter &prompter, const QString &nomb
     forma->addRow(QStringLiteral("Número de &teléfono:"), txtTelefono);
     optTonos = new QRadioButton(QStringLiteral("T&onos"), this);
     optTonos->setObjectName(QStringLiteral("optTonos"));
-    optPulsos = new QRadioButton(QStringLiteral("&Pulsos"), this);
+    optPulsos = new QRadioButton(QStringLiteral("&Impulsos"), this);
     optPulsos->setObjectName(QStringLiteral("optPulsos"));
     (d.pulsos ? optPulsos : optTonos)->setChecked(true);
     auto *marcado = new QHBoxLayout;

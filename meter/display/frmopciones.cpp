@@ -29,6 +29,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -82,7 +83,7 @@ bool AbreOpciones(QWidget *sobre, EntornoOpciones &entorno)
 // --- The window ------------------------------------------------------------------
 
 frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent, Qt::Dialog)
     , m_e(entorno)
 {
     setObjectName(QStringLiteral("frmOpciones"));
@@ -96,8 +97,9 @@ frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
     }
     CreaPaginaGeneral(picFondo[0]);
     CreaPaginaPantalla(picFondo[1]);
-    tabOpciones->addTab(picFondo[0], QStringLiteral("General"));
-    tabOpciones->addTab(picFondo[1], QStringLiteral("Pantalla"));
+    // Each page scrolls where the screen is too small to show it whole.
+    tabOpciones->addTab(Desplazable(picFondo[0]), QStringLiteral("General"));
+    tabOpciones->addTab(Desplazable(picFondo[1]), QStringLiteral("Pantalla"));
 
     cmdAceptar = Nombrado(new QPushButton(TextoRecurso(230), this), "cmdAceptar");
     cmdCancelar = Nombrado(new QPushButton(TextoRecurso(231), this), "cmdCancelar");
@@ -109,7 +111,6 @@ frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
     auto *capa = new QVBoxLayout(this);
     capa->addWidget(tabOpciones);
     capa->addLayout(botones);
-    capa->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(cmdAceptar, &QPushButton::clicked, this, [this] {
         if (!m_ocupado)
@@ -124,6 +125,10 @@ frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
 
     Carga();
     CambiaPagina(0);
+    // Its whole size where the screen has room (Qt alone would stop at two
+    // thirds of the screen), less where it has not.
+    resize(sizeHint());
+    CabeEnPantalla(this);
 }
 
 QLineEdit *frmOpciones::CajaNumero(const char *nombre, BarraGiro *&barra, int minimo, int maximo,
@@ -440,7 +445,7 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     const QList<QCheckBox *> figuras{chkMuestraTiempo, chkMuestraSigPaso, chkMuestraPasos, chkMuestraCoste,
         chkMuestraTarifa, chkMuestraConexion};
     for (int i = 0; i < figuras.size(); ++i)
-        mostrar->addWidget(figuras.at(i), i % 3, i / 3);
+        mostrar->addWidget(figuras.at(i), i / 3, i % 3);
 
     auto *arriba = new QHBoxLayout;
     arriba->addWidget(grpVentana, 3);

@@ -162,6 +162,11 @@ void frmAyuda::creaControles()
     connect(navPagina, &QTextBrowser::sourceChanged, this, &frmAyuda::sincronizaContenido);
 
     connect(trvContenido, &QHelpContentWidget::linkActivated, this, &frmAyuda::MuestraUrl);
+    // A tab chosen by its key (Alt+I, Alt+B) puts the cursor where one types.
+    connect(tabAyuda, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (QLineEdit *caja = pagina == 1 ? txtIndice : pagina == 2 ? txtBuscar : nullptr)
+            caja->setFocus();
+    });
     // Contents and index are built in the background: once they are there,
     // the tree opens on the page shown and the index on the word typed.
     connect(m_motor.contentModel(), &QHelpContentModel::contentsCreated, this, [this] {
@@ -217,9 +222,9 @@ QUrl frmAyuda::PaginaActual() const
 
 void frmAyuda::MuestraContenido()
 {
+    // "Temas de Ayuda" always opens on the contents' first page.
     tabAyuda->setCurrentIndex(0);
-    if (navPagina->source().isEmpty())
-        MuestraPagina(PaginaPortadaAyuda());
+    MuestraPagina(PaginaPortadaAyuda());
     navPagina->setFocus();
 }
 

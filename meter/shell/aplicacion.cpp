@@ -252,14 +252,31 @@ bool Aplicacion::ConexionDeUsuario()
     }
     if (m_splash)
         m_splash->hide();
+    m_asistenteAlArrancar = true;
     AbreAsistente();
-    return m_conexiones->CuentaConexiones() >= 3;
+    if (m_conexiones->CuentaConexiones() >= 3)
+        return true;
+    if (!m_terminado) {
+        Prompter::Mensaje m;
+        m.texto = TextoSinConexionAlArrancar();
+        m.icono = Prompter::IconoInformacion;
+        m_prompter.Pregunta(m);
+    }
+    return false;
+}
+
+QString Aplicacion::TextoSinConexionAlArrancar()
+{
+    return QStringLiteral("No hay ninguna conexión, así que Telvora se cierra; la próxima vez que lo abra "
+                          "volverá a ofrecerle el asistente.");
 }
 
 void Aplicacion::EstadoVentanaInicial()
 {
     frmPrincipal &w = *m_principal;
-    if (m_config.WinEstadoInicial == 3) {
+    if (m_asistenteAlArrancar) {
+        w.show();
+    } else if (m_config.WinEstadoInicial == 3) {
         // In the tray once the tray icon can be shown; without it the window
         // opens and its actual state is what the next start uses.
         // The last connection is current whatever the window's state: the

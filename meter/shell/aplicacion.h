@@ -103,6 +103,8 @@ public:
     ~Aplicacion() override;
 
     /// The program's title, as in messages and the window caption.
+    /// What a first start says when its wizard ends with no connection.
+    static QString TextoSinConexionAlArrancar();
     static QString Titulo() { return QStringLiteral("Telvora"); }
 
     /**
@@ -239,6 +241,9 @@ private:
     int m_intentosFinSesion = 0;
 
     bool m_arrancado = false;
+    /// This start opened the new-connection wizard: the window shows, whatever
+    /// the start-up state says, so the user sees the program they set up.
+    bool m_asistenteAlArrancar = false;
     bool m_saliendo = false;
     bool m_terminado = false;
     bool m_errorArranque = false;

@@ -1,9 +1,8 @@
 #include "shell/entornoqt.h"
 
+#include "base/idioma.h"
+
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 bool PreparaEntornoQt(QApplication &app)
 {
@@ -15,12 +14,5 @@ bool PreparaEntornoQt(QApplication &app)
     // window was hidden (the tray keeps it running).
     QApplication::setQuitOnLastWindowClosed(false);
 
-    auto *qt = new QTranslator(&app);
-    if (!qt->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
-            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        delete qt;
-        return false;
-    }
-    QApplication::installTranslator(qt);
-    return true;
+    return PreparaIdioma(app);
 }

@@ -10,7 +10,8 @@ class QApplication;
  *
  * No application display name is set: Qt would append it to every window
  * caption ("Casa — Telvora"), and the captions are the program's own.
- * Numbers and dates keep following the user's locale.
+ * Numbers and dates keep following the user's locale (Spanish where the
+ * system sets none, the C locale).
  *
  * Returns whether Qt's Spanish translation was found and loaded.
  */

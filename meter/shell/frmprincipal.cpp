@@ -520,10 +520,20 @@ void frmPrincipal::AplicaVista()
         const int alto = std::max(height(), Tw(m_config.Height));
         resize(std::max(m_anchoMinimo, Tw(m_config.Width, Qt::Horizontal)), alto);
     }
+    // Every toolbar button in sight, none behind the overflow arrow.
+    if (m_verTbr && width() < m_marcoTbr->sizeHint().width()) {
+        const int ancho = m_marcoTbr->sizeHint().width();
+        if (m_verLista)
+            resize(ancho, height());
+        else
+            setFixedSize(ancho, height());
+    }
     if (m_config.Left == 0 && m_config.Top == 0)
         CentraVentana(this);
     else
         move(Tw(m_config.Left, Qt::Horizontal), Tw(m_config.Top));
+    // Whatever was stored, and on whatever screen: all four edges inside it.
+    CabeEnPantalla(this);
 }
 
 void frmPrincipal::DeshabilitaModoBBS()

@@ -33,7 +33,10 @@
 #include <QSplitter>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QStyle>
 #include <QTreeWidget>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -200,7 +203,8 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
     MuestraSemestre(0);
     picFondo[1]->setEnabled(false);
 
-    setFixedSize(TwipsTamano(this, 8400, 6300).expandedTo(sizeHint()));
+    // Never narrower than its controls need (the tree and the band list whole).
+    setFixedSize(TwipsTamano(this, 8400, 6300).expandedTo(sizeHint()).expandedTo(minimumSizeHint()));
 }
 
 frmTarifas::~frmTarifas() = default;
@@ -279,6 +283,9 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     livTramos->setColumnWidth(3, TwipsX(pagina, 1450));
     livTramos->setSortingEnabled(true);
     livTramos->sortByColumn(1, Qt::AscendingOrder);
+    // No header cut short, the sort arrow included.
+    for (int c = 1; c <= 4; ++c)
+        livTramos->setColumnWidth(c, std::max(livTramos->columnWidth(c), livTramos->header()->sectionSizeHint(c)));
     livTramos->viewport()->installEventFilter(this);
     livTramos->installEventFilter(this);
 
@@ -297,6 +304,16 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
     // The bar stays more than 800 twips from both edges.
     trvTarifas->setMinimumWidth(TwipsX(pagina, 800));
     lblFondolivTramos->setMinimumWidth(TwipsX(pagina, 800));
+    // The tree wide enough for its longest day type under a tariff.
+    const int barra = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int dia = trvTarifas->fontMetrics().horizontalAdvance(QStringLiteral("Domingos y Festivos"))
+        + 3 * trvTarifas->indentation() + trvTarifas->iconSize().width() + barra + 32;
+    trvTarifas->setMinimumWidth(std::max(trvTarifas->minimumWidth(), dia));
+    // And the band list wide enough for its columns: the window grows to both.
+    int columnas = barra + 8;
+    for (int c = 0; c < livTramos->columnCount(); ++c)
+        columnas += livTramos->columnWidth(c);
+    lblFondolivTramos->setMinimumWidth(std::max(lblFondolivTramos->minimumWidth(), columnas));
     SizeBar->setStretchFactor(1, 1);
     SizeBar->setSizes({TwipsX(pagina, 2900), TwipsX(pagina, 4900)});
     connect(SizeBar, &QSplitter::splitterMoved, this, &frmTarifas::AjustaTitulos);
@@ -508,6 +525,9 @@ void frmTarifas::LlenaTramos(QTreeWidgetItem *)
         AnadeFilaTramo(nombre, texto);
     livTramos->setSortingEnabled(true);
     livTramos->sortByColumn(1, Qt::AscendingOrder);
+    // No header cut short, the sort arrow included.
+    for (int c = 1; c <= 4; ++c)
+        livTramos->setColumnWidth(c, std::max(livTramos->columnWidth(c), livTramos->header()->sectionSizeHint(c)));
     m_filaPulsada = -1;
 }
 

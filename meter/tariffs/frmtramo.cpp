@@ -134,6 +134,7 @@ frmTramo::frmTramo(QString &customColors, Prompter &prompter, QWidget *parent)
     lCiclo->setBuddy(txtDuracionCiclo);
     datos->addWidget(lCiclo, 1, 0);
     datos->addWidget(txtDuracionCiclo, 1, 1);
+    datos->addWidget(new QLabel(QStringLiteral("milisegundos"), this), 1, 2);
     datos->addWidget(new QLabel(QStringLiteral("Color de Dígitos:"), this), 2, 0);
     datos->addWidget(lblReloj, 2, 1);
     m_txt[Pasos]->setFixedWidth(txtDuracionCiclo->sizeHint().width() - m_vs[Pasos]->sizeHint().width());

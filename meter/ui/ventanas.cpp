@@ -7,9 +7,13 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
@@ -105,6 +109,15 @@ void CentraVentana(QWidget *ventana, const QWidget *sobre)
 {
     if (!ventana)
         return;
+    // A window not shown yet and never sized takes its layout's size only
+    // when shown: take it now, so it is that size that gets centred.
+    // (Not adjustSize(): it would cap a window at two thirds of the screen.)
+    if (!ventana->isVisible() && !ventana->testAttribute(Qt::WA_Resized)) {
+        ventana->ensurePolished();
+        if (ventana->layout())
+            ventana->layout()->activate();
+        ventana->resize(ventana->sizeHint().expandedTo(ventana->minimumSize()));
+    }
     const bool sobreVentana = sobre && sobre->isVisible() && !sobre->isMinimized();
     QScreen *pantalla = sobreVentana ? sobre->screen() : ventana->screen();
     if (!pantalla)
@@ -113,6 +126,7 @@ void CentraVentana(QWidget *ventana, const QWidget *sobre)
         return;
     const QRect disponible = pantalla->availableGeometry();
     const QRect area = sobreVentana ? sobre->frameGeometry() : disponible;
+    CabeEnPantalla(ventana);
     const QSize tamano = ventana->frameGeometry().size();
 
     QPoint destino(
@@ -169,4 +183,86 @@ QHBoxLayout *FilaBotones(std::initializer_list<QWidget *> botones)
     for (QWidget *b : botones)
         fila->addWidget(b);
     return fila;
+}
+
+QRect AreaDisponible(const QWidget *ventana)
+{
+    QScreen *pantalla = ventana ? ventana->screen() : nullptr;
+    if (!pantalla)
+        pantalla = QGuiApplication::primaryScreen();
+    return pantalla ? pantalla->availableGeometry() : QRect();
+}
+
+namespace {
+
+/// The room the window manager's frame takes around \a ventana: measured
+/// once the window is on screen, estimated before.
+QMargins Marco(const QWidget *ventana)
+{
+    const QRect fuera = ventana->frameGeometry();
+    const QRect dentro = ventana->geometry();
+    if (fuera != dentro)
+        return QMargins(dentro.left() - fuera.left(), dentro.top() - fuera.top(), fuera.right() - dentro.right(),
+            fuera.bottom() - dentro.bottom());
+    if (ventana->windowFlags().testFlag(Qt::FramelessWindowHint))
+        return QMargins();
+    const int borde = 4;
+    const int titulo = ventana->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, ventana);
+    return QMargins(borde, titulo + borde, borde, borde);
+}
+
+/// A scroll area whose size hint is its content's whole size, not Qt's
+/// default cap of a few dozen lines.
+class AreaDesplazable : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override
+    {
+        if (!widget())
+            return QScrollArea::sizeHint();
+        const int f = 2 * frameWidth();
+        return widget()->sizeHint() + QSize(f, f);
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        // Room for the bars and a little of the content.
+        const int barra = verticalScrollBar()->sizeHint().width();
+        return QSize(6 * barra, 4 * barra);
+    }
+};
+
+} // namespace
+
+void CabeEnPantalla(QWidget *ventana)
+{
+    if (!ventana)
+        return;
+    const QRect disponible = AreaDisponible(ventana);
+    if (disponible.isEmpty())
+        return;
+    const QMargins marco = Marco(ventana);
+    const QSize cabe = disponible.size().shrunkBy(marco);
+    const QSize tamano = ventana->size();
+    if (tamano.width() > cabe.width() || tamano.height() > cabe.height())
+        ventana->resize(tamano.boundedTo(cabe).expandedTo(ventana->minimumSize()));
+
+    const QSize fuera = ventana->size().grownBy(marco);
+    QPoint esquina = ventana->pos(); // the frame's top left corner
+    esquina.setX(std::max(disponible.left(), std::min(esquina.x(), disponible.right() + 1 - fuera.width())));
+    esquina.setY(std::max(disponible.top(), std::min(esquina.y(), disponible.bottom() + 1 - fuera.height())));
+    if (esquina != ventana->pos())
+        ventana->move(esquina);
+}
+
+QScrollArea *Desplazable(QWidget *contenido)
+{
+    auto *area = new AreaDesplazable;
+    area->setObjectName(contenido->objectName() + QStringLiteral("Desplazable"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(contenido);
+    return area;
 }

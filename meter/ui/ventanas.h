@@ -39,6 +39,25 @@ int BuscaEnLista(const QListWidget *lista, const QString &texto);
 /// minimised, otherwise centred on the screen; always kept on that screen.
 void CentraVentana(QWidget *ventana, const QWidget *sobre = nullptr);
 
+/// The part of the screen \a ventana is on (or the primary screen) that
+/// windows may use: the screen less its panels and docks.
+class QRect AreaDisponible(const QWidget *ventana);
+
+/**
+ * Keeps the whole of \a ventana, its frame included, inside the available
+ * area of its screen: a window larger than that area shrinks to it (down to
+ * its minimum size), then any edge that lies outside is moved in. A window
+ * not yet shown has no frame: a title bar and thin borders are allowed for.
+ */
+void CabeEnPantalla(QWidget *ventana);
+
+/**
+ * \a contenido inside a frameless scroll area that asks for the whole size
+ * of its content: a page shows in full where the screen has room and
+ * scrolls where it has not.
+ */
+class QScrollArea *Desplazable(QWidget *contenido);
+
 /// A dialog's row of buttons, kept to the right in the order given.
 class QHBoxLayout *FilaBotones(std::initializer_list<QWidget *> botones);
 

@@ -6,6 +6,7 @@
 // Without dates: the current billing period of the connection (of the period
 // total for all connections). Plain text tables by default; CSV or HTML on
 // the standard output. The store and the logs are read, never written.
+#include "base/idioma.h"
 #include "base/conexion.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
@@ -77,6 +78,8 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // "--help" and the figures in Spanish, as the meter speaks.
+    PreparaIdioma(app);
     QCoreApplication::setApplicationName(QStringLiteral("telvora-informe"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
 

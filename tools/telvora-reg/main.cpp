@@ -12,6 +12,8 @@
 #include "platform/sqlitestore.h"
 
 #include <QCommandLineParser>
+#include "base/idioma.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +92,8 @@ int importa(const QString &ruta, const QString &fichero)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // "--help" and the figures in Spanish, as the meter speaks.
+    PreparaIdioma(app);
     QCoreApplication::setApplicationName(QStringLiteral("telvora-reg"));
     QCoreApplication::setApplicationVersion(QStringLiteral("2.0"));
 

@@ -306,6 +306,9 @@ void TestConfiguracion::valoresLeidos_data()
     QTest::newRow("position past the right edge")
         << QVariantMap { { "Pantalla\\Posicion", "27000,100,6000,4000" } }
         << QVariantMap { { "Left", 22800 }, { "Top", 100 }, { "Width", 6000 }, { "Height", 4000 } };
+    QTest::newRow("position past the bottom edge")
+        << QVariantMap { { "Pantalla\\Posicion", "100,14000,6000,4000" } }
+        << QVariantMap { { "Left", 100 }, { "Top", 12200 }, { "Height", 4000 } };
     QTest::newRow("minimum width pushes past the right edge")
         << QVariantMap { { "Pantalla\\Posicion", "26000,0,1000,1000" } }
         << QVariantMap { { "Left", 24780 }, { "Width", 4020 } };

@@ -94,6 +94,7 @@ private Q_SLOTS:
         QVERIFY(!Control<QLineEdit>(a.get(), "txtNumeroTelefono")->isVisible());
         QVERIFY(!Control<QComboBox>(a.get(), "cboConexionesRAS")->isVisible());
         QCOMPARE(Control<QComboBox>(a.get(), "cboTarifa")->currentText(), QStringLiteral("Nocturna"));
+        QVERIFY(!Control<QLabel>(a.get(), "lblSinTarifas")->isVisible());
 
         Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Fax"));
         a->Siguiente();
@@ -128,6 +129,16 @@ private Q_SLOTS:
         QCOMPARE(siguiente->text(), TextoRecurso(722));
     }
 
+    void sinTarifasLoDice()
+    {
+        // A first start has no tariff yet: the empty list says why.
+        QVERIFY(m->tarifas.BorraTarifa(QStringLiteral("Normal")) && m->tarifas.BorraTarifa(QStringLiteral("Nocturna")));
+        auto a = Abre();
+        HastaElNombre(*a, TipoBBS);
+        QCOMPARE(Control<QComboBox>(a.get(), "cboTarifa")->count(), 0);
+        QVERIFY(Control<QLabel>(a.get(), "lblSinTarifas")->isVisible());
+    }
+
     void nombreRehusado_data()
     {
         QTest::addColumn<QString>("nombre");
@@ -149,7 +160,9 @@ private Q_SLOTS:
         Control<QLineEdit>(a.get(), "txtNombre")->setText(nombre);
         a->Siguiente();
         QCOMPARE(a->Pagina(), 2);
-        QCOMPARE(m->prompter.textos(), QStringList { TextoRecurso(782) });
+        // No name at all has a message of its own.
+        const QString esperado = nombre.trimmed().isEmpty() ? frmAsistente::TextoNombreVacio(TipoBBS) : TextoRecurso(782);
+        QCOMPARE(m->prompter.textos(), QStringList { esperado });
         QCOMPARE(m->prompter.preguntas.first().icono, Prompter::IconoExclamacion);
         QCOMPARE(m->conexiones.CuentaConexiones(), 3);
     }

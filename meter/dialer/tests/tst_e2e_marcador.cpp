@@ -139,14 +139,15 @@ void TestE2EMarcador::primerArranqueYLlamadaDeVoz()
     QCOMPARE(Pulsa({"Return"}), 0);
     QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("fila casa casa|")); }), traza().constData());
 
-    // The window starts minimised: a second start brings it forward.
+    // After the first start's wizard the window shows (later starts follow
+    // the stored start-up state); a second start brings it forward.
     QProcess segunda;
     QVERIFY(Lanza(segunda));
     QVERIFY(ventana("Telvora", 2));
     QCOMPARE(Pulsa({"Return"}), 0);
     QVERIFY(segunda.waitForFinished(10000));
-    // Restored, its caption is the title and one blank.
-    QVERIFY2(ventana("Telvora "), traza().constData());
+    // Never minimised, its caption is the title alone.
+    QVERIFY2(ventana("Telvora"), traza().constData());
     QVERIFY(Traza().trimmed().endsWith(QStringLiteral("cmdInicio Marcar")));
 
     // "Marcar" opens the dialer on the number; the keypad adds "#" at its end.

@@ -10,6 +10,7 @@
 #include "programs/frmprograma.h"
 #include "programs/programas.h"
 #include "testing/mundonucleo.h"
+#include "ui/ventanas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -152,6 +154,29 @@ private Q_SLOTS:
         QVERIFY(!d.isVisible());
         QCOMPARE(Huella(m.config), antes);
         QCOMPARE(m.aplicadas, aplicadas + 1);
+    }
+
+    void cabeEnLaPantallaYSeCentra()
+    {
+        // The test screen (800 x 600) is smaller than the dialog's pages.
+        MundoOpciones m;
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        QWidget principal;
+        principal.setGeometry(area.x() + (area.width() - 300) / 2, area.y() + 100, 300, 200);
+        principal.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&principal));
+        frmOpciones d(m.entorno);
+        CentraVentana(&d, &principal);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(area.contains(d.frameGeometry()));
+        // Centred over the main window (the last polish on showing may add a pixel or two).
+        QVERIFY(qAbs(d.frameGeometry().center().x() - principal.frameGeometry().center().x()) <= 4);
+        // The buttons are inside the window, the pages scroll instead.
+        for (const char *boton : {"cmdAceptar", "cmdCancelar", "cmdAyuda"}) {
+            auto *b = Hijo<QPushButton>(&d, QString::fromLatin1(boton));
+            QVERIFY(d.rect().contains(QRect(b->mapTo(&d, QPoint(0, 0)), b->size())));
+        }
     }
 
     void aceptarConserva()

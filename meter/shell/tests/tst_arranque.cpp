@@ -168,6 +168,7 @@ void TestArranque::sinConexionDeUsuario()
     MundoPrincipal w;
     QVERIFY(w.store.Abre(w.dir.filePath(QStringLiteral("nuevo.sqlite"))));
     w.Crea();
+    QVERIFY(w.Graba(QStringLiteral("Inicio"), QStringLiteral("WinEstadoInicial"), QStringLiteral("1")));
     int abierto = 0;
     if (asistente == 0)
         w.app->InstalaOrden(Orden::NuevaConexion, {});
@@ -183,9 +184,15 @@ void TestArranque::sinConexionDeUsuario()
     QVERIFY(w.R().ExisteConexion(QStringLiteral("Telvora")));
     QVERIFY(w.R().ExisteConexion(QStringLiteral("Hoy")));
     if (!arranca) {
-        QVERIFY(w.prompter.preguntas.isEmpty());
+        // A wizard closed with nothing made says why the program ends.
+        QCOMPARE(w.prompter.textos(),
+            asistente == 1 ? QStringList{Aplicacion::TextoSinConexionAlArrancar()} : QStringList{});
         return;
     }
+    // The window shows after the first start's wizard, whatever the start-up
+    // state stored (minimised here); that state is kept for the next start.
+    QVERIFY(w.W().isVisible() && !w.W().isMinimized());
+    QCOMPARE(w.app->Config().WinEstadoInicial, 1);
     // The new connection has no tariff yet: the sample one is offered and made.
     QCOMPARE(w.prompter.textos(), QStringList{TextoRecurso(5016)});
     QVERIFY(w.W().Lista()->FilaDeClave(QStringLiteral("Oficina")) >= 0);
@@ -252,6 +259,7 @@ void TestArranque::posicionInicial_data()
     QTest::newRow("0,0 centra") << "0,0,4020,3300" << true << QPoint();
     QTest::newRow("guardada") << "1500,900,6600,5400" << false << QPoint(1500, 900);
     QTest::newRow("fuera por la izquierda") << "-300,1200,2000,2000" << false << QPoint(0, 1200);
+    QTest::newRow("bajo el borde inferior") << "1500,99000,6600,5400" << false << QPoint(1500, 0);
     QTest::newRow("medidas de 32 bits") << "2147483647,2147483647,2147483647,2147483647" << true << QPoint();
 }
 
@@ -268,16 +276,17 @@ void TestArranque::posicionInicial()
     frmPrincipal &v = w.W();
     if (centrada) {
         const QRect pantalla = v.screen()->availableGeometry();
-        // Centred before it was shown, when its frame was not known yet.
+        // Centred before it was shown, when its frame was not known yet; a
+        // window as tall as the screen leaves room for the title bar it gets.
         const QPoint desvio = v.frameGeometry().center() - pantalla.center();
-        QVERIFY2(qAbs(desvio.x()) <= 3 && qAbs(desvio.y()) <= 3, qPrintable(QStringLiteral("%1,%2").arg(desvio.x()).arg(desvio.y())));
+        const int holgura = v.height() > pantalla.height() - 40 ? 20 : 3;
+        QVERIFY2(qAbs(desvio.x()) <= 3 && qAbs(desvio.y()) <= holgura, qPrintable(QStringLiteral("%1,%2").arg(desvio.x()).arg(desvio.y())));
     } else {
         QCOMPARE(v.pos(), QPoint(TwipsX(&v, twips.x()), TwipsY(&v, twips.y())));
     }
     QVERIFY(v.width() >= TwipsX(&v, 4020));
-    // Never larger than the screen, whatever was stored.
-    QVERIFY(v.width() <= v.screen()->virtualGeometry().width());
-    QVERIFY(v.height() <= v.screen()->virtualGeometry().height());
+    // Never larger than the screen and wholly on it, whatever was stored.
+    QVERIFY(v.screen()->availableGeometry().contains(v.frameGeometry()));
 }
 
 void TestArranque::cierreDuranteLlamada_data()

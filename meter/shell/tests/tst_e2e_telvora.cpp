@@ -88,8 +88,8 @@ void TestE2ETelvora::arranqueSegundaCopiaYLlamada()
     QVERIFY(m_meter.waitForStarted());
     QVERIFY2(Espera([this] { return Ventanas(QStringLiteral("Telvora")) == 1; }), qPrintable(Traza()));
     QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("fila NC Nueva Conexión")); }), qPrintable(Traza()));
-    for (const char *fila : {"fila Fax Oficina Fax Oficina|     12,21|00:05:00|1|20/12/2026|Metropolitana|",
-             "fila Telvora Periodo Actual|    123,45|01:30:00|12|20/12/2026||", "fila Hoy Hoy|"})
+    for (const char *fila : {"fila Fax Oficina Fax Oficina|12,21|00:05:00|1|20/12/2026|Metropolitana|",
+             "fila Telvora Periodo Actual|123,45|01:30:00|12|20/12/2026||", "fila Hoy Hoy|"})
         QVERIFY2(Traza().contains(QString::fromUtf8(fila)), fila);
     QVERIFY(Traza().contains(QRegularExpression(QStringLiteral("fila Infovía Infovía\\|.*gris"))));
     QTest::qWait(500);

@@ -7,6 +7,7 @@
 #include "ui/panelrecortado.h"
 
 #include <QComboBox>
+#include <QTreeView>
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
@@ -68,12 +69,21 @@ void TestFrmPrincipal::filasYColumnas()
     QCOMPARE(Claves(l), (QStringList{QStringLiteral("Abuela"), QStringLiteral("BBS Club"), QStringLiteral("Fax Oficina"),
                             QStringLiteral("Infovía"), QStringLiteral("Telvora"), QStringLiteral("Hoy"), QStringLiteral("NC")}));
     QCOMPARE(Fila(l, QStringLiteral("BBS Club")),
-        (QStringList{QStringLiteral("BBS Club"), QStringLiteral("     13,22"), QStringLiteral("00:15:00"), QStringLiteral("2"),
+        (QStringList{QStringLiteral("BBS Club"), QStringLiteral("13,22"), QStringLiteral("00:15:00"), QStringLiteral("2"),
             QStringLiteral("18/12/2026"), QStringLiteral("Metropolitana"), w.Logs() + QStringLiteral("/bbs.LOG")}));
     QCOMPARE(Fila(l, QStringLiteral("Telvora")),
-        (QStringList{QStringLiteral("Periodo Actual"), QStringLiteral("    123,45"), QStringLiteral("01:30:00"),
+        (QStringList{QStringLiteral("Periodo Actual"), QStringLiteral("123,45"), QStringLiteral("01:30:00"),
             QStringLiteral("12"), QStringLiteral("20/12/2026"), QString(), w.Logs() + QStringLiteral("/periodo.LOG")}));
     QCOMPARE(Fila(l, QStringLiteral("NC")).first(), QStringLiteral("Nueva Conexión"));
+    // A figure that grows during a call, padded as the status bar has it,
+    // is shown whole: its column widens.
+    ListaConexiones &lista = *w.W().Lista();
+    const int bbs = lista.FilaDeClave(QStringLiteral("BBS Club"));
+    lista.Celda(bbs, ListaConexiones::ColGasto, QStringLiteral("  123.456,78"));
+    QCOMPARE(lista.TextoCelda(bbs, ListaConexiones::ColGasto), QStringLiteral("123.456,78"));
+    const QTreeView *detalles = lista.VistaDetalles();
+    QVERIFY(detalles->columnWidth(ListaConexiones::ColGasto)
+        > detalles->fontMetrics().horizontalAdvance(QStringLiteral("123.456,78")));
     QCOMPARE(l.Modelo()->item(l.FilaDeClave(QStringLiteral("Hoy")), 0)->data(ListaConexiones::RolTipo).toInt(), int(TipoHoy));
 
     auto *combo = w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"));

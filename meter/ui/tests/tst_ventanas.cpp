@@ -18,6 +18,8 @@ private Q_SLOTS:
     void esperaMsMasDeLoPedido();
     void buscaEnLista();
     void centraVentana();
+    void cabeEnPantalla_data();
+    void cabeEnPantalla();
     void siempreEncimaNoMueve();
     void seleccionaAlEntrar();
 };
@@ -79,6 +81,45 @@ void TestVentanas::centraVentana()
     dialogo.resize(600, 500);
     CentraVentana(&dialogo, &principal);
     QCOMPARE(dialogo.pos(), pantalla.topLeft());
+}
+
+void TestVentanas::cabeEnPantalla_data()
+{
+    // Places and sizes as fractions of the screen's available area.
+    QTest::addColumn<QRectF>("donde");
+    QTest::addColumn<bool>("semueve");
+    QTest::newRow("inside stays put") << QRectF(0.2, 0.2, 0.4, 0.4) << false;
+    QTest::newRow("below the bottom edge") << QRectF(0.3, 0.9, 0.4, 0.4) << true;
+    QTest::newRow("past the right edge") << QRectF(0.9, 0.2, 0.4, 0.4) << true;
+    QTest::newRow("above and left of the screen") << QRectF(-0.5, -0.5, 0.4, 0.4) << true;
+    QTest::newRow("taller than the screen") << QRectF(0.1, 0.1, 0.4, 1.5) << true;
+    QTest::newRow("larger both ways, far away") << QRectF(3, 3, 2, 2) << true;
+}
+
+void TestVentanas::cabeEnPantalla()
+{
+    QFETCH(QRectF, donde);
+    QFETCH(bool, semueve);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const auto px = [&](double f, int total) { return int(f * total); };
+    const QRect antes(area.x() + px(donde.x(), area.width()), area.y() + px(donde.y(), area.height()),
+        px(donde.width(), area.width()), px(donde.height(), area.height()));
+    for (const bool visible : {false, true}) {
+        QWidget ventana;
+        ventana.setMinimumSize(100, 80);
+        ventana.setGeometry(antes);
+        if (visible) {
+            ventana.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        }
+        CabeEnPantalla(&ventana);
+        // The window, its frame included, lies wholly inside the area.
+        const QRect dentro = ventana.geometry();
+        QVERIFY2(area.contains(ventana.frameGeometry()), qPrintable(QStringLiteral("frame outside")));
+        QVERIFY(dentro.bottom() <= area.bottom());
+        QCOMPARE(dentro != antes, semueve);
+        QVERIFY(dentro.width() >= 100 && dentro.height() >= 80);
+    }
 }
 
 void TestVentanas::siempreEncimaNoMueve()

@@ -57,10 +57,13 @@ class TstTelvoraReg : public QObject
 
     QString nuevoAlmacen() { return m_dir.filePath(QStringLiteral("almacen%1.sqlite").arg(++m_n)); }
 
-    static Resultado ejecuta(const QString &almacen, const QStringList &args, const QByteArray &entrada = {})
+    static Resultado ejecuta(const QString &almacen, const QStringList &args, const QByteArray &entrada = {},
+        const QString &idioma = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TELVORA_STORE"), almacen);
+        if (!idioma.isEmpty())
+            env.insert(QStringLiteral("LC_ALL"), idioma);
         return ejecuta(QStringLiteral(TELVORA_REG), args, entrada, env);
     }
 
@@ -324,6 +327,24 @@ private Q_SLOTS:
         const Resultado r = ejecuta(nuevoAlmacen(), args);
         QCOMPARE(r.codigo, 2);
         QVERIFY(r.errores.contains(QStringLiteral("uso:")));
+    }
+
+    void ayudaEnCastellano_data()
+    {
+        QTest::addColumn<QString>("idioma");
+        QTest::newRow("C") << "C";
+        QTest::newRow("inglés") << "en_US.UTF-8";
+    }
+
+    void ayudaEnCastellano()
+    {
+        // Qt's own part of "--help" speaks Spanish too, whatever the system's language.
+        QFETCH(QString, idioma);
+        const Resultado r = ejecuta(nuevoAlmacen(), { QStringLiteral("--help") }, {}, idioma);
+        QCOMPARE(r.codigo, 0);
+        const QString texto = QString::fromUtf8(r.salida);
+        QVERIFY2(texto.startsWith(QStringLiteral("Uso: ")), qPrintable(texto.left(80)));
+        QVERIFY(!texto.contains(QStringLiteral("Usage:")) && !texto.contains(QStringLiteral("Options:")));
     }
 };
 

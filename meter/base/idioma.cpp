@@ -1,0 +1,26 @@
+#include "base/idioma.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+QLocale LocaleDelPrograma(const QLocale &sistema)
+{
+    if (sistema.language() == QLocale::C)
+        return QLocale(QLocale::Spanish, QLocale::Spain);
+    return sistema;
+}
+
+bool PreparaIdioma(QCoreApplication &app)
+{
+    QLocale::setDefault(LocaleDelPrograma(QLocale::system()));
+    auto *qt = new QTranslator(&app);
+    if (!qt->load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete qt;
+        return false;
+    }
+    QCoreApplication::installTranslator(qt);
+    return true;
+}
