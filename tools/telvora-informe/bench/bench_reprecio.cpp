@@ -6,6 +6,9 @@
 // - end to end, `telvora-informe --tarifa Noche --csv` on the same calls in
 //   600 logs against plain `telvora-informe --csv` in the same run (budget
 //   1.5 times).
+//
+// With a folder as its argument the logs and the store are written there
+// and kept, to run other builds of the tool on the same calls.
 #include "../../../meter/reports/bench/historiaprueba.h"
 
 #include "base/conexion.h"
@@ -94,7 +97,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     QTemporaryDir dir;
-    const QDir carpeta(dir.path());
+    const QDir carpeta(argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.path());
+    if (!carpeta.mkpath(QStringLiteral(".")))
+        qFatal("no se puede crear la carpeta %s", qPrintable(carpeta.path()));
     Escribe(carpeta);
 
     // A store with the four connections and the period total on those logs.
