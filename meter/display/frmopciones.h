@@ -35,21 +35,21 @@ struct EntornoOpciones {
     SoundPlayer &sonido;
     /// The door for changed settings: each change is handed over at once as
     /// a changed copy of \a config. Empty: \a config is changed in place.
-    std::function<void(const Configuracion &)> AplicaConfiguracion;
+    std::function<void(const Configuracion &)> AplicaConfiguracion = {};
     /// Opens a help topic by its context number; empty: no help offered.
-    std::function<void(int)> Ayuda;
+    std::function<void(int)> Ayuda = {};
     /// The main window, whose always-on-top state is set aside while the
     /// dialog is open; null when there is none.
     QWidget *Principal = nullptr;
     /// The file picker (owner, starting path, filter type): the path chosen,
     /// or "" when cancelled. Empty: the meter's file picker.
-    std::function<QString(QWidget *, const QString &, int)> EligeArchivo;
+    std::function<QString(QWidget *, const QString &, int)> EligeArchivo = {};
     /// The colour picker (owner, present colour, custom colours): the colour
     /// chosen, or the present one when cancelled. Empty: the meter's.
-    std::function<quint32(QWidget *, quint32, QString &)> EligeColor;
+    std::function<quint32(QWidget *, quint32, QString &)> EligeColor = {};
     /// The program dialog (owner, program name or "" for a new one). Empty:
     /// the meter's program dialog.
-    std::function<bool(QWidget *, const QString &)> EditaPrograma;
+    std::function<bool(QWidget *, const QString &)> EditaPrograma = {};
 };
 
 /**

@@ -38,12 +38,12 @@ struct EntornoTarifas {
     /// editor is open; null when there is none.
     QWidget *Principal = nullptr;
     /// Opens a help topic by its context number; empty: no help offered.
-    std::function<void(int)> Ayuda;
+    std::function<void(int)> Ayuda = {};
     /**
      * Asks for a line of text (title, prompt, answer in and out); false when
      * cancelled. Empty: the toolkit's input box.
      */
-    std::function<bool(const QString &titulo, const QString &pregunta, QString &respuesta)> PideTexto;
+    std::function<bool(const QString &titulo, const QString &pregunta, QString &respuesta)> PideTexto = {};
     /**
      * The door for changed settings: the price, the tax and the add-tax
      * flag are handed over as a changed copy of \a config, a holiday change
@@ -51,7 +51,7 @@ struct EntornoTarifas {
      * editor closes, so the clock's colours follow the bands. Empty: the
      * tariffs change \a config themselves.
      */
-    std::function<void(const Configuracion &)> AplicaConfiguracion;
+    std::function<void(const Configuracion &)> AplicaConfiguracion = {};
 };
 
 /**
