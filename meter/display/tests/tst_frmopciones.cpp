@@ -10,6 +10,7 @@
 #include "programs/frmprograma.h"
 #include "programs/programas.h"
 #include "testing/mundonucleo.h"
+#include "testing/hijo.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,15 +27,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-template <typename T>
-T *Hijo(QObject *w, const QString &nombre)
-{
-    T *c = w->findChild<T *>(nombre);
-    if (!c)
-        qFatal("no %s", qPrintable(nombre));
-    return c;
-}
 
 /// Every setting the dialog edits, as one text.
 QString Huella(const Configuracion &c)
@@ -94,7 +86,7 @@ struct MundoOpciones : MundoNucleo {
 
 } // namespace
 
-class tst_FrmOpciones : public QObject
+class TestFrmOpciones : public QObject
 {
     Q_OBJECT
 
@@ -352,5 +344,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_FrmOpciones)
+QTEST_MAIN(TestFrmOpciones)
 #include "tst_frmopciones.moc"

@@ -39,7 +39,7 @@ void FijaLog(Mundo &w, const QString &nombre, const QString &ruta)
 
 } // namespace
 
-class TstReprecio : public QObject
+class TestReprecio : public QObject
 {
     Q_OBJECT
 
@@ -183,5 +183,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstReprecio)
+QTEST_GUILESS_MAIN(TestReprecio)
 #include "tst_reprecio.moc"

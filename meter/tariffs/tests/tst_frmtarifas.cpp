@@ -13,6 +13,7 @@
 #include "../../shell/tests/mundoprincipal.h"
 
 #include "metering/etiquetareloj.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,12 +55,10 @@ struct MundoEditor : MundoTarifas {
         editor = std::make_unique<frmTarifas>(entorno);
     }
 
-    template <typename T> T *hijo(const char *nombre) const
+    template <typename T>
+    T *hijo(const char *nombre, std::source_location donde = std::source_location::current()) const
     {
-        T *w = editor->findChild<T *>(QString::fromUtf8(nombre));
-        if (!w)
-            qFatal("no control %s", nombre);
-        return w;
+        return Hijo<T>(editor.get(), nombre, donde);
     }
     QTreeWidget *arbol() const { return hijo<QTreeWidget>("trvTarifas"); }
     QTreeWidget *lista() const { return hijo<QTreeWidget>("livTramos"); }
@@ -109,7 +108,7 @@ void EnDialogoTramo(std::function<void(frmTramo &)> paso, const char *boton = "c
         if (!d)
             qFatal("the band dialog is not open");
         paso(*d);
-        d->findChild<QPushButton *>(QLatin1String(boton))->click();
+        Hijo<QPushButton>(d, QLatin1String(boton))->click();
         // A refusal leaves it open: cancel then, so the test goes on.
         if (d->isVisible())
             d->reject();
@@ -119,14 +118,14 @@ void EnDialogoTramo(std::function<void(frmTramo &)> paso, const char *boton = "c
 /// Moves the spinner of \a texto (a text box of the band dialog) by the key.
 void Pulsa(frmTramo &d, const char *texto, Qt::Key tecla, int veces = 1)
 {
-    auto *t = d.findChild<QLineEdit *>(QLatin1String(texto));
+    auto *t = Hijo<QLineEdit>(&d, QLatin1String(texto));
     for (int i = 0; i < veces; ++i)
         QTest::keyClick(t, tecla);
 }
 
 QString Texto(frmTramo &d, const char *nombre)
 {
-    return d.findChild<QLineEdit *>(QLatin1String(nombre))->text();
+    return Hijo<QLineEdit>(&d, QLatin1String(nombre))->text();
 }
 
 } // namespace
@@ -377,7 +376,7 @@ void TestFrmTarifas::cancelarNoGuardaNada()
     }
     // A refused band (a cycle of 0) stores nothing either.
     w.editor->FilaPulsada(1);
-    EnDialogoTramo([](frmTramo &d) { d.findChild<QLineEdit *>(QStringLiteral("txtDuracionCiclo"))->setText(QStringLiteral("0")); });
+    EnDialogoTramo([](frmTramo &d) { Hijo<QLineEdit>(&d, QStringLiteral("txtDuracionCiclo"))->setText(QStringLiteral("0")); });
     w.editor->TramoPropiedades();
     QCOMPARE(w.store.escrituras.size(), escrituras);
     QCOMPARE(w.lee(LAV, QStringLiteral("t2")), antes);
@@ -407,7 +406,7 @@ void TestFrmTarifas::dialogoTramo()
     frmTramo d(w.config.CustomColors, w.prompter);
     // A band without colours opens green on black and is written with six fields.
     d.CargaTramo(QStringLiteral("28800;72000;2;180000"));
-    auto *reloj = d.findChild<MuestraReloj *>(QStringLiteral("lblReloj"));
+    auto *reloj = Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"));
     QCOMPARE(reloj->ColorFondo(), 0u);
     QCOMPARE(reloj->ColorDigitos(), 65280u);
     QCOMPARE(reloj->palette().color(QPalette::Window), QColor(0, 0, 0));
@@ -416,12 +415,12 @@ void TestFrmTarifas::dialogoTramo()
     Pulsa(d, "txtFinal(0)", Qt::Key_Up);
     QCOMPARE(Texto(d, "txtFinal(0)"), QStringLiteral("21"));
     // The cycle takes digits and the decimal separator only.
-    auto *ciclo = d.findChild<QLineEdit *>(QStringLiteral("txtDuracionCiclo"));
+    auto *ciclo = Hijo<QLineEdit>(&d, QStringLiteral("txtDuracionCiclo"));
     ciclo->clear();
     QTest::keyClicks(ciclo, QStringLiteral("12a0,5"));
     QCOMPARE(ciclo->text(), QStringLiteral("120,5"));
     ciclo->setText(QStringLiteral("60000"));
-    d.findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+    Hijo<QPushButton>(&d, QStringLiteral("cmdAceptar"))->click();
     QCOMPARE(d.TramoResultado(), QStringLiteral("28800;75600;2;60000;0;65280"));
 
     // After a new band's limits from 08:00-14:30 with no band after it.
@@ -436,7 +435,7 @@ void TestFrmTarifas::dialogoTramo()
     n.show();
     n.close();
     QCOMPARE(n.TramoResultado(), QString());
-    QCOMPARE(n.findChild<QMenu *>(QStringLiteral("mnuColor"))->defaultAction()->objectName(),
+    QCOMPARE(Hijo<QMenu>(&n, QStringLiteral("mnuColor"))->defaultAction()->objectName(),
         QStringLiteral("mnuColorDigitos"));
 }
 
@@ -537,15 +536,15 @@ void TestFrmTarifas::tramoEnVigorAlCerrar()
         auto *e = qobject_cast<frmTarifas *>(QApplication::activeModalWidget());
         QVERIFY(e);
         QVERIFY(w.prompter.ModalAbierto()); // the metering tick holds back
-        auto *arbol = e->findChild<QTreeWidget *>(QStringLiteral("trvTarifas"));
+        auto *arbol = Hijo<QTreeWidget>(e, QStringLiteral("trvTarifas"));
         arbol->setCurrentItem(arbol->findItems(QStringLiteral("Lunes a Viernes"), Qt::MatchExactly | Qt::MatchRecursive).first());
         e->FilaPulsada(1);
         EnDialogoTramo([](frmTramo &d) {
-            auto *reloj = d.findChild<MuestraReloj *>(QStringLiteral("lblReloj"));
+            auto *reloj = Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"));
             reloj->Colores(0xFF0000, 0x00FFFF);
         });
         e->TramoPropiedades();
-        e->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+        Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
     // The settings are applied through their door, as the price is.
     QList<float> aplicados;
@@ -568,7 +567,7 @@ void TestFrmTarifas::relojDelPrincipalSinReiniciar()
     MundoPrincipal w; // Monday noon; "Fax Oficina" on "Metropolitana", 00:00-24:00 green on black
     QVERIFY(w.Arranca());
     w.W().SiempreVisible(true);
-    auto *reloj = w.W().findChild<EtiquetaReloj *>(QStringLiteral("lblReloj"));
+    auto *reloj = Hijo<EtiquetaReloj>(&w.W(), QStringLiteral("lblReloj"));
     QVERIFY(reloj);
     QCOMPARE(reloj->ColorFondo(), 0u);
 
@@ -578,14 +577,14 @@ void TestFrmTarifas::relojDelPrincipalSinReiniciar()
         auto *e = qobject_cast<frmTarifas *>(QApplication::activeModalWidget());
         QVERIFY(e);
         encimaMientras = w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        auto *arbol = e->findChild<QTreeWidget *>(QStringLiteral("trvTarifas"));
+        auto *arbol = Hijo<QTreeWidget>(e, QStringLiteral("trvTarifas"));
         arbol->setCurrentItem(arbol->findItems(QStringLiteral("Lunes a Viernes"), Qt::MatchExactly | Qt::MatchRecursive).first());
         e->FilaPulsada(0);
-        EnDialogoTramo([](frmTramo &d) { d.findChild<MuestraReloj *>(QStringLiteral("lblReloj"))->Colores(0xFF0000, 0xFFFFFF); });
+        EnDialogoTramo([](frmTramo &d) { Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"))->Colores(0xFF0000, 0xFFFFFF); });
         e->TramoPropiedades();
-        e->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+        Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
-    w.W().findChild<QAction *>(QStringLiteral("mnuTarifas"))->trigger();
+    Hijo<QAction>(&w.W(), QStringLiteral("mnuTarifas"))->trigger();
     QVERIFY(!encimaMientras);
     QVERIFY(w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // The clock shows the edited band at once, with no tick and no restart.

@@ -50,7 +50,7 @@ struct MundoSeleccion : MundoTarifas {
 
 } // namespace
 
-class TstSeleccion : public QObject
+class TestSeleccion : public QObject
 {
     Q_OBJECT
 
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<MundoSeleccion> m;
 };
 
-void TstSeleccion::bandaEnVigor_data()
+void TestSeleccion::bandaEnVigor_data()
 {
     QTest::addColumn<QDate>("fecha");
     QTest::addColumn<QTime>("hora");
@@ -87,7 +87,7 @@ void TstSeleccion::bandaEnVigor_data()
     QTest::newRow("Sunday after the gap") << Domingo << QTime(10, 0, 0) << Dom2;
 }
 
-void TstSeleccion::bandaEnVigor()
+void TestSeleccion::bandaEnVigor()
 {
     QFETCH(QDate, fecha);
     QFETCH(QTime, hora);
@@ -102,7 +102,7 @@ void TstSeleccion::bandaEnVigor()
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 
-void TstSeleccion::hueco()
+void TestSeleccion::hueco()
 {
     SeleccionTramo &s = m->seleccion;
     m->a(Domingo, QTime(8, 0, 0));
@@ -139,7 +139,7 @@ void TstSeleccion::hueco()
     QCOMPARE(m->prompter.textos(), (QStringList { Error, Error }));
 }
 
-void TstSeleccion::festivoEnMiercoles()
+void TestSeleccion::festivoEnMiercoles()
 {
     m->tarifas.CambiaFestivo(NumeroDia(Miercoles));
     m->a(Martes, QTime(23, 59, 59));
@@ -152,7 +152,7 @@ void TstSeleccion::festivoEnMiercoles()
     QCOMPARE(m->seleccion.DuracionSiguientePaso(true), Dom1.DuracionCiclo);
 }
 
-void TstSeleccion::deViernesASabado()
+void TestSeleccion::deViernesASabado()
 {
     // A call started on Friday evening.
     SeleccionTramo &s = m->seleccion;
@@ -175,7 +175,7 @@ void TstSeleccion::deViernesASabado()
     QCOMPARE(s.DuracionSiguientePaso(true), 600000);
 }
 
-void TstSeleccion::tramosEditados()
+void TestSeleccion::tramosEditados()
 {
     SeleccionTramo &s = m->seleccion;
     const QString lav = Tarifas::RutaDiaTarifa(Normal, "LAV");
@@ -203,7 +203,7 @@ void TstSeleccion::tramosEditados()
     QCOMPARE(s.TramoActual(), editado);
 }
 
-void TstSeleccion::sinAccesoConMemo()
+void TestSeleccion::sinAccesoConMemo()
 {
     SeleccionTramo &s = m->seleccion;
     m->a(Lunes, QTime(7, 0));
@@ -235,7 +235,7 @@ void TstSeleccion::sinAccesoConMemo()
     QCOMPARE(m->store.operaciones, 0);
 }
 
-void TstSeleccion::tarifaSinTramos()
+void TestSeleccion::tarifaSinTramos()
 {
     SeleccionTramo &s = m->seleccion;
     m->escribe("Tarifas\\Vacia\\LAV", { { "UltimoTramo", "3" } });
@@ -254,7 +254,7 @@ void TstSeleccion::tarifaSinTramos()
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 
-void TstSeleccion::cicloNoPositivo()
+void TestSeleccion::cicloNoPositivo()
 {
     // A cycle of 0 or less is never a step length.
     m->escribe("Tarifas\\Cero\\LAV", { { "t1", "0;43200;1;0" }, { "t2", "43200;86400;1;-5" } });
@@ -267,5 +267,5 @@ void TstSeleccion::cicloNoPositivo()
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TstSeleccion)
+QTEST_GUILESS_MAIN(TestSeleccion)
 #include "tst_seleccion.moc"
