@@ -7,6 +7,8 @@
 #include "tariffs/controlestarifas.h"
 #include "tariffs/frmtarifas.h"
 #include "tariffs/frmtramo.h"
+#include "tariffs/paginafestivos.h"
+#include "tariffs/paginatarifas.h"
 #include "tariffs/seleccion.h"
 
 #include "mundotarifas.h"
@@ -203,16 +205,16 @@ void TestFrmTarifas::ordenesDeTarifa()
     MundoEditor w;
     w.respuestas << respuesta;
     if (orden == QLatin1String("nueva")) {
-        w.editor->TarifaNueva();
+        w.editor->TabTarifas().TarifaNueva();
         QCOMPARE(w.preguntas, QStringList{QStringLiteral("Nueva Tarifa|Escriba el nombre de la Tarifa")});
     } else if (orden == QLatin1String("copiar")) {
         w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Normal")));
-        w.editor->TarifaCopiar();
+        w.editor->TabTarifas().TarifaCopiar();
         QCOMPARE(w.preguntas, QStringList{QStringLiteral("Copiar Tarifa|Escriba el nombre de la nueva Tarifa ")});
     } else {
         w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Normal")));
         w.prompter.respuestas << (orden.endsWith(QLatin1String("si")) ? Prompter::Yes : Prompter::No);
-        w.editor->TarifaEliminar();
+        w.editor->TabTarifas().TarifaEliminar();
         QCOMPARE(w.prompter.preguntas.size(), 1);
         QCOMPARE(w.prompter.preguntas[0].titulo, QStringLiteral("Eliminar Tarifa"));
         QCOMPARE(w.prompter.preguntas[0].botonPorDefecto, 1);
@@ -257,7 +259,7 @@ void TestFrmTarifas::renombra()
     w.editor->show();
     QTreeWidgetItem *n = nodo == QLatin1String("Normal") ? w.nodo(nodo) : w.nodo(QStringLiteral("Normal"), nodo);
     w.arbol()->setCurrentItem(n);
-    w.editor->TarifaCambiarNombre();
+    w.editor->TabTarifas().TarifaCambiarNombre();
     auto *editor = w.arbol()->viewport()->findChild<QLineEdit *>();
     if (nodo != QLatin1String("Normal")) {
         QVERIFY(!editor || !editor->isVisible()); // a day type is never edited
@@ -279,7 +281,7 @@ void TestFrmTarifas::menus()
 {
     MundoEditor w;
     // The root offers only "&Nueva"; a tariff all four; a day type none.
-    QMenu *m = w.editor->PreparaMenuTarifa();
+    QMenu *m = w.editor->TabTarifas().PreparaMenuTarifa();
     QVERIFY(m);
     QStringList activas;
     for (QAction *a : m->actions())
@@ -287,36 +289,36 @@ void TestFrmTarifas::menus()
             activas << a->objectName();
     QCOMPARE(activas, QStringList{QStringLiteral("mnuTarifaNueva")});
     w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Reducida")));
-    for (QAction *a : w.editor->PreparaMenuTarifa()->actions())
+    for (QAction *a : w.editor->TabTarifas().PreparaMenuTarifa()->actions())
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     w.eligeLunesAViernes();
-    QVERIFY(!w.editor->PreparaMenuTarifa());
+    QVERIFY(!w.editor->TabTarifas().PreparaMenuTarifa());
 
     // The band menu: bold default, needs a clicked row, and "E&liminar"
     // only with more than one band.
-    QVERIFY(!w.editor->PreparaMenuTramo());
-    w.editor->FilaPulsada(1);
-    QMenu *t = w.editor->PreparaMenuTramo();
+    QVERIFY(!w.editor->TabTarifas().PreparaMenuTramo());
+    w.editor->TabTarifas().FilaPulsada(1);
+    QMenu *t = w.editor->TabTarifas().PreparaMenuTramo();
     QVERIFY(t);
     QCOMPARE(t->defaultAction()->text(), QStringLiteral("P&ropiedades"));
     QVERIFY(t->actions().last()->isEnabled());
     w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Normal"), QStringLiteral("Sábados")));
-    w.editor->FilaPulsada(0);
-    QVERIFY(!w.editor->PreparaMenuTramo()->actions().last()->isEnabled());
+    w.editor->TabTarifas().FilaPulsada(0);
+    QVERIFY(!w.editor->TabTarifas().PreparaMenuTramo()->actions().last()->isEnabled());
 }
 
 void TestFrmTarifas::editaTramoConVecinos()
 {
     MundoEditor w;
     w.eligeLunesAViernes();
-    w.editor->FilaPulsada(1);
+    w.editor->TabTarifas().FilaPulsada(1);
     EnDialogoTramo([](frmTramo &d) {
         QCOMPARE(Texto(d, "txtInicio(0)"), QStringLiteral("08"));
         Pulsa(d, "txtInicio(0)", Qt::Key_Up);
         Pulsa(d, "txtFinal(0)", Qt::Key_Up);
         Pulsa(d, "txtPasosIniciales", Qt::Key_Up);
     });
-    w.editor->TramoPropiedades();
+    w.editor->TabTarifas().TramoPropiedades();
     QCOMPARE(w.lee(LAV, QStringLiteral("t1")), QStringLiteral("0;32400;2;180000"));
     QCOMPARE(w.lee(LAV, QStringLiteral("t2")), QStringLiteral("32400;75600;3;180000;0;65280"));
     QCOMPARE(w.lee(LAV, QStringLiteral("t3")), QStringLiteral("75600;86400;1;90000;255;0"));
@@ -324,12 +326,12 @@ void TestFrmTarifas::editaTramoConVecinos()
                             QStringLiteral("t3 21:00-24:00 1 90000")}));
 
     // The first band's start is fixed at 00:00.
-    w.editor->FilaPulsada(0);
+    w.editor->TabTarifas().FilaPulsada(0);
     EnDialogoTramo([](frmTramo &d) {
         Pulsa(d, "txtInicio(0)", Qt::Key_Up);
         QCOMPARE(Texto(d, "txtInicio(0)"), QStringLiteral("00"));
     }, "cmdCancelar");
-    w.editor->TramoPropiedades();
+    w.editor->TabTarifas().TramoPropiedades();
 }
 
 void TestFrmTarifas::anadeTramoAlFinal()
@@ -339,14 +341,14 @@ void TestFrmTarifas::anadeTramoAlFinal()
     w.escribe(LAV, {{"t2", "28800;86400;2;180000"}, {"UltimoTramo", "5"}});
     QVERIFY(w.tarifas.BorraTramo(LAV, QStringLiteral("t3")));
     w.eligeLunesAViernes();
-    w.editor->FilaPulsada(1);
+    w.editor->TabTarifas().FilaPulsada(1);
     EnDialogoTramo([](frmTramo &d) {
         QCOMPARE(Texto(d, "txtInicio(0)"), QStringLiteral("24"));
         QCOMPARE(Texto(d, "txtFinal(0)"), QStringLiteral("24"));
         QCOMPARE(Texto(d, "txtPasosIniciales"), QStringLiteral("1"));
         Pulsa(d, "txtInicio(0)", Qt::Key_Down, 4);
     });
-    w.editor->TramoNuevo();
+    w.editor->TabTarifas().TramoNuevo();
     QCOMPARE(w.prompter.textos(), QStringList());
     QCOMPARE(w.lee(LAV, QStringLiteral("t6")), QStringLiteral("72000;86400;1;180000;0;65280"));
     QCOMPARE(w.lee(LAV, QStringLiteral("t2")), QStringLiteral("28800;72000;2;180000"));
@@ -355,12 +357,12 @@ void TestFrmTarifas::anadeTramoAlFinal()
                             QStringLiteral("t6 20:00-24:00 1 180000")}));
 
     // Lowering the start below the selected band's start is not possible.
-    w.editor->FilaPulsada(2);
+    w.editor->TabTarifas().FilaPulsada(2);
     EnDialogoTramo([](frmTramo &d) {
         Pulsa(d, "txtInicio(0)", Qt::Key_Down, 30);
         QCOMPARE(Texto(d, "txtInicio(0)"), QStringLiteral("20"));
     }, "cmdCancelar");
-    w.editor->TramoNuevo();
+    w.editor->TabTarifas().TramoNuevo();
 }
 
 void TestFrmTarifas::cancelarNoGuardaNada()
@@ -369,15 +371,15 @@ void TestFrmTarifas::cancelarNoGuardaNada()
     w.eligeLunesAViernes();
     const QString antes = w.lee(LAV, QStringLiteral("t2"));
     const int escrituras = w.store.escrituras.size();
-    for (auto orden : {&frmTarifas::TramoPropiedades, &frmTarifas::TramoNuevo}) {
-        w.editor->FilaPulsada(1);
+    for (auto orden : {&PaginaTarifas::TramoPropiedades, &PaginaTarifas::TramoNuevo}) {
+        w.editor->TabTarifas().FilaPulsada(1);
         EnDialogoTramo([](frmTramo &d) { Pulsa(d, "txtFinal(0)", Qt::Key_Down); }, "cmdCancelar");
-        (w.editor.get()->*orden)();
+        (w.editor->TabTarifas().*orden)();
     }
     // A refused band (a cycle of 0) stores nothing either.
-    w.editor->FilaPulsada(1);
+    w.editor->TabTarifas().FilaPulsada(1);
     EnDialogoTramo([](frmTramo &d) { Hijo<QLineEdit>(&d, QStringLiteral("txtDuracionCiclo"))->setText(QStringLiteral("0")); });
-    w.editor->TramoPropiedades();
+    w.editor->TabTarifas().TramoPropiedades();
     QCOMPARE(w.store.escrituras.size(), escrituras);
     QCOMPARE(w.lee(LAV, QStringLiteral("t2")), antes);
     QCOMPARE(w.lee(LAV, QStringLiteral("UltimoTramo")), QStringLiteral("3"));
@@ -391,9 +393,9 @@ void TestFrmTarifas::eliminaTramo()
 {
     MundoEditor w;
     w.eligeLunesAViernes();
-    w.editor->FilaPulsada(1);
+    w.editor->TabTarifas().FilaPulsada(1);
     w.prompter.respuestas << Prompter::Yes;
-    w.editor->TramoEliminar();
+    w.editor->TabTarifas().TramoEliminar();
     QCOMPARE(w.prompter.textos(), QStringList{QStringLiteral("¿ Desea realmente eliminar el Tramo ?")});
     QCOMPARE(w.nombresValores(LAV), QStringList({QStringLiteral("t1"), QStringLiteral("t3"), QStringLiteral("UltimoTramo")}));
     // The neighbours stay: the gap is left for the user to close.
@@ -449,7 +451,7 @@ void TestFrmTarifas::festivos()
     QVERIFY(!w.hijo<QWidget>("picFondo(1)")->isEnabled());
 
     // 6 January: marked by a press, unmarked by a second.
-    VistaMes *enero = w.editor->Mes(1);
+    VistaMes *enero = w.editor->TabFestivos().Mes(1);
     const GeometriaMes g = CalculaGeometria(enero->grid, enero->size());
     const int columna = QDate(2026, 1, 6).dayOfWeek();
     const QPoint punto = g.celda(2, columna).center();
@@ -464,19 +466,19 @@ void TestFrmTarifas::festivos()
     QCOMPARE(w.config.DiasFestivos, QString());
 
     // The second half of the year in the same places.
-    QVERIFY(w.editor->Mes(1)->isVisible() && !w.editor->Mes(7)->isVisible());
+    QVERIFY(w.editor->TabFestivos().Mes(1)->isVisible() && !w.editor->TabFestivos().Mes(7)->isVisible());
     w.hijo<QScrollBar>("vsSemestre")->setValue(1);
-    QVERIFY(!w.editor->Mes(1)->isVisible() && w.editor->Mes(7)->isVisible());
+    QVERIFY(!w.editor->TabFestivos().Mes(1)->isVisible() && w.editor->TabFestivos().Mes(7)->isVisible());
 
     // The year turns with Up and Down and stops at 1996 and 2050.
     for (int i = 0; i < 40; ++i)
         QTest::keyClick(ano, Qt::Key_Up);
     QCOMPARE(ano->text(), QStringLiteral("2050"));
-    QCOMPARE(w.editor->Mes(12)->grid.fecha, QDate(2050, 12, 1));
+    QCOMPARE(w.editor->TabFestivos().Mes(12)->grid.fecha, QDate(2050, 12, 1));
     for (int i = 0; i < 60; ++i)
         QTest::keyClick(ano, Qt::Key_Down);
     QCOMPARE(ano->text(), QStringLiteral("1996"));
-    QCOMPARE(w.editor->Mes(3)->grid.fecha, QDate(1996, 3, 1));
+    QCOMPARE(w.editor->TabFestivos().Mes(3)->grid.fecha, QDate(1996, 3, 1));
 }
 
 void TestFrmTarifas::precioEImpuestos()
@@ -538,12 +540,12 @@ void TestFrmTarifas::tramoEnVigorAlCerrar()
         QVERIFY(w.prompter.ModalAbierto()); // the metering tick holds back
         auto *arbol = Hijo<QTreeWidget>(e, QStringLiteral("trvTarifas"));
         arbol->setCurrentItem(arbol->findItems(QStringLiteral("Lunes a Viernes"), Qt::MatchExactly | Qt::MatchRecursive).first());
-        e->FilaPulsada(1);
+        e->TabTarifas().FilaPulsada(1);
         EnDialogoTramo([](frmTramo &d) {
             auto *reloj = Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"));
             reloj->Colores(0xFF0000, 0x00FFFF);
         });
-        e->TramoPropiedades();
+        e->TabTarifas().TramoPropiedades();
         Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
     // The settings are applied through their door, as the price is.
@@ -579,9 +581,9 @@ void TestFrmTarifas::relojDelPrincipalSinReiniciar()
         encimaMientras = w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         auto *arbol = Hijo<QTreeWidget>(e, QStringLiteral("trvTarifas"));
         arbol->setCurrentItem(arbol->findItems(QStringLiteral("Lunes a Viernes"), Qt::MatchExactly | Qt::MatchRecursive).first());
-        e->FilaPulsada(0);
+        e->TabTarifas().FilaPulsada(0);
         EnDialogoTramo([](frmTramo &d) { Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"))->Colores(0xFF0000, 0xFFFFFF); });
-        e->TramoPropiedades();
+        e->TabTarifas().TramoPropiedades();
         Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
     Hijo<QAction>(&w.W(), QStringLiteral("mnuTarifas"))->trigger();
