@@ -92,8 +92,7 @@ private:
 void TestHistorico::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_monitor = std::make_unique<Monitor>();
-    m_monitor->SetDirectory(m_dir->path());
+    m_monitor = std::make_unique<Monitor>(MonitorSetup{.directory = m_dir->path()});
     m_log = m_dir->filePath(QStringLiteral("Log.txt"));
 }
 

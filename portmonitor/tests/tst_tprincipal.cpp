@@ -44,10 +44,7 @@ private Q_SLOTS:
         m_prompter.kinds.clear();
         m_prompter.answers.clear();
         m_prompter.whileOpen = nullptr;
-        m = std::make_unique<Monitor>();
-        m->SetDirectory(m_dir->path());
-        m->SetClock(m_clock.get());
-        m->SetProbe(&m_probe);
+        m = std::make_unique<Monitor>(MonitorSetup{.directory = m_dir->path(), .clock = m_clock.get(), .probe = &m_probe});
         m->UserName = QStringLiteral("operator");
         w = std::make_unique<TPrincipal>(*m, m_prompter);
     }
