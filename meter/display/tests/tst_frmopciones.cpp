@@ -6,6 +6,7 @@
 #include "shell/tests/mundoprincipal.h"
 
 #include "display/frmopciones.h"
+#include "display/programasconexion.h"
 #include "metering/etiquetareloj.h"
 #include "programs/frmprograma.h"
 #include "programs/programas.h"
@@ -274,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(lista->topLevelItem(1)->text(3), QStringLiteral("Maximizado"));
 
         // Without a row, only "Nuevo".
-        QMenu *menu = d.PreparaMenuPrograma();
+        QMenu *menu = d.Programas().PreparaMenu();
         QVERIFY(!Hijo<QAction>(&d, "mnuProgramaPropiedades")->isEnabled());
         QCOMPARE(menu->defaultAction(), Hijo<QAction>(&d, "mnuProgramaPropiedades"));
         Hijo<QAction>(&d, "mnuProgramaNuevo")->trigger();
