@@ -15,48 +15,11 @@
 #include "shell/entornoqt.h"
 #include "shell/frmprincipal.h"
 #include "shell/instanciaunica.h"
+#include "shell/senales.h"
 #include "base/textos.h"
 
 #include <QApplication>
 #include <QSessionManager>
-#include <QSocketNotifier>
-
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
-namespace {
-
-int g_senal[2] = {-1, -1};
-
-extern "C" void AlRecibirSenal(int)
-{
-    const char c = 1;
-    // Only async-signal-safe work here: the event loop does the rest.
-    [[maybe_unused]] const ssize_t n = ::write(g_senal[0], &c, 1);
-}
-
-/// SIGTERM, SIGINT and SIGHUP (the end of the user's session, a kill, a
-/// closed terminal) reach the event loop as a call of \a alRecibir.
-void CapturaSenales(QObject *contexto, const std::function<void()> &alRecibir)
-{
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_senal) != 0)
-        return;
-    auto *aviso = new QSocketNotifier(g_senal[1], QSocketNotifier::Read, contexto);
-    QObject::connect(aviso, &QSocketNotifier::activated, contexto, [alRecibir] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(g_senal[1], &c, 1);
-        alRecibir();
-    });
-    struct sigaction sa = {};
-    sa.sa_handler = AlRecibirSenal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(s, &sa, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -65,10 +28,10 @@ int main(int argc, char *argv[])
 
     QtPrompter prompter(Aplicacion::Titulo());
 
-    // One copy per user: a second start brings the first forward and ends
-    // without reading or writing anything of the store.
+    // One copy per user and per store: a second start brings the first
+    // forward and ends without reading or writing anything of the store.
     InstanciaUnica instancia;
-    if (!instancia.Adquiere()) {
+    if (!instancia.Adquiere(SqliteStore::RutaPorDefecto())) {
         Prompter::Mensaje m;
         m.texto = TextoRecurso(5000, {QStringLiteral("|1"), Aplicacion::Titulo()});
         m.titulo = Aplicacion::Titulo();

@@ -133,6 +133,60 @@ QString TextoImporte(float gasto)
 
 } // namespace
 
+void LeeCamposConexion(KeyValueStore &store, Key clave, const QDateTime &ahora, Conexion &registro)
+{
+    // Value by value, as the settings load: a value that does not
+    // convert takes its default and the others still load, so one bad
+    // text never hides a record or keeps it from being metered.
+    QString texto;
+
+    registro.FicheroLog
+        = LeeTextoGuardado(store, clave, QStringLiteral("FicheroLog"), texto) ? texto : QString();
+    registro.Gasto = 0;
+    if (LeeTextoGuardado(store, clave, QStringLiteral("Gasto"), texto) && !LeeImporte(texto, registro.Gasto))
+        registro.Gasto = 0;
+    LeeEnteroDe<qint16>(store, clave, QStringLiteral("NumeroLlamadas"), 0, registro.NumeroLlamadas);
+    LeeEnteroDe<quint8>(store, clave, QStringLiteral("TipoConexion"), TipoNueva, registro.TipoConexion);
+    // The number belongs to voice connections, the tariff to the kinds
+    // that are metered; the others never carry one over from the record
+    // loaded before.
+    registro.NumeroTelefono.clear();
+    if (registro.TipoConexion == TipoVoz)
+        LeeTextoGuardado(store, clave, QStringLiteral("NumeroTelefono"), registro.NumeroTelefono);
+    LeeEnteroDe<qint32>(store, clave, QStringLiteral("TiempoAcumulado"), 0, registro.TiempoAcumulado);
+    registro.Tarifa.clear();
+    if (registro.TipoConexion > TipoHoy)
+        LeeTextoGuardado(store, clave, QStringLiteral("Tarifa"), registro.Tarifa);
+    LeeFechaDe(store, clave, QStringLiteral("UltimaConexion"), ahora, registro.UltimaConexion);
+    LeeFechaDe(store, clave, QStringLiteral("PeriodoInicio"), ahora, registro.PeriodoInicio);
+    // Without the value a record has always loaded with a period of one quarter.
+    LeeEnteroDe<quint8>(store, clave, QStringLiteral("PeriodoDuracion"), quint8(PeriodoTrimestre),
+        registro.PeriodoDuracion, Vacio::Conserva);
+    LeeEnteroDe<qint16>(
+        store, clave, QStringLiteral("NumeroPeriodos"), 1, registro.NumeroPeriodos, Vacio::Conserva);
+}
+
+QList<Conexion> LeeConexionesGuardadas(KeyValueStore &store, Key raiz, const QDateTime &ahora)
+{
+    QList<Conexion> lista;
+    Key conexiones = 0;
+    if (raiz == 0 || !store.AbreClave(raiz, ClaveConexiones, conexiones))
+        return lista;
+    ClaveAbierta cierre(store, conexiones);
+    QString nombre;
+    for (int i = 0; store.EnumeraClave(conexiones, i, nombre); ++i) {
+        Conexion registro;
+        registro.Nombre = nombre;
+        Key clave = 0;
+        if (NombreConexionValido(nombre) && store.AbreClave(conexiones, nombre, clave)) {
+            ClaveAbierta cierreRegistro(store, clave);
+            LeeCamposConexion(store, clave, ahora, registro);
+        }
+        lista << registro;
+    }
+    return lista;
+}
+
 RegistroConexiones::RegistroConexiones(KeyValueStore &store, Configuracion &config, Tarifas &tarifas,
     SeleccionTramo &tramos, Prompter &prompter, const Clock &clock, AccionesAplicacion &acciones)
     : m_store(store)
@@ -180,37 +234,8 @@ bool RegistroConexiones::CargaConexion(const QString &nombre, Conexion &registro
         return false;
 
     {
-        // Value by value, as the settings load: a value that does not
-        // convert takes its default and the others still load, so one bad
-        // text never hides a record or keeps it from being metered.
         ClaveAbierta cierre(m_store, clave);
-        const QDateTime ahora = m_clock.now();
-        QString texto;
-
-        registro.FicheroLog
-            = LeeTextoGuardado(m_store, clave, QStringLiteral("FicheroLog"), texto) ? texto : QString();
-        registro.Gasto = 0;
-        if (LeeTextoGuardado(m_store, clave, QStringLiteral("Gasto"), texto) && !LeeImporte(texto, registro.Gasto))
-            registro.Gasto = 0;
-        LeeEnteroDe<qint16>(m_store, clave, QStringLiteral("NumeroLlamadas"), 0, registro.NumeroLlamadas);
-        LeeEnteroDe<quint8>(m_store, clave, QStringLiteral("TipoConexion"), TipoNueva, registro.TipoConexion);
-        // The number belongs to voice connections, the tariff to the kinds
-        // that are metered; the others never carry one over from the record
-        // loaded before.
-        registro.NumeroTelefono.clear();
-        if (registro.TipoConexion == TipoVoz)
-            LeeTextoGuardado(m_store, clave, QStringLiteral("NumeroTelefono"), registro.NumeroTelefono);
-        LeeEnteroDe<qint32>(m_store, clave, QStringLiteral("TiempoAcumulado"), 0, registro.TiempoAcumulado);
-        registro.Tarifa.clear();
-        if (registro.TipoConexion > TipoHoy)
-            LeeTextoGuardado(m_store, clave, QStringLiteral("Tarifa"), registro.Tarifa);
-        LeeFechaDe(m_store, clave, QStringLiteral("UltimaConexion"), ahora, registro.UltimaConexion);
-        LeeFechaDe(m_store, clave, QStringLiteral("PeriodoInicio"), ahora, registro.PeriodoInicio);
-        // Without the value a record has always loaded with a period of one quarter.
-        LeeEnteroDe<quint8>(m_store, clave, QStringLiteral("PeriodoDuracion"), quint8(PeriodoTrimestre),
-            registro.PeriodoDuracion, Vacio::Conserva);
-        LeeEnteroDe<qint16>(
-            m_store, clave, QStringLiteral("NumeroPeriodos"), 1, registro.NumeroPeriodos, Vacio::Conserva);
+        LeeCamposConexion(m_store, clave, m_clock.now(), registro);
     }
     registro.Nombre = nombre;
 
@@ -433,13 +458,14 @@ bool RegistroConexiones::GrabaTotales()
     bool ok = true;
     // One unit: a step's charge lands in all three records or in none. A
     // record whose subkey was deleted is simply not written; the others are.
-    m_store.Lote([&] {
+    const bool confirmado = m_store.Lote([&] {
         for (Conexion *registro : { &ConexionActual, &TotalPeriodo, &TotalHoy })
             if (!registro->Nombre.isEmpty())
                 ok = GrabaConexion(*registro) && ok;
         return true;
     });
-    return ok;
+    // A commit that fails (a full disk) loses every record of it.
+    return ok && confirmado;
 }
 
 void RegistroConexiones::ConectaConexion()

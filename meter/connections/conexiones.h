@@ -14,6 +14,22 @@ class Tarifas;
 struct Configuracion;
 
 /**
+ * Fills \a registro from the open record key \a clave, value by value: a
+ * value that is missing or does not convert takes its default (dates:
+ * \a ahora) and the others still load. Reads only: no tariff check, nothing
+ * written, nothing asked.
+ */
+void LeeCamposConexion(KeyValueStore &store, KeyValueStore::Key clave, const QDateTime &ahora, Conexion &registro);
+
+/**
+ * Every record below `Conexiones` of the root \a raiz as stored, in the
+ * store's enumeration order, read with LeeCamposConexion(): for readers
+ * that must not change the store (the reports). A record whose key does
+ * not open comes with its name only.
+ */
+QList<Conexion> LeeConexionesGuardadas(KeyValueStore &store, KeyValueStore::Key raiz, const QDateTime &ahora);
+
+/**
  * \brief The connections register: the stored connection records below the
  * key `Conexiones`, and the records the program works on for the whole run.
  *
@@ -129,9 +145,12 @@ public:
     /// one with today's band; true only when both succeed.
     bool SeleccionaConexion(const QString &nombre);
 
-    /// Writes ConexionActual, TotalPeriodo and TotalHoy, in this order; true
-    /// when all three were written. A record with no name is skipped.
+    /// Writes ConexionActual, TotalPeriodo and TotalHoy, in this order, in
+    /// one transaction; true when all three were written and committed. A
+    /// record with no name is skipped.
     bool GrabaTotales();
+    /// What the store said of its last failure (the file and the cause).
+    QString ErrorAlmacen() const { return m_store.UltimoError(); }
 
     /**
      * Starts a call on ConexionActual by its kind: a dial-up entry is

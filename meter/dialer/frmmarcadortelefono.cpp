@@ -233,7 +233,7 @@ bool AbreMarcador(EntornoMarcador &entorno)
     }
     if (encima)
         SiempreEncima(principal, true);
-    if (entorno.medidor && entorno.medidor->RelojEnMarcha)
+    if (entorno.medidor && entorno.medidor->RelojEnMarcha())
         entorno.medidor->AlConectar();
     return true;
 }

@@ -168,6 +168,10 @@ QString TextoErrorPppd(quint32 codigo)
     case CorteRemoto: return QStringLiteral("El equipo remoto ha cortado la conexión.");
     case ModemNoResponde: return QStringLiteral("El módem no responde.");
     case CorteUsuario: return QStringLiteral("La conexión se ha cortado a petición del usuario.");
+    case ContrasenaLarga:
+        return QStringLiteral("La contraseña es demasiado larga: pppd admite como mucho %1 bytes (cada letra "
+                              "acentuada ocupa dos y el símbolo € tres). No se ha marcado.")
+            .arg(LargoMaximoContrasena);
     case PuertoOcupado: return QStringLiteral("El puerto del módem está en uso por otro programa.");
     case SinPermiso:
         return QStringLiteral("No tiene permiso para usar pppd: su usuario debe pertenecer al grupo dip "

@@ -15,6 +15,7 @@ inline constexpr quint32 ConexionCerrada = 628;
 inline constexpr quint32 CorteRemoto = 629;
 inline constexpr quint32 ModemNoResponde = 630;
 inline constexpr quint32 CorteUsuario = 631;
+inline constexpr quint32 ContrasenaLarga = 632; ///< longer than pppd reads (LargoMaximoContrasena)
 inline constexpr quint32 PuertoOcupado = 633;
 inline constexpr quint32 SinPermiso = 649;
 inline constexpr quint32 ErrorModem = 651;
@@ -27,6 +28,9 @@ inline constexpr quint32 AutenticacionRechazada = 691;
 inline constexpr quint32 SinPppNucleo = 711;
 inline constexpr quint32 NegociacionFallida = 718;
 inline constexpr quint32 ProtocoloNoConfigurado = 731;
+/// The most bytes of a password (in UTF-8) that pppd reads: its secrets
+/// hold 256 bytes with the closing NUL.
+inline constexpr int LargoMaximoContrasena = 255;
 } // namespace CodigoPppd
 
 /**

@@ -374,11 +374,20 @@ quint32 PppdDialUpService::Dial(const Marcado &m, Handle &h)
     if (!f.Marcable())
         return EntradaSinOpciones;
 
+    // pppd would cut a longer password, and the user would only learn that
+    // the provider refused it.
+    const QByteArray clave = m.contrasena.toUtf8();
+    if (clave.size() > LargoMaximoContrasena)
+        return ContrasenaLarga;
+
     // The password travels over a pipe that only pppd's passwordfd reads.
+    // It is far shorter than the pipe's buffer, so it is all there before
+    // pppd starts; the write end is non-blocking all the same, so that the
+    // event loop can never wait on it.
     int tubo[2];
     if (::pipe2(tubo, O_CLOEXEC) != 0)
         return ConexionCerrada;
-    const QByteArray clave = m.contrasena.toUtf8();
+    ::fcntl(tubo[1], F_SETFL, O_NONBLOCK);
     const bool escrito = ::write(tubo[1], clave.constData(), size_t(clave.size())) == clave.size();
     ::close(tubo[1]);
     if (!escrito) {

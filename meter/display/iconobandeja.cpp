@@ -151,3 +151,8 @@ void IconoBandeja::Conectar()
     m_acciones.conectar();
     m_ocupado = false;
 }
+
+bool IconoBandeja::Globo(const QString &titulo, const QString &texto)
+{
+    return m_activo && m_taskbar && m_taskbar->MuestraGlobo(titulo, texto);
+}

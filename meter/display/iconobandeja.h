@@ -64,6 +64,10 @@ public:
     /// The tooltip, from the minimised caption.
     void TituloEnMiniIcono(const QString &texto);
 
+    /// A message balloon from the icon; false when tray mode is off or the
+    /// notification area shows no messages.
+    bool Globo(const QString &titulo, const QString &texto);
+
     /// The icon's menu, "Abrir Telvora" its default entry.
     QMenu *Menu() const { return mnuMiniIcono; }
     /// A connect command from the menu is running, or a modal window of the

@@ -1,8 +1,8 @@
 #include "logs/archivolog.h"
 
 #include "logs/cp1252.h"
+#include "platform/carpetaprivada.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -24,7 +24,7 @@ bool ArchivoLog::CreaCarpeta()
 {
     const QString carpeta = QFileInfo(m_ruta).absolutePath();
     errno = 0;
-    if (QFileInfo(carpeta).isDir() || QDir().mkpath(carpeta))
+    if (CreaCarpetaPrivada(carpeta))
         return true;
     const int codigo = errno != 0 ? errno : ENOTDIR;
     m_error = QString::fromLocal8Bit(std::strerror(codigo));
@@ -35,7 +35,8 @@ bool ArchivoLog::Abre()
 {
     if (m_file.isOpen())
         return true;
-    return m_file.open(QIODevice::ReadWrite) || Falla();
+    // A new log is its owner's only; an existing one keeps its mode.
+    return m_file.open(QIODevice::ReadWrite, QFileDevice::ReadOwner | QFileDevice::WriteOwner) || Falla();
 }
 
 void ArchivoLog::Cierra()

@@ -19,6 +19,16 @@ namespace {
 const QString ClavePeriodo = NombreTotalPeriodo();
 const QString ClaveHoy = NombreTotalHoy();
 
+/// The warning of a store that refused the totals: what failed, and that
+/// metering goes on and the write is tried again.
+QString TextoTotalesNoGrabados(const QString &causa)
+{
+    return QStringLiteral(
+        "No se han podido guardar los totales de la llamada en el fichero de opciones%1. La "
+        "medición continúa y se volverá a intentar en el siguiente paso.")
+        .arg(causa.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(causa));
+}
+
 /// Raises a flag for the length of a scope, however the scope is left.
 class Bandera
 {
@@ -38,7 +48,6 @@ private:
 
 Medidor::Medidor(const Entorno &e, QObject *parent)
     : QObject(parent)
-    , Reloj(e.clock)
     , m_config(e.config)
     , m_tramos(e.tramos)
     , m_conexiones(e.conexiones)
@@ -50,6 +59,7 @@ Medidor::Medidor(const Entorno &e, QObject *parent)
     , m_ras(e.ras)
     , m_sistema(e.sistema)
     , m_vista(e.vista)
+    , m_reloj(e.clock)
 {
     m_disponibles.textoDeshabilitar = TextoRecurso(1008);
 }
@@ -61,12 +71,17 @@ void Medidor::publicaDisponibilidad()
 
 float Medidor::PrecioConIVA() const
 {
-    return m_config.PrecioPaso * m_config.FactorIVA;
+    return ImportePasos(1, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA);
 }
 
-float Medidor::ImportePasos(qint32 pasos) const
+qint64 Medidor::Transcurrido() const
 {
-    return float(pasos) * m_config.PrecioPaso * m_config.FactorIVA;
+    return TicksEntre(m_tickInicio, m_tickActual);
+}
+
+void Medidor::FijaSuperficieReloj(SuperficieReloj *superficie)
+{
+    m_reloj.Canvas(superficie);
 }
 
 // --- The tick ------------------------------------------------------------------
@@ -77,31 +92,35 @@ void Medidor::Tick()
         return;
     const Bandera enTick(m_enTick);
 
-    if (m_config.ColoresRelojSegunTarifa && RelojVisible) {
+    if (m_config.ColoresRelojSegunTarifa && m_relojVisible) {
         m_tramos.RefrescaTramoActual();
         AplicaColoresReloj();
     }
 
     AvisoDuracion();
     Deteccion();
-    if (!RelojEnMarcha)
+    if (!m_relojEnMarcha) {
+        // The totals of a call whose last write failed, once the store takes them.
+        if (m_totalesPendientes)
+            GrabaTotales();
         return;
+    }
 
-    TickActual = m_clock.tickCount();
+    m_tickActual = m_clock.tickCount();
     ActualizaInformacion();
-    if (PasosLlamada != PasosMostrados)
+    if (m_pasosLlamada != m_pasosMostrados)
         MuestraPasosYCoste();
-    Reloj.Refresh();
+    m_reloj.Refresh();
 
     CobraPasosVencidos();
-    if (!RelojEnMarcha) // the call was ended while window events ran
+    if (!m_relojEnMarcha) // the call was ended while window events ran
         return;
     MuestraCuentaAtras();
 
-    SegundosLlamada = Reloj.HoraActualLong() / 1000;
-    m_conexiones.ConexionActual.TiempoAcumulado = TiempoBaseActual + SegundosLlamada;
-    m_conexiones.TotalPeriodo.TiempoAcumulado = TiempoBasePeriodo + SegundosLlamada;
-    m_conexiones.TotalHoy.TiempoAcumulado = TiempoBaseHoy + SegundosLlamada;
+    m_segundosLlamada = m_reloj.HoraActualLong() / 1000;
+    m_conexiones.ConexionActual.TiempoAcumulado = m_tiempoBaseActual + m_segundosLlamada;
+    m_conexiones.TotalPeriodo.TiempoAcumulado = m_tiempoBasePeriodo + m_segundosLlamada;
+    m_conexiones.TotalHoy.TiempoAcumulado = m_tiempoBaseHoy + m_segundosLlamada;
     ActualizaInformacion();
 
     SiguenteAConectado();
@@ -111,11 +130,11 @@ void Medidor::AvisoDuracion()
 {
     // Only while a call runs: a threshold lowered after a call must not
     // warn about a call that is over.
-    if (!m_config.AvisoActivo || AvisoMostrado || !RelojEnMarcha
-        || !(m_config.AvisoMs < Reloj.HoraActualLong()))
+    if (!m_config.AvisoActivo || m_avisoMostrado || !m_relojEnMarcha
+        || !(m_config.AvisoMs < m_reloj.HoraActualLong()))
         return;
     ReproduceSonido(4);
-    AvisoMostrado = true;
+    m_avisoMostrado = true;
     Prompter::Mensaje m;
     m.texto = TextoRecurso(1010, { QStringLiteral("|1"), double(m_config.AvisoMs) / 60000.0 });
     m.icono = Prompter::IconoExclamacion;
@@ -130,17 +149,17 @@ void Medidor::Deteccion()
         if (!m_sistema.RASDisponible)
             return;
         const bool conectada = ConexionATRActiva() != 0;
-        if (RelojEnMarcha && !conectada)
+        if (m_relojEnMarcha && !conectada)
             TerminaControlLlamada();
-        else if (!RelojEnMarcha && conectada)
+        else if (!m_relojEnMarcha && conectada)
             IniciaControlLlamada();
         return;
     }
     case ModoBBS: {
         const bool portadora = HayPortadora();
-        if (portadora && !RelojEnMarcha)
+        if (portadora && !m_relojEnMarcha)
             IniciaControlLlamada();
-        else if (!portadora && RelojEnMarcha)
+        else if (!portadora && m_relojEnMarcha)
             TerminaControlLlamada();
         return;
     }
@@ -151,81 +170,70 @@ void Medidor::Deteccion()
 
 void Medidor::MuestraPasosYCoste()
 {
-    const qint32 d = m_tramos.DuracionSiguientePaso(false);
-    if (d > 0)
-        DuracionPaso = d;
-    PasosMostrados = PasosLlamada;
-    EscribePanel(2, QString::number(PasosLlamada));
-    EscribePanel(3, TextoGastoAlineado(ImportePasos(PasosLlamada)));
+    m_pasosMostrados = m_pasosLlamada;
+    EscribePanel(2, QString::number(m_pasosLlamada));
+    EscribePanel(3,
+        TextoGastoAlineado(ImportePasos(m_pasosLlamada, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA)));
 }
 
 void Medidor::CobraPasosVencidos()
 {
-    if (m_duracionConocida <= 0) {
-        // No band gave this call a step length yet: wait for one and count
-        // the running step from the moment it comes.
-        const qint32 d = m_tramos.DuracionSiguientePaso(false);
-        if (d <= 0)
-            return;
-        m_duracionConocida = DuracionPaso = d;
-        TickSigPaso = TickActual + static_cast<quint32>(d);
-        return;
-    }
-
     int ronda = 0;
-    while (TicksEntre(TickActual, TickSigPaso) < 0) {
+    while (m_cursor.Vencimiento() < Transcurrido()) {
         if (++ronda % 100 == 0) {
             m_vista.ProcesaEventos();
-            if (!RelojEnMarcha)
+            if (!m_relojEnMarcha)
                 return;
         }
-        ++PasosLlamada;
-        PrecioPasoIVA = PrecioConIVA();
-        m_conexiones.ConexionActual.Gasto += PrecioPasoIVA;
-        m_conexiones.TotalPeriodo.Gasto += PrecioPasoIVA;
-        m_conexiones.TotalHoy.Gasto += PrecioPasoIVA;
-        m_conexiones.GrabaTotales();
-        ActualizaInformacion();
-        if (m_config.ActLogsCadaPaso)
-            m_logs.EscribeLineaLog(false, Llamada());
-        // A band that leaves the time uncovered (or has no cycle) gives no
-        // length: the step before's goes on, so the loop always advances.
-        const qint32 d = m_tramos.DuracionSiguientePaso(false);
-        if (d > 0)
-            m_duracionConocida = d;
-        DuracionPaso = m_duracionConocida;
-        TickSigPaso += static_cast<quint32>(DuracionPaso);
+        m_cursor.Avanza();
+        CobraPaso();
     }
+}
+
+void Medidor::CobraPaso()
+{
+    ++m_pasosLlamada;
+    const float precio = PrecioConIVA();
+    m_conexiones.ConexionActual.Gasto += precio;
+    m_conexiones.TotalPeriodo.Gasto += precio;
+    m_conexiones.TotalHoy.Gasto += precio;
+    GrabaTotales();
+    ActualizaInformacion();
+    if (m_config.ActLogsCadaPaso)
+        m_logs.EscribeLineaLog(false, Llamada());
+    if (m_cursor.Vencimiento() != CursorPasos::Nunca)
+        m_tickSigPaso = m_tickInicio + static_cast<quint32>(m_cursor.Vencimiento());
 }
 
 void Medidor::MuestraCuentaAtras()
 {
-    if (m_duracionConocida <= 0)
+    // No step will fall due (no band of the call's day gives a length).
+    if (m_cursor.Vencimiento() == CursorPasos::Nunca)
         return;
-    RestanteMs = TicksEntre(TickActual, TickSigPaso);
+    m_restanteMs = qint32(qBound<qint64>(0, m_cursor.Vencimiento() - Transcurrido(), qint64(INT32_MAX)));
     // Whole seconds as "mm:ss"; under one second the last digit of the
     // seconds and the tenths, with the locale's decimal separator ("0,7").
-    const QString texto = RestanteMs >= 1000
-        ? FormatoSigPaso(RestanteMs)
-        : FormatoMilisegundos(RestanteMs).mid(7, 3).replace(u',', QLocale().decimalPoint());
-    if (texto == TextoSigPaso)
+    const QString texto = m_restanteMs >= 1000
+        ? FormatoSigPaso(m_restanteMs)
+        : FormatoMilisegundos(m_restanteMs).mid(7, 3).replace(u',', QLocale().decimalPoint());
+    if (texto == m_textoSigPaso)
         return;
-    TextoSigPaso = texto;
+    m_textoSigPaso = texto;
     EscribePanel(1, texto);
 }
 
 void Medidor::SiguenteAConectado()
 {
-    if (TicksConectado >= 10 || EstadoConexionATR() != DialUpService::EstadoConectado)
+    if (m_ticksConectado >= 10 || EstadoConexionATR() != DialUpService::EstadoConectado)
         return;
-    if (++TicksConectado < 10)
+    if (++m_ticksConectado < 10)
         return;
     // About five seconds after the connection came up.
     AlConectar();
     m_vista.ProcesaEventos();
-    if (!RelojEnMarcha)
+    if (!m_relojEnMarcha)
         return;
-    if (HandleMarcado != 0 && m_config.OcultaConectado)
+    if (m_handleMarcado != 0 && m_config.OcultaConectado)
         OcultaVentanaConectado(m_conexiones.ConexionActual.Nombre);
     Q_EMIT conexionEstablecida();
 }
@@ -288,7 +296,7 @@ QString Medidor::TextoTitulo() const
 {
     QStringList partes;
     if (m_config.MuestraTiempo)
-        partes << QLatin1Char('[') + Reloj.HoraActual().left(8) + QLatin1Char(']');
+        partes << QLatin1Char('[') + m_reloj.HoraActual().left(8) + QLatin1Char(']');
     if (m_config.MuestraSigPaso)
         partes << QLatin1Char('[') + m_paneles[0].left(5) + QLatin1Char(']');
     if (m_config.MuestraPasos)
@@ -306,7 +314,7 @@ QString Medidor::TextoTitulo() const
 
 void Medidor::IniciaControlLlamada()
 {
-    if (RelojEnMarcha)
+    if (m_relojEnMarcha)
         return;
     Conexion &actual = m_conexiones.ConexionActual;
 
@@ -338,7 +346,7 @@ void Medidor::IniciaControlLlamada()
         SeleccionaItem(nombre);
         m_disponibles.textoInicio = TextoRecurso(1002);
         publicaDisponibilidad();
-        ComienzaLlamada(0, true);
+        ComienzaLlamada(0);
         return;
     }
 
@@ -350,18 +358,30 @@ void Medidor::IniciaControlLlamada()
     m_disponibles.textoInicio = TextoRecurso(1004);
     publicaDisponibilidad();
     SeleccionaItem(actual.Nombre);
-    const bool voz = actual.TipoConexion == TipoVoz || actual.TipoConexion == TipoFax;
-    ComienzaLlamada(99, m_config.Modo == ModoBBS && !voz);
+    ComienzaLlamada(99);
 }
 
-void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
+void Medidor::GrabaTotales()
+{
+    m_totalesPendientes = !m_conexiones.GrabaTotales();
+    if (!m_totalesPendientes) {
+        m_avisoGrabacionDado = false;
+        return;
+    }
+    if (m_avisoGrabacionDado)
+        return;
+    m_avisoGrabacionDado = true;
+    Q_EMIT avisoPedido(TextoTotalesNoGrabados(m_conexiones.ErrorAlmacen()));
+}
+
+void Medidor::ComienzaLlamada(qint16 ticksConectado)
 {
     Conexion &actual = m_conexiones.ConexionActual;
     Conexion &periodo = m_conexiones.TotalPeriodo;
     Conexion &hoy = m_conexiones.TotalHoy;
 
     m_conexiones.TomaRespaldos();
-    AvisoMostrado = false;
+    m_avisoMostrado = false;
 
     QDate fecha;
     CambioPeriodo(actual, fecha, m_clock);
@@ -384,89 +404,90 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion)
         Q_EMIT celdaCambiada(f.clave, Columna::Ultima, TextoFechaGeneral(f.registro.UltimaConexion));
     }
 
-    TickActual = m_clock.tickCount();
+    m_tickActual = m_clock.tickCount();
     MarcaLlamadaActiva(true);
-    TicksConectado = ticksConectado;
+    m_ticksConectado = ticksConectado;
 
-    const qint32 negociacion = creditoNegociacion ? qMax<qint32>(0, m_config.TiempoNegociacion) : 0;
-    Reloj.bSegundosTranscurridos(static_cast<quint8>(qMin(negociacion, 59)));
-    Reloj.EnMarcha(true);
-    Reloj.Refresh();
+    // Dial-up calls are credited the negotiation time, carrier-detected data
+    // calls too; calls started by hand never.
+    const qint32 negociacion = CreditoNegociacion(m_config.Modo, actual.TipoConexion, m_config.TiempoNegociacion);
+    m_reloj.bSegundosTranscurridos(static_cast<quint8>(SegundosPresetReloj(negociacion)));
+    m_reloj.EnMarcha(true);
+    m_reloj.Refresh();
 
-    // The band in force now, not the one of when the connection was chosen
-    // (the clock's colouring, which keeps it current, may be off).
-    m_tramos.RefrescaTramoActual();
-    PasosLlamada = m_tramos.TramoActual().PasosIniciales;
-    const float inicial = ImportePasos(PasosLlamada);
+    // The call is charged on its tariff as it stands now: the bands read
+    // afresh (an edit made since the connection was chosen counts), the
+    // band in force at this moment.
+    m_tarifaLlamada = m_tramos.TarifaParaCalculo();
+    m_creditoLlamada = negociacion;
+    m_tickInicio = m_tickActual;
+    m_cursor = CursorPasos(m_tarifaLlamada, m_inicioLlamada, negociacion);
+    m_pasosLlamada = m_cursor.PasosIniciales();
+    const float inicial
+        = ImportePasos(m_pasosLlamada, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA);
     actual.Gasto += inicial;
     periodo.Gasto += inicial;
     hoy.Gasto += inicial;
     // The call, its count and its initial steps are on disk from now on, as
     // every step after them: a kill before the first further step loses nothing.
-    m_conexiones.GrabaTotales();
-
-    // The negotiation time is credited by moving the first deadline back;
-    // when that puts it in the past the first tick charges a step at once.
-    m_duracionConocida = qMax(0, m_tramos.DuracionSiguientePaso(true));
-    DuracionPaso = m_duracionConocida > 0 ? m_duracionConocida - negociacion * 1000 : 0;
+    GrabaTotales();
+    m_tickSigPaso = m_tickInicio
+        + static_cast<quint32>(m_cursor.Vencimiento() == CursorPasos::Nunca ? 0 : m_cursor.Vencimiento());
 
     ReiniciaInformacion();
-    PasosMostrados = -1;
-    TextoSigPaso.clear();
+    m_pasosMostrados = -1;
+    m_textoSigPaso.clear();
     ActualizaInformacion();
     if (m_config.ActLogsCadaPaso)
         m_logs.EscribeLineaLog(false, Llamada());
-    TickSigPaso = TickActual + static_cast<quint32>(DuracionPaso);
     ReproduceSonido(1);
     Q_EMIT llamadaIniciada();
 }
 
 void Medidor::TerminaControlLlamada()
 {
-    if (!RelojEnMarcha)
+    if (!m_relojEnMarcha)
         return;
     MarcaLlamadaActiva(false);
-    Reloj.Refresh();
-    Reloj.EnMarcha(false);
+    m_reloj.Refresh();
+    m_reloj.EnMarcha(false);
     Semaforo(0);
-    DuracionLlamada = Reloj.HoraActualLong();
+    m_duracionLlamada = m_reloj.HoraActualLong();
     ReproduceSonido(2);
     m_disponibles.textoInicio = TextoBotonInicio();
     publicaDisponibilidad();
 
-    const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
-    const bool descartada = m_config.ConTiempoDescartar
-        && DuracionLlamada < qint32(m_config.TiempoDescartar) * 1000 && m_config.Modo != ModoManual
-        && tipo != TipoVoz && tipo != TipoFax;
+    const bool descartada = LlamadaDescartada({ m_config.ConTiempoDescartar, m_config.TiempoDescartar },
+        m_duracionLlamada, m_config.Modo, m_conexiones.ConexionActual.TipoConexion);
     // The totals go to the store before the logs: a log box that waits for
     // the user (or a program that is ending) must not hold them back.
     if (descartada)
         m_conexiones.RestauraRespaldos();
     else
-        ImporteLlamada = ImportePasos(PasosLlamada);
-    m_conexiones.GrabaTotales();
+        m_importeLlamada = ImportePasos(m_pasosLlamada, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA);
+    GrabaTotales();
     if (!descartada)
         m_logs.EscribeLineaLog(true, Llamada());
     m_logs.CierraLogs();
     HabilitaComandos(true);
-    HandleMarcado = 0;
+    m_handleMarcado = 0;
     Q_EMIT llamadaTerminada();
 }
 
 void Medidor::MarcaLlamadaActiva(bool activa)
 {
-    RelojEnMarcha = activa;
+    m_relojEnMarcha = activa;
     if (!activa) {
-        FinLlamada = m_clock.now();
+        m_finLlamada = m_clock.now();
         return;
     }
-    DuracionLlamada = 0;
-    InicioLlamada = m_clock.now();
-    ImporteLlamada = 0;
-    PasosLlamada = 0;
-    TiempoBaseActual = m_conexiones.ConexionActual.TiempoAcumulado;
-    TiempoBasePeriodo = m_conexiones.TotalPeriodo.TiempoAcumulado;
-    TiempoBaseHoy = m_conexiones.TotalHoy.TiempoAcumulado;
+    m_duracionLlamada = 0;
+    m_inicioLlamada = m_clock.now();
+    m_importeLlamada = 0;
+    m_pasosLlamada = 0;
+    m_tiempoBaseActual = m_conexiones.ConexionActual.TiempoAcumulado;
+    m_tiempoBasePeriodo = m_conexiones.TotalPeriodo.TiempoAcumulado;
+    m_tiempoBaseHoy = m_conexiones.TotalHoy.TiempoAcumulado;
 }
 
 void Medidor::ReproduceSonido(int sonido)
@@ -503,10 +524,10 @@ void Medidor::ReproduceSonido(int sonido)
 DatosLlamada Medidor::Llamada() const
 {
     DatosLlamada d;
-    d.InicioLlamada = InicioLlamada;
-    d.FinLlamada = FinLlamada;
-    d.DuracionLlamada = DuracionLlamada;
-    d.PasosLlamada = PasosLlamada;
+    d.InicioLlamada = m_inicioLlamada;
+    d.FinLlamada = m_finLlamada;
+    d.DuracionLlamada = m_duracionLlamada;
+    d.PasosLlamada = m_pasosLlamada;
     return d;
 }
 
@@ -611,7 +632,7 @@ void Medidor::HabilitaBotonesModo()
 void Medidor::ClickInicio()
 {
     const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
-    if (RelojEnMarcha) {
+    if (m_relojEnMarcha) {
         if (m_config.Modo == ModoManual) {
             TerminaControlLlamada();
             return;
@@ -621,7 +642,7 @@ void Medidor::ClickInicio()
             // The tick sees the connection gone and ends the call.
             Q_EMIT esperaCambiada(true);
             // Without dial-up networking there is no connection to ask about.
-            DialUpService::Handle h = HandleMarcado;
+            DialUpService::Handle h = m_handleMarcado;
             if (h == 0 && m_sistema.RASDisponible)
                 h = ConexionATRActiva();
             if (h != 0)
@@ -664,7 +685,7 @@ void Medidor::HabilitarControlLlamadas(bool habilitar)
         Semaforo(0);
     Q_EMIT medicionCambiada(habilitar);
     m_disponibles.textoDeshabilitar = TextoRecurso(habilitar ? 1008 : 1007);
-    m_disponibles.deshabilitarBandeja = !RelojEnMarcha;
+    m_disponibles.deshabilitarBandeja = !m_relojEnMarcha;
     publicaDisponibilidad();
 }
 
@@ -679,13 +700,13 @@ void Medidor::AplicaColoresReloj()
 {
     if (m_config.ColoresRelojSegunTarifa) {
         const Tramo &tramo = m_tramos.TramoActual();
-        Reloj.BackColor(static_cast<quint32>(tramo.ColorFondo));
-        Reloj.ForeColor(static_cast<quint32>(tramo.ColorDigitos));
+        m_reloj.BackColor(static_cast<quint32>(tramo.ColorFondo));
+        m_reloj.ForeColor(static_cast<quint32>(tramo.ColorDigitos));
     } else {
-        Reloj.BackColor(m_config.BackColorReloj);
-        Reloj.ForeColor(m_config.ForeColorReloj);
+        m_reloj.BackColor(m_config.BackColorReloj);
+        m_reloj.ForeColor(m_config.ForeColorReloj);
     }
-    Reloj.Refresh();
+    m_reloj.Refresh();
 }
 
 void Medidor::FijaPuerto(int puerto)
@@ -693,17 +714,17 @@ void Medidor::FijaPuerto(int puerto)
     static constexpr quint16 direcciones[] = { 0x3F8, 0x2F8, 0x3E8, 0x2E8 };
     if (puerto < 1 || puerto > 4)
         puerto = 1;
-    PuertoSerie = puerto;
-    DireccionBase = direcciones[puerto - 1];
-    RegistroEstadoModem = DireccionBase + 6;
-    RegistroEstadoLinea = DireccionBase + 5;
+    m_puertoSerie = puerto;
+    m_direccionBase = direcciones[puerto - 1];
+    m_registroEstadoModem = m_direccionBase + 6;
+    m_registroEstadoLinea = m_direccionBase + 5;
 }
 
 bool Medidor::HayPortadora()
 {
     if (!m_sistema.LecturaPuertoDisponible)
         return false;
-    return (m_portadora.Inpw(RegistroEstadoModem) & CarrierProbe::BitPortadora) != 0;
+    return (m_portadora.Inpw(m_registroEstadoModem) & CarrierProbe::BitPortadora) != 0;
 }
 
 DialUpService::Handle Medidor::ConexionATRActiva()
@@ -711,7 +732,7 @@ DialUpService::Handle Medidor::ConexionATRActiva()
     const QList<DialUpService::Conexion> activas = m_ras.EnumConnections();
     if (activas.isEmpty()) {
         m_nombreATR.clear();
-        EstadoATR = 0;
+        m_estadoATR = 0;
         return 0;
     }
     // Only the first connection of the enumeration counts.
@@ -719,10 +740,10 @@ DialUpService::Handle Medidor::ConexionATRActiva()
     m_nombreATR = HastaNulo(primera.nombre);
     DialUpService::EstadoConexion estado;
     if (m_ras.GetConnectStatus(primera.handle, estado) != 0) {
-        EstadoATR = 0;
+        m_estadoATR = 0;
         return 0;
     }
-    EstadoATR = estado.estado;
+    m_estadoATR = estado.estado;
     return estado.estado == DialUpService::EstadoConectado ? primera.handle : 0;
 }
 

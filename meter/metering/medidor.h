@@ -5,6 +5,7 @@
 #include "logs/logs.h"
 #include "metering/reloj.h"
 #include "platform/dialupservice.h"
+#include "tariffs/calculo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -94,7 +95,7 @@ public:
  *   connect(&m_timer, &QTimer::timeout, &medidor, &Medidor::Tick);
  *   // metering on and off starts and stops the timer
  *   connect(&medidor, &Medidor::medicionCambiada, this, [this](bool on) { ... });
- *   medidor.Reloj.Canvas(&m_superficieLblReloj); // the floating bar attaches its own
+ *   medidor.FijaSuperficieReloj(&m_superficieLblReloj); // the floating bar attaches its own
  *   medidor.FijaPuerto(config.PuertoCOM);
  *   medidor.HabilitarControlLlamadas(true);       // start-up: metering on
  *   medidor.Modo(config.Modo);                    // then the stored mode
@@ -103,17 +104,25 @@ public:
  * The window forwards what the user does: the start button's click to
  * ClickInicio(); a connection chosen in the list, after SeleccionaConexion,
  * to CambiaModo(); the mode commands to Modo(); "Deshabilitar" to
- * ConmutaControlLlamadas(). It keeps RelojVisible up to date, puts
+ * ConmutaControlLlamadas(). It keeps FijaRelojVisible() up to date, puts
  * TextoTitulo() in its caption when it is minimised, and calls
  * ReiniciaInformacion() then ActualizaInformacion() when the list was
  * rebuilt or switched to the details view. The voice dialer starts its call
- * with IniciaControlLlamada(); the dialing window sets HandleMarcado and
+ * with IniciaControlLlamada(); the dialing window names its call with
+ * FijaHandleMarcado() and
  * shows light 1 with Semaforo(1) while it dials.
+ *
+ * What a call costs is not worked out here: the tariff calculator
+ * (tariffs/calculo.h) says, for the call's tariff read at its start, how
+ * many steps the start charges and when each further step falls due, with
+ * the band of each. The engine charges them as the tick count reaches
+ * them, adds them to the three totals, writes them, and shows them.
  *
  * Time is always read from the Clock and tick counts are compared by their
  * signed 32-bit difference, so late or missed ticks only delay the display:
- * the next tick charges every step that fell due, and metering goes on
- * across the wrap of the tick counter.
+ * the next tick charges every step that fell due, each priced by the band in
+ * force when it fell due, and metering goes on across the wrap of the tick
+ * counter.
  *
  * Ticks hold back while any modal box or dialog of the meter is open
  * (Prompter::ModalAbierto()), and a tick never runs inside another (the
@@ -214,48 +223,59 @@ public:
     /// Entry name of the first connection of the last enumeration.
     QString NombreConexionATR() const { return m_nombreATR; }
     /// State of that connection as read last.
-    quint32 EstadoConexionATR() const { return EstadoATR; }
+    quint32 EstadoConexionATR() const { return m_estadoATR; }
     /// Hides the system's "Conectado a " window of a dial-up connection.
     /// Linux's dial-up service opens no such window: nothing to hide.
     void OcultaVentanaConectado(const QString &nombre);
 
-    // --- State -------------------------------------------------------------
-    cReloj Reloj;
+    // --- State, read-only ---------------------------------------------------
+    /// The call clock. Surfaces attach the label it draws on with
+    /// FijaSuperficieReloj().
+    const cReloj &Reloj() const { return m_reloj; }
+    /// Draws the call clock on \a superficie (the main window's label, or the
+    /// floating bar's while it is shown); null draws nowhere.
+    void FijaSuperficieReloj(SuperficieReloj *superficie);
     /// The call clock is on screen (main window shown normally, or the
-    /// floating bar shown); kept up to date by the windows.
-    bool RelojVisible = true;
-    bool RelojEnMarcha = false;
+    /// floating bar shown): only then is it coloured by the band in force.
+    bool RelojVisible() const { return m_relojVisible; }
+    /// The windows say when the clock comes on or goes off the screen.
+    void FijaRelojVisible(bool visible) { m_relojVisible = visible; }
+    /// A call is being metered.
+    bool RelojEnMarcha() const { return m_relojEnMarcha; }
 
-    qint32 PasosLlamada = 0;
-    qint32 PasosMostrados = 0;
-    float PrecioPasoIVA = 0;
-    qint32 DuracionPaso = 0;
-    quint32 TickActual = 0;
-    quint32 TickSigPaso = 0;
-    qint32 TiempoBaseActual = 0;
-    qint32 TiempoBasePeriodo = 0;
-    qint32 TiempoBaseHoy = 0;
-    bool AvisoMostrado = false;
-    qint16 TicksConectado = 99;
-    QString TextoSigPaso;
-    qint32 RestanteMs = 0;
-    qint32 SegundosLlamada = 0;
-
-    QDateTime InicioLlamada;
-    QDateTime FinLlamada;
-    qint32 DuracionLlamada = 0;
-    float ImporteLlamada = 0;
+    /// Steps charged to the call so far, the initial ones included.
+    qint32 PasosLlamada() const { return m_pasosLlamada; }
+    /// Length in ms of the step now running; 0 while none is known.
+    qint32 DuracionPaso() const { return m_cursor.DuracionPaso(); }
+    /// Tick count at which the next step falls due.
+    quint32 TickSigPaso() const { return m_tickSigPaso; }
+    /// The countdown to the next step as last shown.
+    const QString &TextoSigPaso() const { return m_textoSigPaso; }
+    /// Time left to the next step at the last tick, ms.
+    qint32 RestanteMs() const { return m_restanteMs; }
+    QDateTime InicioLlamada() const { return m_inicioLlamada; }
+    QDateTime FinLlamada() const { return m_finLlamada; }
+    /// The call clock at the end of the last call, ms.
+    qint32 DuracionLlamada() const { return m_duracionLlamada; }
+    /// The amount of the last call, set when it ends.
+    float ImporteLlamada() const { return m_importeLlamada; }
     /// The call as the log lines show it.
     DatosLlamada Llamada() const;
+    /// The tariff the call in progress is charged on, read when it started.
+    const TarifaCalculo &TarifaLlamada() const { return m_tarifaLlamada; }
+    /// The negotiation credit of the call in progress, seconds.
+    qint32 CreditoLlamada() const { return m_creditoLlamada; }
 
     /// The dial-up call the meter dialed itself; 0 when another program did.
-    DialUpService::Handle HandleMarcado = 0;
+    DialUpService::Handle HandleMarcado() const { return m_handleMarcado; }
+    /// The dialing window names the call it dialed (0 for none).
+    void FijaHandleMarcado(DialUpService::Handle h) { m_handleMarcado = h; }
 
-    int PuertoSerie = 1;
-    quint16 DireccionBase = 0x3F8;
-    quint16 RegistroEstadoModem = 0x3FE;
-    quint16 RegistroEstadoLinea = 0x3FD;
-    quint32 EstadoATR = 0;
+    /// The serial port of the carrier detection and its registers.
+    int PuertoSerie() const { return m_puertoSerie; }
+    quint16 DireccionBase() const { return m_direccionBase; }
+    quint16 RegistroEstadoModem() const { return m_registroEstadoModem; }
+    quint16 RegistroEstadoLinea() const { return m_registroEstadoLinea; }
 
 Q_SIGNALS:
     /// Status panel 1 (time to the next step), 2 (steps), 3 (cost) or 4
@@ -286,11 +306,18 @@ Q_SIGNALS:
     /// A dial-up call has been up for about five seconds: the programs to
     /// start with a connection start now.
     void conexionEstablecida();
+    /// A warning that must not stop metering (the store refused the
+    /// totals): shown without waiting for the user.
+    void avisoPedido(const QString &texto);
 
 private:
     /// Tells the surfaces the commands available now.
     void publicaDisponibilidad();
-    void ComienzaLlamada(qint16 ticksConectado, bool creditoNegociacion);
+    /// Writes the three totals; a store that refuses them is said once
+    /// until a write succeeds again, and tried again at the next step (or
+    /// tick, once the call is over).
+    void GrabaTotales();
+    void ComienzaLlamada(qint16 ticksConectado);
     void CobraPasosVencidos();
     void MuestraPasosYCoste();
     void MuestraCuentaAtras();
@@ -300,7 +327,11 @@ private:
     void EscribePanel(int panel, const QString &texto);
     void HabilitaBotonesModo();
     float PrecioConIVA() const;
-    float ImportePasos(qint32 pasos) const;
+
+    /// Steps charged at the call's start and after each step that fell due.
+    void CobraPaso();
+    /// Milliseconds since the call started, by the tick count.
+    qint64 Transcurrido() const;
 
     Configuracion &m_config;
     SeleccionTramo &m_tramos;
@@ -317,11 +348,43 @@ private:
 
     bool m_habilitado = false;
     bool m_enTick = false;
+    bool m_totalesPendientes = false;
+    bool m_avisoGrabacionDado = false;
     QString m_nombreATR;
 
-    /// The last step length above 0 of this call; 0 while none is known,
-    /// and then no further step is charged until a band gives one.
-    qint32 m_duracionConocida = 0;
+    cReloj m_reloj;
+    bool m_relojVisible = true;
+    bool m_relojEnMarcha = false;
+
+    // The call in progress: its tariff, as read when it started, and its
+    // steps as the tariff calculator gives them.
+    TarifaCalculo m_tarifaLlamada;
+    qint32 m_creditoLlamada = 0;
+    CursorPasos m_cursor;
+    quint32 m_tickInicio = 0;
+
+    qint32 m_pasosLlamada = 0;
+    qint32 m_pasosMostrados = 0;
+    quint32 m_tickActual = 0;
+    quint32 m_tickSigPaso = 0;
+    qint32 m_tiempoBaseActual = 0;
+    qint32 m_tiempoBasePeriodo = 0;
+    qint32 m_tiempoBaseHoy = 0;
+    bool m_avisoMostrado = false;
+    qint16 m_ticksConectado = 99;
+    QString m_textoSigPaso;
+    qint32 m_restanteMs = 0;
+    qint32 m_segundosLlamada = 0;
+    QDateTime m_inicioLlamada;
+    QDateTime m_finLlamada;
+    qint32 m_duracionLlamada = 0;
+    float m_importeLlamada = 0;
+    DialUpService::Handle m_handleMarcado = 0;
+    int m_puertoSerie = 1;
+    quint16 m_direccionBase = 0x3F8;
+    quint16 m_registroEstadoModem = 0x3FE;
+    quint16 m_registroEstadoLinea = 0x3FD;
+    quint32 m_estadoATR = 0;
 
     // Mode buttons as the current connection allows them.
     bool m_permiteATR = true;

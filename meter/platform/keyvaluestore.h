@@ -71,4 +71,7 @@ public:
     /// three totals records after every charged step) go through here; it is
     /// also far cheaper than one durable commit per value.
     virtual bool Lote(const std::function<bool()> &trabajo) { return trabajo(); }
+    /// What went wrong last, in Spanish, naming the file where there is one;
+    /// empty when the store cannot tell.
+    virtual QString UltimoError() const { return {}; }
 };

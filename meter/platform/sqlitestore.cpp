@@ -1,5 +1,6 @@
 #include "sqlitestore.h"
 
+#include "carpetaprivada.h"
 #include "platform/carpetasxdg.h"
 
 #include <QDir>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QUrl>
 #include <QtEndian>
 
 #include <sqlite3.h>
@@ -61,6 +63,31 @@ void sincronizaCarpeta(const QString &carpeta)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+/// Opens \a ruta read-only into \a db and reads it once, so that a file
+/// that cannot be read fails here. A store in a folder where SQLite cannot
+/// make its shared-memory file (a read-only file system) and with no
+/// journal pending is read as an unchanging file.
+int AbreSoloLectura(const QString &ruta, sqlite3 *&db)
+{
+    db = nullptr;
+    const auto prueba = [&](const QByteArray &nombre, int banderas) {
+        int rc = sqlite3_open_v2(
+            nombre.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | banderas, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+        return rc;
+    };
+    int rc = prueba(nativo(ruta), 0);
+    const QFileInfo wal(ruta + QStringLiteral("-wal"));
+    if ((rc & 0xff) == SQLITE_CANTOPEN && (!wal.exists() || wal.size() == 0)) {
+        sqlite3_close(db);
+        const QByteArray uri
+            = "file:" + QUrl::toPercentEncoding(QFileInfo(ruta).absoluteFilePath(), "/") + "?immutable=1";
+        rc = prueba(uri, SQLITE_OPEN_URI);
+    }
+    return rc;
 }
 
 } // namespace
@@ -224,7 +251,7 @@ bool SqliteStore::creaArchivo(const QString &ruta)
 {
     const QFileInfo info(ruta);
     const QString carpeta = info.absolutePath();
-    if (!QDir().mkpath(carpeta))
+    if (!CreaCarpetaPrivada(carpeta))
         return falla(
             QStringLiteral("No se puede crear la carpeta %1 del fichero de opciones %2.").arg(carpeta, ruta));
 
@@ -233,6 +260,13 @@ bool SqliteStore::creaArchivo(const QString &ruta)
     // is never replaced.
     const QString temporal = QStringLiteral("%1.nuevo-%2").arg(info.absoluteFilePath()).arg(::getpid());
     QFile::remove(temporal);
+    // Created here, for its owner only: SQLite would make it readable by
+    // all, and its journal files take the store's mode.
+    const int fd = ::open(nativo(temporal).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return falla(QStringLiteral("No se puede crear el fichero de opciones %1: %2.")
+                         .arg(ruta, QString::fromLocal8Bit(std::strerror(errno))));
+    ::close(fd);
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(nativo(temporal).constData(), &db,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -344,8 +378,7 @@ bool SqliteStore::compruebaArchivo(const QString &ruta)
     const QString lado[2] = { ruta + QStringLiteral("-wal"), ruta + QStringLiteral("-shm") };
     const bool habia[2] = { QFileInfo::exists(lado[0]), QFileInfo::exists(lado[1]) };
     sqlite3 *db = nullptr;
-    int rc
-        = sqlite3_open_v2(nativo(ruta).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = AbreSoloLectura(ruta, db);
     auto uno = [&](const char *sql, QByteArray &out) {
         sqlite3_stmt *s = nullptr;
         int r = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
@@ -402,8 +435,58 @@ bool SqliteStore::compruebaArchivo(const QString &ruta)
     return true;
 }
 
-bool SqliteStore::conecta(const QString &ruta)
+QString SqliteStore::MotivoSinEscritura(const QString &ruta)
 {
+    const int fd = ::open(nativo(ruta).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    // The journal files live beside the store.
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (::access(nativo(carpeta).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("la carpeta %1: %2").arg(carpeta, QString::fromLocal8Bit(std::strerror(errno)));
+    return {};
+}
+
+bool SqliteStore::AbreLectura(const QString &ruta, QString *error)
+{
+    Cierra();
+    m_error.clear();
+    bool ok = false;
+    if (ruta.isEmpty())
+        falla(QStringLiteral("No se ha indicado el fichero de opciones."));
+    else if (!QFileInfo::exists(ruta))
+        falla(QStringLiteral("El fichero de opciones %1 no existe.").arg(ruta));
+    else
+        ok = compruebaArchivo(ruta) && conecta(ruta, true);
+    if (!ok) {
+        Cierra();
+        if (error)
+            *error = m_error;
+    }
+    return ok;
+}
+
+bool SqliteStore::conecta(const QString &ruta, bool soloLectura)
+{
+    if (soloLectura) {
+        const int rc = AbreSoloLectura(ruta, m_db);
+        if (rc != SQLITE_OK) {
+            const QString motivo = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc));
+            sqlite3_close(m_db);
+            m_db = nullptr;
+            return falla(QStringLiteral("No se puede leer el fichero de opciones %1: %2.").arg(ruta, motivo));
+        }
+        m_ruta = ruta;
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, EsperaOcupadoMs);
+        return true;
+    }
+    // Said here, in the system's words, rather than as SQLite's "unable to
+    // open database file" at the first write.
+    if (const QString motivo = MotivoSinEscritura(ruta); !motivo.isEmpty())
+        return falla(QStringLiteral("No se puede abrir el fichero de opciones %1 para escribir: %2.")
+                         .arg(ruta, motivo));
     int rc = sqlite3_open_v2(
         nativo(ruta).constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {

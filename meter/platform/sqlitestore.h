@@ -74,12 +74,20 @@ public:
     /// not exist. False, with a text naming the file in \a error and in
     /// ultimoError(), when it cannot be opened or is not a store.
     bool Abre(const QString &ruta, QString *error = nullptr);
+    /// Opens the existing store \a ruta for reading only, as an export does:
+    /// it never writes, so it also reads a store on a read-only file system
+    /// or in a folder that is not the user's to write. Every write fails.
+    bool AbreLectura(const QString &ruta, QString *error = nullptr);
+    /// Why the store \a ruta could not be written (the file, or its folder
+    /// where the journal lives), in the system's words; empty when it can.
+    static QString MotivoSinEscritura(const QString &ruta);
     /// Closes the file; every handle becomes invalid.
     void Cierra();
     bool estaAbierto() const { return m_db != nullptr; }
     QString ruta() const { return m_ruta; }
     /// What went wrong last (opening, or the last failed operation), in Spanish.
     QString ultimoError() const { return m_error; }
+    QString UltimoError() const override { return m_error; }
 
     /**
      * Runs \a trabajo inside one transaction: every write it makes is
@@ -140,7 +148,7 @@ private:
 
     bool creaArchivo(const QString &ruta);
     bool compruebaArchivo(const QString &ruta);
-    bool conecta(const QString &ruta);
+    bool conecta(const QString &ruta, bool soloLectura = false);
     bool falla(const QString &texto);
     bool fallaSql(const char *donde);
     bool fallaNombre(const char *donde);

@@ -285,7 +285,7 @@ void frmInformes::keyPressEvent(QKeyEvent *e)
 void frmInformes::Actualiza()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_mundo = std::make_unique<MundoInforme>(m_entorno.store, m_entorno.config);
+    m_mundo = std::make_unique<MundoInforme>(m_entorno.store, m_entorno.config, m_entorno.prompter);
     m_registros = m_mundo->Registros();
     m_historial = LeeHistorial(m_mundo->Grupos());
     m_reprecio = {};
@@ -301,11 +301,7 @@ void frmInformes::Actualiza()
     if (!m_historial.Ilegibles.isEmpty()) {
         avisos << QStringLiteral("%1 líneas de los archivos log no se han podido leer y no se cuentan.")
                       .arg(m_historial.Ilegibles.size());
-        QStringList detalle;
-        for (const LineaIlegible &l :
-            std::as_const(m_historial.Ilegibles).first(qMin<qsizetype>(20, m_historial.Ilegibles.size())))
-            detalle << QStringLiteral("%1, línea %2: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo);
-        lblAviso->setToolTip(detalle.join(u'\n'));
+        lblAviso->setToolTip(TextosIlegibles(m_historial.Ilegibles, 5).mid(0, 20).join(u'\n'));
     } else {
         lblAviso->setToolTip(QString());
     }

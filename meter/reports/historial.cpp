@@ -118,6 +118,13 @@ private:
 
 bool LeeLinea(const char *l, LlamadaLog &c, QString &motivo, Textos *textos)
 {
+    // The writer turns every control character into a blank: a line holding
+    // one (a NUL in a name) was not written by it.
+    for (int i = 0; i < Texto; ++i)
+        if (static_cast<unsigned char>(l[i]) < 0x20) {
+            motivo = QStringLiteral("carácter de control");
+            return false;
+        }
     const auto nombre = Recorta(l, 12);
     const auto tarifa = Recorta(l + 12, 14);
     const char *f = l + 26;
@@ -263,14 +270,16 @@ Historial LeeHistorial(const QList<GrupoLogs> &grupos)
     Historial h;
     Textos textos;
     QSet<QString> leidos;
-    // Each distinct line: how often it was taken so far, and how often the
-    // group being read holds it. A group adds a call only when it holds the
-    // line more often than every group before it. The keys point into the
-    // files' bytes, which stay here until the end.
+    // Each distinct line: the last group that held it, where it was first
+    // seen and whether it read as a call (else why not). A call is taken
+    // once; a repeat in another group is the same call (the period log's
+    // copy), a repeat in the same group a line written twice. The keys
+    // point into the files' bytes, which stay here until the end.
     struct Cuenta {
-        int tomadas = 0;
         qsizetype grupo = -1;
-        int enGrupo = 0;
+        int registro = 0;
+        bool llamada = false;
+        QString motivo;
     };
     QHash<QByteArrayView, Cuenta> cuentas;
     QList<QByteArray> contenidos;
@@ -305,21 +314,25 @@ Historial LeeHistorial(const QList<GrupoLogs> &grupos)
                     continue;
                 }
                 Cuenta &e = cuentas[QByteArrayView(l, Texto)];
-                if (e.grupo != gi) {
+                if (e.grupo >= 0) {
+                    if (!e.llamada)
+                        h.Ilegibles.append({ ruta, int(r + 1), e.motivo });
+                    else if (e.grupo == gi)
+                        h.Ilegibles.append({ ruta, int(r + 1),
+                            QStringLiteral("repite la llamada de la línea %1").arg(e.registro) });
+                    else
+                        ++h.Repetidas;
                     e.grupo = gi;
-                    e.enGrupo = 0;
-                }
-                if (++e.enGrupo <= e.tomadas) {
-                    ++h.Repetidas;
                     continue;
                 }
+                e.grupo = gi;
+                e.registro = int(r + 1);
                 LlamadaLog c;
-                QString motivo;
-                if (!LeeLinea(l, c, motivo, &textos)) {
-                    h.Ilegibles.append({ ruta, int(r + 1), motivo });
+                if (!LeeLinea(l, c, e.motivo, &textos)) {
+                    h.Ilegibles.append({ ruta, int(r + 1), e.motivo });
                     continue;
                 }
-                e.tomadas = e.enGrupo;
+                e.llamada = true;
                 h.Llamadas.append(std::move(c));
             }
             if (datos.size() % Registro != 0 && registros >= LineasCabecera)
@@ -334,4 +347,33 @@ Historial LeeHistorial(const QList<GrupoLogs> &grupos)
     if (!std::is_sorted(h.Llamadas.cbegin(), h.Llamadas.cend(), antes))
         std::stable_sort(h.Llamadas.begin(), h.Llamadas.end(), antes);
     return h;
+}
+
+QStringList TextosIlegibles(const QList<LineaIlegible> &ilegibles, int porArchivo)
+{
+    QStringList textos;
+    QHash<QString, int> vistas;
+    QStringList archivos; // in the order they first appear
+    for (const LineaIlegible &l : ilegibles) {
+        int &n = vistas[l.Archivo];
+        if (n == 0)
+            archivos << l.Archivo;
+        if (++n <= porArchivo)
+            textos << QStringLiteral("%1, línea %2 no se cuenta: %3")
+                          .arg(l.Archivo)
+                          .arg(l.Registro)
+                          .arg(l.Motivo);
+    }
+    // Each file's remainder after its own lines.
+    for (const QString &a : std::as_const(archivos)) {
+        const int resto = vistas.value(a) - porArchivo;
+        if (resto <= 0)
+            continue;
+        qsizetype ultima = -1;
+        for (qsizetype i = 0; i < textos.size(); ++i)
+            if (textos.at(i).startsWith(a + QStringLiteral(", línea ")))
+                ultima = i;
+        textos.insert(ultima + 1, QStringLiteral("%1: y %2 líneas más que no se cuentan").arg(a).arg(resto));
+    }
+    return textos;
 }

@@ -66,6 +66,15 @@ struct Historial {
 };
 
 /**
+ * The unreadable lines as messages, one a line ("FILE, línea N no se
+ * cuenta: motivo"):
+ * the first \a porArchivo of each file, then one line with how many more
+ * of that file there are, so that a file of garbage gives a few lines, not
+ * one per record.
+ */
+QStringList TextosIlegibles(const QList<LineaIlegible> &ilegibles, int porArchivo);
+
+/**
  * The call of one 79-character line (Windows-1252 bytes). False, with the
  * field that failed in \a motivo, for a line that is not a call line.
  */
@@ -82,9 +91,10 @@ QStringList FamiliaLog(const QString &ficheroLog);
 
 /**
  * Reads every group. A call is the same call in two groups when its line
- * is the same byte for byte; it is counted as often as the group that
- * holds it most often holds it, so the period log and a connection's log
- * give each call once, while two calls of one log that happen to read
- * alike stay two. A file named by two groups is read once.
+ * is the same byte for byte, so the period log and a connection's log give
+ * each call once (counted in Repetidas). One connection cannot start two
+ * calls in the same second: a line repeated within one group is counted
+ * once and its repeat listed among the Ilegibles, naming the line it
+ * repeats. A file named by two groups is read once.
  */
 Historial LeeHistorial(const QList<GrupoLogs> &grupos);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class KeyValueStore;
+class Prompter;
 
 /// What pricing calls again under another tariff gave, one entry per call.
 struct Reprecio {
@@ -23,23 +24,20 @@ struct Reprecio {
 };
 
 /**
- * \brief The reports' own copy of the meter's world: the settings, the
- * tariffs and the connection records, read from the user's store into
- * memory once, and the metering engine running on that copy.
+ * \brief What the reports read of the meter's store: the settings, the
+ * tariffs and the connection records, as they are stored.
  *
- * Nothing the reports do reaches the user's store: the copy answers the
- * tariff checks of the record loads, and the engine that prices the calls
- * again writes its totals into the copy.
+ * The reports only read: records come as stored (no tariff check, nothing
+ * written back), and calls are priced again by the tariff calculator.
  */
 class MundoInforme
 {
 public:
-    /// A copy of \a store's settings tree, with the settings \a config the
-    /// meter runs with (the window's case).
-    MundoInforme(KeyValueStore &store, const Configuracion &config);
-    /// A copy of \a store with the settings read from it (the command-line
-    /// tool's case). False in \a ok when the store holds no settings.
-    MundoInforme(KeyValueStore &store, bool &ok);
+    /// The store the meter runs on, with its settings \a config (the window's case).
+    MundoInforme(KeyValueStore &store, const Configuracion &config, Prompter &prompter);
+    /// A store with the settings read from it (the command-line tool's
+    /// case). False in \a ok when the store holds no settings.
+    MundoInforme(KeyValueStore &store, Prompter &prompter, bool &ok);
     ~MundoInforme();
     MundoInforme(const MundoInforme &) = delete;
     MundoInforme &operator=(const MundoInforme &) = delete;
@@ -53,22 +51,17 @@ public:
     QList<GrupoLogs> Grupos();
 
     /**
-     * Prices every call of \a llamadas again under \a tarifa with the
-     * metering engine itself, on a clock that replays each call: the call
-     * starts at its logged start, the engine ticks every 500 ms from there
-     * (only the ticks that charge a step are run, which changes nothing),
-     * and the call ends after its logged duration. Initial steps, band
-     * changes within the call, day types, holidays, the step price and the
-     * tax come out as they would have on a live call.
+     * Prices every call of \a llamadas again under \a tarifa, as the meter
+     * would have charged it: the start day's bands, initial steps, band
+     * changes within the call, holidays, the step price and the tax.
      *
      * Calls on dial-up and BBS connections are credited the negotiation
      * time, as the meter credits them in its automatic modes; the logged
-     * duration includes it.
+     * duration includes the call clock's preset.
      */
     Reprecio Reprecia(const QList<LlamadaLog> &llamadas, const QString &tarifa);
 
 private:
     struct Piezas;
-    void Prepara();
     std::unique_ptr<Piezas> m;
 };

@@ -1,5 +1,7 @@
 #include "shell/aplicacion.h"
 
+#include "base/arranquesesion.h"
+#include "base/textos.h"
 #include "connections/conexiones.h"
 #include "connections/entornoconexiones.h"
 #include "connections/frmasistente.h"
@@ -7,6 +9,7 @@
 #include "dialer/frmmarcadortelefono.h"
 #include "dialup/ordenesras.h"
 #include "dialup/rasengine.h"
+#include "display/avisonobloqueante.h"
 #include "display/frmopciones.h"
 #include "help/frmacercade.h"
 #include "help/frmtip.h"
@@ -21,8 +24,6 @@
 #include "reports/ordenesinformes.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
-#include "base/arranquesesion.h"
-#include "base/textos.h"
 #include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
@@ -188,11 +189,12 @@ void Aplicacion::Arranque()
     m_medidor = std::make_unique<Medidor>(Medidor::Entorno{m_config, *m_tramos, *m_conexiones, *m_logs, m_clock,
         m_prompter, m_sonido, m_portadora, m_ras, m_sistema, *m_principal});
     m_medidor->FijaPuerto(m_config.PuertoCOM);
-    m_logs->Llamada = [this] {
-        const Medidor &m = *m_medidor;
-        return DatosLlamada{m.InicioLlamada, m.FinLlamada, m.DuracionLlamada, m.PasosLlamada};
-    };
+    m_logs->Llamada = [this] { return m_medidor->Llamada(); };
     m_principal->AsignaMedidor(m_medidor.get());
+    connect(m_medidor.get(), &Medidor::avisoPedido, this, [this](const QString &texto) {
+        AvisoNoBloqueante(
+            m_principal ? &m_principal->Bandeja() : nullptr, Titulo(), texto, m_principal.get());
+    });
     // The programs of the list start once a dial-up call is up and close
     // when the call ends.
     if (m_escritorio) {
@@ -436,7 +438,7 @@ void Aplicacion::InstalaOrdenesRAS()
         .FijaMarcado =
             [this](DialUpService::Handle h) {
                 if (m_medidor)
-                    m_medidor->HandleMarcado = h;
+                    m_medidor->FijaHandleMarcado(h);
             },
         .EditaConexion =
             [this](QWidget *w) { PropiedadesConexion(w, m_conexiones->ConexionActual, *m_entornoConexiones); },
@@ -512,7 +514,7 @@ bool Aplicacion::PeticionCierre(OrigenCierre origen)
         m_principal->hide();
         return false;
     }
-    if (m_medidor && m_medidor->RelojEnMarcha) {
+    if (m_medidor && m_medidor->RelojEnMarcha()) {
         if (origen != OrigenCierre::Sesion) {
             Prompter::Mensaje m;
             m.texto = TextoRecurso(1009, {QStringLiteral("|1"), Titulo()});
@@ -526,7 +528,7 @@ bool Aplicacion::PeticionCierre(OrigenCierre origen)
         // The start/stop button ends or hangs up the call; a dial-up call
         // is then ended here, as the tick is not going to see it go.
         m_medidor->ClickInicio();
-        if (m_medidor->RelojEnMarcha)
+        if (m_medidor->RelojEnMarcha())
             m_medidor->TerminaControlLlamada();
     }
     SalidaPrograma();
@@ -589,7 +591,7 @@ void Aplicacion::SalidaPrograma()
     m_ayuda.Cierra();
     CierraVentanas();
     // A call the meter dialed itself is not left up after the program.
-    m_motorRAS->Termina(m_medidor && m_medidor->HandleMarcado != 0);
+    m_motorRAS->Termina(m_medidor && m_medidor->HandleMarcado() != 0);
     if (m_config.ClaveRaiz != 0) {
         if (m_config.GuardarConfiguracionAlSalir) {
             GanchosGrabacion ganchos;

@@ -149,13 +149,13 @@ frmPrincipal::~frmPrincipal()
     HiTimer1.stop();
     DescargaBarra();
     if (m_medidor)
-        M().Reloj.Canvas(nullptr);
+        M().FijaSuperficieReloj(nullptr);
 }
 
 void frmPrincipal::AsignaMedidor(Medidor *medidor)
 {
     m_medidor = medidor;
-    m_medidor->Reloj.Canvas(lblReloj);
+    m_medidor->FijaSuperficieReloj(lblReloj);
     InstalaOrdenesMedicion(*m_ordenes, *m_medidor);
     ConectaMedidor();
     m_bandeja->Sigue(*m_medidor);
@@ -461,7 +461,7 @@ void frmPrincipal::CreaControles()
 
     connect(livConexiones, &ListaConexiones::FilaElegida, this, &frmPrincipal::FilaElegida);
     connect(livConexiones, &ListaConexiones::FilaActivada, this, [this](const QString &) {
-        if (m_medidor && !M().RelojEnMarcha && M().HabilitarControlLlamadas())
+        if (m_medidor && !M().RelojEnMarcha() && M().HabilitarControlLlamadas())
             Conectar();
     });
     connect(livConexiones, &ListaConexiones::FilaSuprimida, this, [this](const QString &) { Eliminar(); });
@@ -682,7 +682,7 @@ void frmPrincipal::EligeEmpezar(int estado, bool marcado)
 
 void frmPrincipal::ActualizaOrdenes()
 {
-    const bool enLlamada = m_medidor && M().RelojEnMarcha;
+    const bool enLlamada = m_medidor && M().RelojEnMarcha();
     const std::pair<QAction *, Orden> ordenes[] = {{mnuTemasAyuda, Orden::AyudaTemas},
         {mnuBuscarAyuda, Orden::AyudaBuscar}, {mnuUsoAyuda, Orden::AyudaUso}, {mnuConsejo, Orden::Consejo},
         {mnuAcercaDe, Orden::AcercaDe}};
@@ -845,7 +845,7 @@ void frmPrincipal::FilaElegida(const QString &clave)
         return;
     RegistroConexiones &reg = m_app.Conexiones();
     // During a call the selection stays on the connection metered.
-    if (M().RelojEnMarcha) {
+    if (M().RelojEnMarcha()) {
         SeleccionaFila(reg.ConexionActual.Nombre);
         return;
     }
@@ -886,7 +886,7 @@ bool frmPrincipal::HazActual(const QString &nombre)
 
 void frmPrincipal::CambiaCaptioncmdInicio(const QString &clave)
 {
-    if (!m_medidor || M().RelojEnMarcha)
+    if (!m_medidor || M().RelojEnMarcha())
         return;
     const int f = livConexiones->FilaDeClave(clave);
     if (clave.isEmpty() || f < 0) {
@@ -936,7 +936,7 @@ QMenu *frmPrincipal::PreparaMenuContexto(const QString &clave)
 
 void frmPrincipal::MuestraMenuContexto(const QString &clave, const QPoint &global)
 {
-    if (!m_medidor || M().RelojEnMarcha)
+    if (!m_medidor || M().RelojEnMarcha())
         return;
     PreparaMenuContexto(clave)->popup(global);
 }
@@ -945,7 +945,7 @@ void frmPrincipal::Conectar()
 {
     if (!m_medidor)
         return;
-    if (M().RelojEnMarcha) {
+    if (M().RelojEnMarcha()) {
         M().ClickInicio();
         return;
     }
@@ -961,13 +961,13 @@ void frmPrincipal::Conectar()
     if (!Iniciable(clave) || !M().HabilitarControlLlamadas())
         return;
     m_app.Conexiones().ConectaConexion();
-    if (M().RelojEnMarcha)
+    if (M().RelojEnMarcha())
         M().AlConectar();
 }
 
 void frmPrincipal::Eliminar()
 {
-    if (!m_medidor || M().RelojEnMarcha)
+    if (!m_medidor || M().RelojEnMarcha())
         return;
     const QString clave = ClaveFilaSeleccionada();
     if (!EliminaConexion(m_app.Conexiones(), m_app.Avisos(), clave))
@@ -982,7 +982,7 @@ void frmPrincipal::Eliminar()
 
 void frmPrincipal::Propiedades()
 {
-    if (m_medidor && M().RelojEnMarcha)
+    if (m_medidor && M().RelojEnMarcha())
         return;
     if (m_app.Ejecuta(Orden::Propiedades))
         ActualizaListaConexiones();
@@ -1024,7 +1024,7 @@ void frmPrincipal::AplicaDisponibilidad(const Disponibilidad &d)
 
 void frmPrincipal::ActualizaBotonInicio()
 {
-    const bool enLlamada = m_medidor && M().RelojEnMarcha;
+    const bool enLlamada = m_medidor && M().RelojEnMarcha();
     cmdInicio->setEnabled(m_disponibles.inicio && (enLlamada || Iniciable(ClaveFilaSeleccionada())));
 }
 
@@ -1105,12 +1105,12 @@ void frmPrincipal::BarraFlotante(bool activo)
         if (m_config.MuestraCoste)
             m_barra->Panel(QStringLiteral("Coste"), m_paneles[2]->text());
         if (m_config.MuestraSigPaso)
-            m_barra->Panel(QStringLiteral("SigPaso"), m_medidor ? M().TextoSigPaso : m_paneles[0]->text());
+            m_barra->Panel(QStringLiteral("SigPaso"), m_medidor ? M().TextoSigPaso() : m_paneles[0]->text());
         m_barra->SiempreVisible(m_config.SiempreVisibleBarraFlotante);
         hide();
         if (m_medidor) {
-            M().RelojVisible = true;
-            M().Reloj.Canvas(m_barra->Reloj());
+            M().FijaRelojVisible(true);
+            M().FijaSuperficieReloj(m_barra->Reloj());
         }
         return;
     }
@@ -1121,8 +1121,8 @@ void frmPrincipal::BarraFlotante(bool activo)
     raise();
     activateWindow();
     if (m_medidor) {
-        M().Reloj.Canvas(lblReloj);
-        M().RelojVisible = true;
+        M().FijaSuperficieReloj(lblReloj);
+        M().FijaRelojVisible(true);
     }
 }
 
@@ -1133,8 +1133,8 @@ void frmPrincipal::DescargaBarra()
     const QPoint p = m_barra->PosicionTwips();
     m_config.LeftBF = p.x();
     m_config.TopBF = p.y();
-    if (m_medidor && M().Reloj.Canvas() == m_barra->Reloj())
-        M().Reloj.Canvas(lblReloj);
+    if (m_medidor && M().Reloj().Canvas() == m_barra->Reloj())
+        M().FijaSuperficieReloj(lblReloj);
     m_barra->SoloOcultarAlCerrar(false);
     m_barra->close();
     // The request to leave may come from inside the bar's own handlers.
@@ -1221,9 +1221,9 @@ void frmPrincipal::AlMinimizar()
     M().ReiniciaInformacion();
     M().ActualizaInformacion();
     // The floating bar keeps the clock on screen while the window is away.
-    M().RelojVisible = m_config.BarraFlotanteAlMinimizar;
+    M().FijaRelojVisible(m_config.BarraFlotanteAlMinimizar);
     // Once the minimising is over: the window is hidden as the bar comes up.
-    if (M().RelojVisible)
+    if (M().RelojVisible())
         QTimer::singleShot(0, this, [this] {
             if (isMinimized())
                 BarraFlotante(true);
@@ -1247,8 +1247,8 @@ void frmPrincipal::AlRestaurar()
     }
     if (m_siempreVisible)
         SiempreEncima(this, true);
-    M().RelojVisible = isVisible();
-    if (M().RelojEnMarcha) {
+    M().FijaRelojVisible(isVisible());
+    if (M().RelojEnMarcha()) {
         M().ReiniciaInformacion();
         M().ActualizaInformacion();
     }
@@ -1258,7 +1258,7 @@ void frmPrincipal::showEvent(QShowEvent *e)
 {
     QMainWindow::showEvent(e);
     if (m_medidor && !isMinimized())
-        M().RelojVisible = true;
+        M().FijaRelojVisible(true);
 }
 
 void frmPrincipal::hideEvent(QHideEvent *e)
@@ -1266,7 +1266,7 @@ void frmPrincipal::hideEvent(QHideEvent *e)
     QMainWindow::hideEvent(e);
     // In floating-bar mode the bar shows the clock instead.
     if (m_medidor && !e->spontaneous())
-        M().RelojVisible = m_barra != nullptr;
+        M().FijaRelojVisible(m_barra != nullptr);
 }
 
 void frmPrincipal::keyPressEvent(QKeyEvent *e)

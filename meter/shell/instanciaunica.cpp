@@ -1,6 +1,9 @@
 #include "shell/instanciaunica.h"
 
+#include "platform/carpetaprivada.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
@@ -33,21 +36,38 @@ QString InstanciaUnica::NombreServidor() const
     return QDir(m_carpeta).filePath(QStringLiteral("telvora32-%1.socket").arg(geteuid()));
 }
 
-bool InstanciaUnica::Adquiere()
+namespace {
+
+/// Takes the lock file \a ruta into \a bloqueo; false only when another live
+/// process holds it (any other failure leaves \a bloqueo empty).
+bool Bloquea(std::unique_ptr<QLockFile> &bloqueo, const QString &ruta)
 {
-    if (m_carpeta.isEmpty())
-        return true;
-    QDir().mkpath(m_carpeta);
-    m_bloqueo = std::make_unique<QLockFile>(RutaBloqueo());
+    bloqueo = std::make_unique<QLockFile>(ruta);
     // Never stale by age: only a lock whose process is gone is taken over.
-    m_bloqueo->setStaleLockTime(0);
-    if (m_bloqueo->tryLock(0)) {
-        Escucha();
+    bloqueo->setStaleLockTime(0);
+    if (bloqueo->tryLock(0))
         return true;
-    }
-    const bool otraCopia = m_bloqueo->error() == QLockFile::LockFailedError;
-    m_bloqueo.reset();
+    const bool otraCopia = bloqueo->error() == QLockFile::LockFailedError;
+    bloqueo.reset();
     return !otraCopia;
+}
+
+} // namespace
+
+bool InstanciaUnica::Adquiere(const QString &almacen)
+{
+    if (!m_carpeta.isEmpty()) {
+        QDir().mkpath(m_carpeta);
+        if (!Bloquea(m_bloqueo, RutaBloqueo()))
+            return false;
+        if (m_bloqueo)
+            Escucha();
+    }
+    if (almacen.isEmpty())
+        return true;
+    // The first start makes the store's folder here, so that its lock holds too.
+    CreaCarpetaPrivada(QFileInfo(almacen).absolutePath());
+    return Bloquea(m_bloqueoAlmacen, almacen + QStringLiteral(".lock"));
 }
 
 void InstanciaUnica::Escucha()

@@ -17,8 +17,14 @@ class QLocalServer;
  * socket to bring its window forward, and ends. A lock left by a copy that
  * died is taken over (its process is gone). The store is never touched here.
  *
+ * The store is locked as well, by a lock file beside it (`STORE.lock`): two
+ * copies with different runtime folders (another session, another
+ * environment) never meter into one store. The first is then not brought
+ * forward when it listens in another runtime folder.
+ *
  * Any failure other than a live lock (no runtime folder, a socket that does
- * not open) counts as "no other copy": the meter starts rather than refusing.
+ * not open, a store folder where no lock can be made) counts as "no other
+ * copy": the meter starts rather than refusing.
  */
 class InstanciaUnica : public QObject
 {
@@ -29,8 +35,9 @@ public:
     explicit InstanciaUnica(const QString &carpeta = {}, QObject *parent = nullptr);
     ~InstanciaUnica() override;
 
-    /// Takes the lock. False when another copy of this user holds it.
-    bool Adquiere();
+    /// Takes the lock, and when \a almacen is given the lock of that store
+    /// too. False when another copy holds either.
+    bool Adquiere(const QString &almacen = {});
     /// Asks the copy that holds the lock to bring its window forward; false
     /// when it could not be reached.
     bool ActivaPrimera();
@@ -47,5 +54,6 @@ private:
 
     QString m_carpeta;
     std::unique_ptr<QLockFile> m_bloqueo;
+    std::unique_ptr<QLockFile> m_bloqueoAlmacen;
     QLocalServer *m_servidor = nullptr;
 };

@@ -67,13 +67,7 @@ bool SeleccionTramo::SetTramoActual()
     return false;
 }
 
-qint32 SeleccionTramo::DuracionSiguientePaso(bool refrescar)
+TarifaCalculo SeleccionTramo::TarifaParaCalculo() const
 {
-    if (refrescar) {
-        m_tramosPaso = m_tramosTarifa;
-        m_tarifas.LeeTramos(m_tarifa, m_tarifas.DiaTarifaHoy(), m_tramosPaso, true);
-    }
-    const Tramo *t = TramoQueCubre(m_tramosPaso, SegundoDelDia(m_clock.now()));
-    // A zero or negative cycle would make the meter count steps without end.
-    return t && t->DuracionCiclo > 0 ? t->DuracionCiclo : 0;
+    return m_tarifas.TarifaParaCalculo(m_tarifa);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tariffs/calculo.h"
 #include "tariffs/tramo.h"
 
 #include <QDate>
@@ -14,13 +15,13 @@ class Tarifas;
  * \brief The band in force for the current connection's tariff and the
  * length of the next step.
  *
- * Two band tables are kept. TramosTarifa() holds the bands of the current
- * tariff for today's day type; it chooses TramoActual(), whose initial steps
- * are charged at call start and whose colours paint the call clock.
- * TramosPaso() holds the bands that give the step lengths; it is read from
- * the store only at call start, so a call that runs past midnight keeps the
- * day type of the day it started on, while the clock colours follow the
- * new day.
+ * TramosTarifa() holds the bands of the current tariff for today's day
+ * type; it chooses TramoActual(), the band in force, whose colours paint
+ * the call clock and which the windows show. What a call is charged is not
+ * decided here: the tariff calculator prices it from TarifaParaCalculo(),
+ * read afresh when the call starts (a call that runs past midnight keeps
+ * the day type of the day it started on, while the clock colours follow
+ * the new day).
  *
  * The time of day is read from the Clock: t = hour * 3600 + minute * 60 +
  * second. A band covers t when Inicio <= t <= Final, and the first band that
@@ -72,31 +73,14 @@ public:
      */
     bool SetTramoActual();
 
-    /**
-     * The length in milliseconds of the step that starts now: the
-     * DuracionCiclo of the band of TramosPaso that covers the present time.
-     *
-     * With \a refrescar (at call start) TramosPaso is first rebuilt: a copy of
-     * TramosTarifa, then the current tariff's bands for today's day type read
-     * afresh from the store (the copy stays when that read fails). Without it
-     * (every further step) the table is used as it is.
-     *
-     * A result of 0 means that no usable step length is known for this
-     * moment: no band covers the time, or the band's cycle is 0 or negative.
-     * It is never a step length. The meter then charges no step of that
-     * length: during a call it goes on with the length of the step before;
-     * when the call has no step length yet (the first further step), it asks
-     * again, with \a refrescar clear, on each tick until a length above 0
-     * comes and counts the step from that moment.
-     */
-    qint32 DuracionSiguientePaso(bool refrescar);
+    /// The current tariff as plain values for the tariff calculator, its
+    /// bands read afresh from the store: what a call started now is charged on.
+    TarifaCalculo TarifaParaCalculo() const;
 
     /// The band in force as last chosen; a fresh Tramo before the first choice.
     const Tramo &TramoActual() const { return m_tramoActual; }
     /// The bands that choose TramoActual().
     const TablaTramos &TramosTarifa() const { return m_tramosTarifa; }
-    /// The bands that give the step lengths.
-    const TablaTramos &TramosPaso() const { return m_tramosPaso; }
     /// The date on which SetTramoActual() last reloaded TramosTarifa; null before.
     QDate FechaTramos() const { return m_fechaTramos; }
     /// The tariff of the current connection; "" before the first selection.
@@ -112,7 +96,6 @@ private:
 
     QString m_tarifa;
     TablaTramos m_tramosTarifa;
-    TablaTramos m_tramosPaso;
     Tramo m_tramoActual;
     QDate m_fechaTramos;
     bool m_avisoHueco = false; // "error en SetTramoActual" shown for the present gap

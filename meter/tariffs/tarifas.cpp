@@ -367,9 +367,17 @@ bool Tarifas::LeeTramos(const QString &tarifa, int diaTarifa, TablaTramos &tabla
     const QString codigo = CodigoDia(diaTarifa);
     if (codigo.isEmpty() || !NombreValido(tarifa))
         return false;
-    const QList<QPair<QString, QString>> textos = LeeTextosTramos(RutaDiaTarifa(tarifa, codigo));
-    if (textos.isEmpty())
+    TablaTramos nueva = LeeTablaDia(tarifa, codigo);
+    if (nueva.isEmpty())
         return false;
+    tabla = nueva;
+    m_memoValido = true;
+    return true;
+}
+
+TablaTramos Tarifas::LeeTablaDia(const QString &tarifa, const QString &codigo)
+{
+    const QList<QPair<QString, QString>> textos = LeeTextosTramos(RutaDiaTarifa(tarifa, codigo));
 
     // The canonical texts sort by Inicio, then Final.
     QStringList canonicos;
@@ -378,13 +386,24 @@ bool Tarifas::LeeTramos(const QString &tarifa, int diaTarifa, TablaTramos &tabla
         canonicos.append(TramoAStr(strATramo(t.second)));
     canonicos.sort(Qt::CaseSensitive);
 
-    TablaTramos nueva;
-    nueva.reserve(canonicos.size());
+    TablaTramos tabla;
+    tabla.reserve(canonicos.size());
     for (const QString &c : std::as_const(canonicos))
-        nueva.append(strATramo(c));
-    tabla = nueva;
-    m_memoValido = true;
-    return true;
+        tabla.append(strATramo(c));
+    return tabla;
+}
+
+TarifaCalculo Tarifas::TarifaParaCalculo(const QString &tarifa)
+{
+    TarifaCalculo t;
+    t.Nombre = tarifa;
+    if (NombreValido(tarifa))
+        for (int i = 0; i < 3; ++i)
+            t.Dias[i] = LeeTablaDia(tarifa, CodigoDia(i == 0 ? 1 : 5 + i));
+    t.Festivos = m_festivos;
+    t.PrecioPaso = m_config.PrecioPaso;
+    t.FactorIVA = m_config.FactorIVA;
+    return t;
 }
 
 QList<QPair<QString, QString>> Tarifas::LeeTextosTramos(const QString &rutaDia)

@@ -2,6 +2,7 @@
 
 #include "base/conexion.h"
 #include "platform/keyvaluestore.h"
+#include "tariffs/calculo.h"
 #include "tariffs/tramo.h"
 
 #include <QDate>
@@ -157,6 +158,18 @@ public:
      * or holds no band.
      */
     bool LeeTramos(const QString &tarifa, int diaTarifa, TablaTramos &tabla, bool forzar);
+
+    /// The bands of one day type ("LAV", "SAB", "DOM") read afresh, ordered
+    /// by Inicio, then Final; empty when there are none. No memo is involved.
+    TablaTramos LeeTablaDia(const QString &tarifa, const QString &codigo);
+
+    /**
+     * Everything the price of a call on \a tarifa depends on, as plain
+     * values: its bands of the three day types read afresh from the store,
+     * the holidays, the step price and the tax factor. A tariff that does
+     * not exist gives empty day types, which price nothing.
+     */
+    TarifaCalculo TarifaParaCalculo(const QString &tarifa);
 
     /// The band values ("t1", ...) of a day type with their texts, in
     /// enumeration order (`UltimoTramo` left out); empty when the key is missing.

@@ -20,6 +20,13 @@ public:
 
     int operaciones = 0;
     QStringList escrituras;
+    /// Every write of a value fails while set, as on a full disk.
+    bool fallanEscrituras = false;
+
+    QString UltimoError() const override
+    {
+        return fallanEscrituras ? QStringLiteral("disco lleno") : m_s.UltimoError();
+    }
 
     bool AbreClave(Key p, const QString &n, Key &k) override
     {
@@ -45,13 +52,13 @@ public:
     {
         ++operaciones;
         escrituras << n + QLatin1Char('=') + t;
-        return m_s.GrabaTexto(k, n, t);
+        return !fallanEscrituras && m_s.GrabaTexto(k, n, t);
     }
     bool GrabaValor(Key k, const QString &n, const QVariant &v, Tipo t) override
     {
         ++operaciones;
         escrituras << n + QLatin1Char('=') + v.toString();
-        return m_s.GrabaValor(k, n, v, t);
+        return !fallanEscrituras && m_s.GrabaValor(k, n, v, t);
     }
     bool LeeTexto(Key k, const QString &n, QString &t, const QString &d) override
     {

@@ -8,6 +8,7 @@
 // the standard output. The store and the logs are read, never written.
 #include "base/conexion.h"
 #include "platform/clock.h"
+#include "platform/prompter.h"
 #include "platform/sqlitestore.h"
 #include "reports/exportacion.h"
 #include "reports/historial.h"
@@ -47,6 +48,29 @@ QDate leeFecha(const QString &texto)
         d = d.addYears(2000);
     return d;
 }
+
+/// A command line has no boxes: a message the store's readers have for the
+/// user goes to the error output, and the box's default answer is taken.
+class PrompterConsola : public Prompter
+{
+public:
+    Respuesta Pregunta(const Mensaje &m) override
+    {
+        std::fprintf(stderr, "telvora-informe: %s\n", m.texto.toUtf8().constData());
+        switch (m.botones) {
+        case BotonesYesNo:
+        case BotonesYesNoCancel:
+            return No;
+        case BotonesRetryCancel:
+        case BotonesOkCancel:
+            return Cancel;
+        case BotonesAbortRetryIgnore:
+            return Ignore;
+        default:
+            return Ok;
+        }
+    }
+};
 
 } // namespace
 
@@ -99,8 +123,8 @@ int main(int argc, char **argv)
     if (!store.Abre(ruta, &error))
         return falla(error);
     bool ok = false;
-    MundoInforme mundo(store, ok);
-    store.Cierra();
+    PrompterConsola prompter;
+    MundoInforme mundo(store, prompter, ok);
     if (!ok)
         return falla(QStringLiteral("el almacén %1 no tiene las opciones de Telvora32").arg(ruta));
 
@@ -121,9 +145,8 @@ int main(int argc, char **argv)
     const Historial h = LeeHistorial(mundo.Grupos());
     for (const QString &e : h.Errores)
         falla(QStringLiteral("no se ha podido leer %1").arg(e), 0);
-    for (const LineaIlegible &l : h.Ilegibles)
-        falla(
-            QStringLiteral("%1, línea %2 no se cuenta: %3").arg(l.Archivo).arg(l.Registro).arg(l.Motivo), 0);
+    for (const QString &texto : TextosIlegibles(h.Ilegibles, 10))
+        falla(texto, 0);
 
     Informe informe;
     informe.Llamadas = Filtra(h.Llamadas, intervalo, nombre.left(12));

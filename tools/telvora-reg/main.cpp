@@ -14,6 +14,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -27,10 +28,13 @@ int falla(const QString &texto, int codigo = 1)
     return codigo;
 }
 
-bool abreAlmacen(SqliteStore &store, const QString &ruta)
+/// Opens the store; for reading only when \a lectura and the store exists
+/// (a missing one is created with the installation defaults either way).
+bool abreAlmacen(SqliteStore &store, const QString &ruta, bool lectura = false)
 {
     QString error;
-    if (store.Abre(ruta, &error))
+    const bool hay = QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink();
+    if (lectura && hay ? store.AbreLectura(ruta, &error) : store.Abre(ruta, &error))
         return true;
     falla(error);
     return false;
@@ -39,7 +43,7 @@ bool abreAlmacen(SqliteStore &store, const QString &ruta)
 int exporta(const QString &ruta, const QString &clave)
 {
     SqliteStore store;
-    if (!abreAlmacen(store, ruta))
+    if (!abreAlmacen(store, ruta, true))
         return 1;
     QByteArray salida;
     QString error;

@@ -298,16 +298,16 @@ void TestFrmMarcador::marcar()
     QCOMPARE(w.app->Config().MarcarPor, qint16(metodo));
 
     // "&Hablar" stored the number and the tariff picked, and the call is metered.
-    QCOMPARE(w.M().RelojEnMarcha, medida);
+    QCOMPARE(w.M().RelojEnMarcha(), medida);
     QCOMPARE(w.Valor(QStringLiteral("Conexiones\\Abuela"), QStringLiteral("NumeroTelefono")), guardado);
     if (!medida)
         return;
     QCOMPARE(w.Valor(QStringLiteral("Conexiones\\Abuela"), QStringLiteral("Tarifa")), QStringLiteral("Metropolitana"));
     QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("Abuela"));
-    QCOMPARE(w.M().PasosLlamada, 2);
+    QCOMPARE(w.M().PasosLlamada(), 2);
     // It ends with the start/stop button, and is kept however short it was.
     w.M().ClickInicio();
-    QVERIFY(!w.M().RelojEnMarcha);
+    QVERIFY(!w.M().RelojEnMarcha());
     QCOMPARE(w.Valor(QStringLiteral("Conexiones\\Abuela"), QStringLiteral("NumeroLlamadas")), QStringLiteral("1"));
     QCOMPARE(w.terminal.Leido(), bytes);
 }

@@ -31,7 +31,7 @@ private Q_SLOTS:
         MundoPrincipal w;
         QVERIFY(w.Arranca());
         w.ras.activas = {{7, QStringLiteral("Infovía"), 4}, {8, QStringLiteral("Otra"), 4}};
-        w.M().HandleMarcado = DialUpService::Handle(marcado);
+        w.M().FijaHandleMarcado(DialUpService::Handle(marcado));
         w.app->SalidaPrograma();
         QCOMPARE(w.terminado, QList<int>{0});
         QCOMPARE(w.ras.colgadas.size(), colgadas);

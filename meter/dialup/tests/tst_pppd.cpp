@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -134,10 +136,28 @@ private Q_SLOTS:
                 QVERIFY(!f.readAll().contains(Clave.toUtf8()));
             }
 
+        // What pppd runs while the link is up ends with it.
+        const auto hijos = [h] {
+            QFile f(QStringLiteral("/proc/%1/task/%1/children").arg(h));
+            return f.open(QIODevice::ReadOnly) ? f.readAll().simplified().split(' ') : QList<QByteArray>();
+        };
+        const auto esperaElEnlace = [h](const QByteArray &hijo) {
+            QFile f("/proc/" + hijo + "/cmdline");
+            return f.open(QIODevice::ReadOnly)
+                && f.readAll()
+                == QByteArray("sleep\0"
+                              "3600\0",
+                    11);
+        };
+        QList<QByteArray> dePppd;
+        QTRY_VERIFY((dePppd = hijos(), std::any_of(dePppd.cbegin(), dePppd.cend(), esperaElEnlace)));
         QCOMPARE(s.HangUp(h), 0u);
         QTRY_COMPARE_WITH_TIMEOUT(s.EnumConnections().size(), 0, 5000);
         QTRY_VERIFY(!QFile::exists(QDir(run()).filePath(QStringLiteral("ppp-Proveedor.pid"))));
         QCOMPARE(s.GetConnectStatus(h, e), quint32(DialUpService::HandleInvalido));
+        for (const QByteArray &hijo : dePppd)
+            if (!hijo.isEmpty())
+                QTRY_VERIFY2(::kill(pid_t(hijo.toInt()), 0) != 0, hijo.constData());
     }
 
     void fallos_data()
@@ -173,6 +193,45 @@ private Q_SLOTS:
         // The ended dial stays readable until it is hung up.
         QCOMPARE(s.HangUp(h), 0u);
         QCOMPARE(estadoDe(s, h), 0xFFFFFFFFu);
+    }
+
+    void contrasenaLarga_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<bool>("aceptada");
+        QTest::newRow("the longest pppd takes") << QString(255, u'a') << true;
+        QTest::newRow("one byte more") << QString(256, u'a') << false;
+        QTest::newRow("accented letters count as their bytes") << QString(128, u'ñ') << false;
+        QTest::newRow("22,000 euro signs, more than a pipe holds") << QString(22000, QChar(0x20AC)) << false;
+    }
+    void contrasenaLarga()
+    {
+        QFETCH(QString, clave);
+        QFETCH(bool, aceptada);
+        qputenv("PPPD_STUB_ESCENARIO", "conecta");
+        QFile::remove(log());
+        SecretosFalsos secretos;
+        PppdDialUpService s(rutas(), secretos);
+        DialUpService::Handle h = 0;
+        const quint32 codigo = s.Dial({ QStringLiteral("Proveedor"), {}, QStringLiteral("ana"), clave }, h);
+        if (!aceptada) {
+            // Refused before pppd runs, with a message that gives the limit.
+            QVERIFY(codigo != 0);
+            QCOMPARE(h, DialUpService::Handle(0));
+            QVERIFY(s.EnumConnections().isEmpty());
+            QVERIFY2(
+                s.ErrorString(codigo).contains(QStringLiteral("255")), qPrintable(s.ErrorString(codigo)));
+            QTest::qWait(100);
+            QVERIFY(!QFile::exists(log()));
+            return;
+        }
+        QCOMPARE(codigo, 0u);
+        QTRY_COMPARE_WITH_TIMEOUT(estadoDe(s, h), DialUpService::EstadoConectado, 10000);
+        QCOMPARE(leeLog().value(QStringLiteral("clave")),
+            QString::fromLatin1(
+                QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(s.HangUp(h), 0u);
+        QTRY_COMPARE_WITH_TIMEOUT(s.EnumConnections().size(), 0, 5000);
     }
 
     void entradaQueNoSePuedeMarcar()

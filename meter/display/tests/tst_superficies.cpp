@@ -156,15 +156,15 @@ void TestSuperficies::barraDuranteLlamada()
     c.MuestraPasos = c.MuestraCoste = c.MuestraSigPaso = true;
 
     QTest::mouseClick(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio")), Qt::LeftButton);
-    QVERIFY(w.M().RelojEnMarcha);
+    QVERIFY(w.M().RelojEnMarcha());
     w.W().showMinimized();
     QTRY_VERIFY(w.W().BarraFlotante());
     frmBarraFlotante *b = w.W().Barra();
     QTRY_VERIFY(b->isVisible());
     QTRY_VERIFY(!w.W().isVisible());
-    QVERIFY(w.M().RelojVisible);
+    QVERIFY(w.M().RelojVisible());
     // The clock and the figures of the call move on the bar.
-    QCOMPARE(w.M().Reloj.Canvas(), b->Reloj());
+    QCOMPARE(w.M().Reloj().Canvas(), b->Reloj());
     QCOMPARE(b->Luz(), 2);
     w.clock.advance(180000 + 500);
     w.M().Tick();
@@ -181,7 +181,7 @@ void TestSuperficies::barraDuranteLlamada()
     QCOMPARE(restaurar.count(), 1);
     QVERIFY(!w.W().BarraFlotante());
     QTRY_VERIFY(w.W().isVisible() && !w.W().isMinimized());
-    QCOMPARE(w.M().Reloj.Canvas(), Hijo<EtiquetaReloj>(&w.W(), QStringLiteral("lblReloj")));
+    QCOMPARE(w.M().Reloj().Canvas(), Hijo<EtiquetaReloj>(&w.W(), QStringLiteral("lblReloj")));
 }
 
 void TestSuperficies::menuYPosicionBarra()
@@ -261,7 +261,7 @@ void TestSuperficies::estadoBandeja()
     // A call: light 2, and the tooltip follows the caption, cut to 63.
     w.app->Config().MuestraConexion = true;
     QTest::mouseClick(Hijo<QPushButton>(&v, QStringLiteral("cmdInicio")), Qt::LeftButton);
-    QVERIFY(w.M().RelojEnMarcha);
+    QVERIFY(w.M().RelojEnMarcha());
     QVERIFY(MismaImagen(t->Icono(), "semaforo2"));
     QCOMPARE(t->Tooltip(), QStringLiteral("Fax Oficina"));
     v.Bandeja().TituloEnMiniIcono(QString(80, u'x'));

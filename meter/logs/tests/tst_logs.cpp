@@ -14,6 +14,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -173,6 +174,7 @@ private Q_SLOTS:
     void cabeceraEnOtroLocale();
     void registrosDeLargoFijo();
     void carpetaImposible();
+    void modosPrivados();
     void reintentarAbrir();
     void reintentarGrabar();
 };
@@ -429,6 +431,30 @@ void TestLogs::carpetaImposible()
     m.logs.EscribeLineaLog(true, d);
     m.logs.CierraLogs();
     QCOMPARE(m.prompter.preguntas.size(), 1);
+}
+
+void TestLogs::modosPrivados()
+{
+    // The call history is for its owner's eyes only: new folders and new
+    // logs, whatever the umask; a log that exists keeps its mode.
+    const mode_t antes = ::umask(022);
+    const auto modo = [](const QString &ruta) {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    MundoLogs m;
+    m.actual.FicheroLog = m.Ruta(QStringLiteral("Arvenor/Logs/casa.LOG"));
+    m.periodo.FicheroLog = m.Ruta(QStringLiteral("Arvenor/Logs/Telvora.LOG"));
+    m.Llamada(60, 3);
+    QCOMPARE(m.prompter.preguntas.size(), 0);
+    QCOMPARE(modo(m.Ruta(QStringLiteral("Arvenor"))), 0700);
+    QCOMPARE(modo(m.Ruta(QStringLiteral("Arvenor/Logs"))), 0700);
+    QCOMPARE(modo(m.actual.FicheroLog), 0600);
+    QCOMPARE(modo(m.periodo.FicheroLog), 0600);
+    QVERIFY(::chmod(QFile::encodeName(m.actual.FicheroLog).constData(), 0644) == 0);
+    m.Llamada(60, 3);
+    QCOMPARE(modo(m.actual.FicheroLog), 0644);
+    ::umask(antes);
 }
 
 void TestLogs::reintentarAbrir()

@@ -79,12 +79,12 @@ bool TickATR(bool conectada)
         m.ras.activas = {{7, QStringLiteral("Casa"), DialUpService::EstadoConectado}};
     // Past the connected follow-up of the first ticks, which runs once a call.
     m.avanza(6000);
-    if (conectada != m.medidor.RelojEnMarcha)
+    if (conectada != m.medidor.RelojEnMarcha())
         return false;
     const int antes = m.ras.enumeraciones;
     return MideReposo(m,
         conectada ? "dial-up mode tick, connection up, nothing changing" : "dial-up mode tick, no connection",
-        !conectada, [&] { return m.medidor.RelojEnMarcha == conectada && m.ras.enumeraciones - antes >= 31 * 20000; });
+        !conectada, [&] { return m.medidor.RelojEnMarcha() == conectada && m.ras.enumeraciones - antes >= 31 * 20000; });
 }
 
 /// The dial-up mode's probe on the pppd service itself (list, then the
@@ -134,7 +134,7 @@ bool Atraso()
         segundos.push_back(double(t.nsecsElapsed()) / 1e9);
         escrituras = m->store.escriturasDe(QStringLiteral("Gasto"));
         eventos = m->vista.eventosProcesados;
-        pasos = m->medidor.PasosLlamada - 2;
+        pasos = m->medidor.PasosLlamada() - 2;
     }
     const double s = Mediana(segundos);
     const bool ok = s <= 2.0 && pasos == 1000 && escrituras == 3000 && eventos == 10;

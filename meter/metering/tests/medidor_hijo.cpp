@@ -59,18 +59,18 @@ int main(int argc, char **argv)
     medidor.CambiaModo();
     medidor.Modo(Medidor::ModoManual);
     medidor.ClickInicio();
-    if (!medidor.RelojEnMarcha)
+    if (!medidor.RelojEnMarcha())
         return 1;
     std::printf("llamada\n");
     std::fflush(stdout);
 
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, &medidor, [&medidor, pasos = medidor.PasosLlamada]() mutable {
+    QObject::connect(&tick, &QTimer::timeout, &medidor, [&medidor, pasos = medidor.PasosLlamada()]() mutable {
         medidor.Tick();
-        if (medidor.PasosLlamada == pasos)
+        if (medidor.PasosLlamada() == pasos)
             return;
-        pasos = medidor.PasosLlamada;
+        pasos = medidor.PasosLlamada();
         std::printf("pasos %d\n", int(pasos));
         std::fflush(stdout);
     });

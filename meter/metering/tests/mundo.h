@@ -37,7 +37,7 @@ struct Mundo : MundoNucleo {
 
         acciones.alIniciar = [this] { medidor.IniciaControlLlamada(); };
         vista.Conecta(medidor, config);
-        medidor.Reloj.Canvas(&vista);
+        medidor.FijaSuperficieReloj(&vista);
         medidor.FijaPuerto(config.PuertoCOM);
         medidor.HabilitarControlLlamadas(true);
         olvida();

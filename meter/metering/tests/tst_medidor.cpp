@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void descarte();
     void avisoUnaVezPorLlamada();
     void actualizaLogCadaPaso();
+    void grabacionFallida();
     void celdasLista();
     void tituloMinimizado();
     void sonidos_data();
@@ -117,9 +119,9 @@ void TestMedidor::pasosBanda()
     QFETCH(int, pasos);
     Mundo m(tickInicial);
     m.iniciaManual();
-    QCOMPARE(m.medidor.PasosLlamada, 2);
+    QCOMPARE(m.medidor.PasosLlamada(), 2);
     m.avanza(momento);
-    QCOMPARE(m.medidor.PasosLlamada, pasos);
+    QCOMPARE(m.medidor.PasosLlamada(), pasos);
     // The three records were written at the start, with the initial steps,
     // and after each further step.
     QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 3 * (pasos - 1));
@@ -155,21 +157,21 @@ void TestMedidor::bloqueoModal()
     else
         m.iniciaManual();
     m.avanza(inicioBloqueo);
-    const int antes = m.medidor.PasosLlamada;
+    const int antes = m.medidor.PasosLlamada();
     m.olvida();
 
     {
         // An options dialog stays open for 7 minutes; the timer keeps firing.
         const DialogoModal abierto(m.prompter);
         m.avanza(7 * 60000);
-        QCOMPARE(m.medidor.PasosLlamada, antes);
+        QCOMPARE(m.medidor.PasosLlamada(), antes);
         QCOMPARE(m.store.operaciones, 0);
         QVERIFY(m.vista.registro.isEmpty());
     }
     m.clock.advance(500);
     m.medidor.Tick();
 
-    QCOMPARE(m.medidor.PasosLlamada, antes + cobrados);
+    QCOMPARE(m.medidor.PasosLlamada(), antes + cobrados);
     // The three records were written after every step, each step's amount.
     const QStringList gastos = GastosEscritos(m.store);
     QCOMPARE(gastos.size(), 3 * cobrados);
@@ -205,7 +207,7 @@ void TestMedidor::cuentaAtras()
     m.iniciaManual();
     m.clock.advance(180000 - restante); // one late tick
     m.medidor.Tick();
-    QCOMPARE(m.medidor.RestanteMs, restante);
+    QCOMPARE(m.medidor.RestanteMs(), restante);
     QCOMPARE(m.vista.paneles.value(1), texto);
 }
 
@@ -230,12 +232,12 @@ void TestMedidor::negociacion()
     Mundo m;
     m.config.TiempoNegociacion = qint16(negociacion);
     m.iniciaPortadora();
-    QVERIFY(m.medidor.RelojEnMarcha);
+    QVERIFY(m.medidor.RelojEnMarcha());
     QCOMPARE(m.vista.textoReloj, relojInicial);
-    QCOMPARE(m.medidor.PasosLlamada, 2);
+    QCOMPARE(m.medidor.PasosLlamada(), 2);
 
     int transcurrido = 0;
-    while (m.medidor.PasosLlamada == 2 && transcurrido < 400000) {
+    while (m.medidor.PasosLlamada() == 2 && transcurrido < 400000) {
         m.avanza(500);
         transcurrido += 500;
     }
@@ -278,7 +280,7 @@ void TestMedidor::coloresPorTramo()
     QCOMPARE(m.vista.registro, QStringList({ "fondo=16711680", "digitos=65535" }));
 
     // The clock is not on screen: it keeps its colours.
-    m.medidor.RelojVisible = false;
+    m.medidor.FijaRelojVisible(false);
     m.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(11, 0)));
     m.avanza(500);
     QCOMPARE(m.vista.fondo, 16711680u);
@@ -292,15 +294,15 @@ void TestMedidor::tickDentroDeTick()
     int pasosDentro = -1;
     m.vista.alProcesarEventos = [&] {
         m.clock.advance(10);
-        const int antes = m.medidor.PasosLlamada;
+        const int antes = m.medidor.PasosLlamada();
         m.medidor.Tick();
-        pasosDentro = m.medidor.PasosLlamada - antes;
+        pasosDentro = m.medidor.PasosLlamada() - antes;
     };
     m.clock.advance(150 * 180000 + 100);
     m.medidor.Tick();
     QCOMPARE(m.vista.eventosProcesados, 1);
     QCOMPARE(pasosDentro, 0);
-    QCOMPARE(m.medidor.PasosLlamada, 2 + 150);
+    QCOMPARE(m.medidor.PasosLlamada(), 2 + 150);
 }
 
 void TestMedidor::pararDuranteAtraso()
@@ -309,13 +311,13 @@ void TestMedidor::pararDuranteAtraso()
     m.iniciaManual();
     int pasosAlParar = 0;
     m.vista.alProcesarEventos = [&] {
-        pasosAlParar = m.medidor.PasosLlamada;
+        pasosAlParar = m.medidor.PasosLlamada();
         m.medidor.ClickInicio(); // "Parar" pressed while the backlog is charged
     };
     m.clock.advance(150 * 180000 + 100);
     m.medidor.Tick();
-    QVERIFY(!m.medidor.RelojEnMarcha);
-    QCOMPARE(m.medidor.PasosLlamada, pasosAlParar);
+    QVERIFY(!m.medidor.RelojEnMarcha());
+    QCOMPARE(m.medidor.PasosLlamada(), pasosAlParar);
     QVERIFY(qAbs(m.guardada(Modem).Gasto - m.conexiones.ConexionActual.Gasto) < 0.01f);
 }
 
@@ -330,11 +332,49 @@ void TestMedidor::bandaSinDuracion()
     m.creaConexion(QStringLiteral("Corto"), TipoBBS, QStringLiteral("Corta"));
     m.iniciaManual(QStringLiteral("Corto"));
     m.avanza(180500); // 12:01:00,5: charged inside the band
-    QCOMPARE(m.medidor.PasosLlamada, 3);
+    QCOMPARE(m.medidor.PasosLlamada(), 3);
     m.avanza(180000); // 12:04:00,5: outside any band, the last length goes on
-    QCOMPARE(m.medidor.PasosLlamada, 4);
+    QCOMPARE(m.medidor.PasosLlamada(), 4);
     m.avanza(180000);
-    QCOMPARE(m.medidor.PasosLlamada, 5);
+    QCOMPARE(m.medidor.PasosLlamada(), 5);
+}
+
+void TestMedidor::grabacionFallida()
+{
+    // A store that stops taking writes mid-call (a full disk): said once,
+    // without a box, metering goes on, and every step tries again.
+    Mundo m;
+    QSignalSpy avisos(&m.medidor, &Medidor::avisoPedido);
+    m.iniciaManual();
+    m.store.fallanEscrituras = true;
+    m.avanza(3 * 180000 + 500);
+    QCOMPARE(m.medidor.PasosLlamada(), 5);
+    QCOMPARE(avisos.size(), 1);
+    QVERIFY(m.prompter.preguntas.isEmpty());
+    QVERIFY(m.guardada(Modem).Gasto < m.conexiones.ConexionActual.Gasto);
+    // Space comes back: the next step's write holds everything.
+    m.store.fallanEscrituras = false;
+    m.avanza(180000);
+    QCOMPARE(qRound(m.guardada(Modem).Gasto * 100), qRound(m.conexiones.ConexionActual.Gasto * 100));
+
+    // Failing again as the call ends: said again, and the totals are written
+    // by the next tick that finds the store writable.
+    m.store.fallanEscrituras = true;
+    m.medidor.ClickInicio();
+    QVERIFY(!m.medidor.RelojEnMarcha());
+    QCOMPARE(avisos.size(), 2);
+    m.avanza(1000);
+    m.store.fallanEscrituras = false;
+    m.avanza(500);
+    for (const QString &r : { Modem, NombreTotalPeriodo(), NombreTotalHoy() }) {
+        const Conexion &enMemoria = r == Modem ? m.conexiones.ConexionActual
+            : r == NombreTotalHoy()            ? m.conexiones.TotalHoy
+                                               : m.conexiones.TotalPeriodo;
+        QCOMPARE(qRound(m.guardada(r).Gasto * 100), qRound(enMemoria.Gasto * 100));
+        QCOMPARE(m.guardada(r).NumeroLlamadas, enMemoria.NumeroLlamadas);
+        QCOMPARE(m.guardada(r).TiempoAcumulado, enMemoria.TiempoAcumulado);
+    }
+    QCOMPARE(avisos.size(), 2);
 }
 
 void TestMedidor::pasosInicialesDeAhora()
@@ -352,8 +392,8 @@ void TestMedidor::pasosInicialesDeAhora()
     m.medidor.Modo(Medidor::ModoManual);
     m.avanza(2 * 60000);
     m.medidor.ClickInicio();
-    QVERIFY(m.medidor.RelojEnMarcha);
-    QCOMPARE(m.medidor.PasosLlamada, 5);
+    QVERIFY(m.medidor.RelojEnMarcha());
+    QCOMPARE(m.medidor.PasosLlamada(), 5);
 }
 
 void TestMedidor::llamadaEnHueco()
@@ -365,17 +405,17 @@ void TestMedidor::llamadaEnHueco()
     m.tarifas.GrabaTramo(lav, QStringLiteral("t1"), QStringLiteral("0;43200;2;180000"));
     m.tarifas.GrabaTramo(lav, QStringLiteral("t2"), QStringLiteral("46800;86400;1;60000"));
     m.iniciaManual();
-    QVERIFY(m.medidor.RelojEnMarcha);
-    const int iniciales = m.medidor.PasosLlamada;
+    QVERIFY(m.medidor.RelojEnMarcha());
+    const int iniciales = m.medidor.PasosLlamada();
     m.olvida();
     m.avanza(30 * 60000 - 500); // up to 12:59:59,5: no step, nothing written
-    QCOMPARE(m.medidor.PasosLlamada, iniciales);
+    QCOMPARE(m.medidor.PasosLlamada(), iniciales);
     QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 0);
     m.avanza(500); // 13:00:00: the band gives 60 s, counted from now
     m.avanza(60000);
-    QCOMPARE(m.medidor.PasosLlamada, iniciales);
+    QCOMPARE(m.medidor.PasosLlamada(), iniciales);
     m.avanza(500);
-    QCOMPARE(m.medidor.PasosLlamada, iniciales + 1);
+    QCOMPARE(m.medidor.PasosLlamada(), iniciales + 1);
 }
 
 // --- Call start and end ----------------------------------------------------------
@@ -416,7 +456,7 @@ void TestMedidor::descarte()
         m.iniciaPortadora(conexion);
     else
         m.iniciaManual(conexion);
-    QVERIFY(m.medidor.RelojEnMarcha);
+    QVERIFY(m.medidor.RelojEnMarcha());
     m.avanza(duracion);
     if (portadora) {
         m.portadora.valor = 0;
@@ -424,7 +464,7 @@ void TestMedidor::descarte()
     } else {
         m.medidor.ClickInicio();
     }
-    QVERIFY(!m.medidor.RelojEnMarcha);
+    QVERIFY(!m.medidor.RelojEnMarcha());
 
     const auto totales = [](const Conexion &c) {
         return std::make_tuple(
@@ -446,8 +486,8 @@ void TestMedidor::descarte()
             QCOMPARE(guardada.NumeroLlamadas, ahora[i]->NumeroLlamadas);
         }
     }
-    QCOMPARE(m.medidor.ImporteLlamada, descartada ? 0.0f : dos);
-    QCOMPARE(m.medidor.DuracionLlamada, duracion + (portadora && conexion == Modem ? 15000 : 0));
+    QCOMPARE(m.medidor.ImporteLlamada(), descartada ? 0.0f : dos);
+    QCOMPARE(m.medidor.DuracionLlamada(), duracion + (portadora && conexion == Modem ? 15000 : 0));
     QCOMPARE(m.vista.listasReconstruidas, 1);
     QCOMPARE(m.vista.luz, 0);
 }
@@ -494,7 +534,7 @@ void TestMedidor::actualizaLogCadaPaso()
 
     m.iniciaManual();
     m.avanza(28 * 180000 + 500, 60000); // late ticks, each charging what fell due
-    QCOMPARE(m.medidor.PasosLlamada, 30);
+    QCOMPARE(m.medidor.PasosLlamada(), 30);
     m.medidor.ClickInicio();
     QVERIFY(m.prompter.preguntas.isEmpty());
 
@@ -593,7 +633,7 @@ void TestMedidor::llamadaATR()
     m.vista.ventanaVisible = false;
     m.ras.activas = { { 7, QStringLiteral("Casa"), DialUpService::EstadoConectado } };
     m.avanza(500);
-    QVERIFY(m.medidor.RelojEnMarcha);
+    QVERIFY(m.medidor.RelojEnMarcha());
     QCOMPARE(m.conexiones.ConexionActual.Nombre, QString("Casa"));
     QCOMPARE(m.vista.filaSeleccionada, QString("Casa"));
     QCOMPARE(m.vista.disponibles.textoInicio, TextoRecurso(1002));
@@ -613,7 +653,7 @@ void TestMedidor::llamadaATR()
 
     m.ras.activas.clear();
     m.avanza(500);
-    QVERIFY(!m.medidor.RelojEnMarcha);
+    QVERIFY(!m.medidor.RelojEnMarcha());
     QCOMPARE(m.vista.disponibles.textoInicio, TextoRecurso(1001));
     QCOMPARE(m.vista.disponibles.comandos, true);
     QCOMPARE(m.guardada(QStringLiteral("Casa")).NumeroLlamadas, qint16(1));
@@ -640,7 +680,7 @@ void TestMedidor::conexionNoConfigurada()
     m.ras.activas = { { 3, QStringLiteral("Trabajo"), DialUpService::EstadoConectado } };
     m.prompter.respuestas = { Prompter::Respuesta(respuesta) };
     m.avanza(500);
-    QVERIFY(!m.medidor.RelojEnMarcha);
+    QVERIFY(!m.medidor.RelojEnMarcha());
     QCOMPARE(m.prompter.preguntas.size(), 1);
     const Prompter::Mensaje &p = m.prompter.preguntas.first();
     QCOMPARE(p.texto, TextoRecurso(5012, { QStringLiteral("|1"), QStringLiteral("Trabajo") }));
@@ -666,7 +706,7 @@ void TestMedidor::conexionQueNoCarga()
     m.olvida();
     m.ras.activas = { { 3, QStringLiteral("Roto"), DialUpService::EstadoConectado } };
     m.avanza(500);
-    QVERIFY(!m.medidor.RelojEnMarcha);
+    QVERIFY(!m.medidor.RelojEnMarcha());
     QCOMPARE(m.prompter.textos(), QStringList({ "error en SetTramoActual", "error en IniciaControlLlamada Roto" }));
     QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 0);
 }
@@ -723,7 +763,7 @@ void TestMedidor::primeraConexionATR()
     m.ras.activas = { { 1, QStringLiteral("Casa"), estadoPrimera },
         { 2, QStringLiteral("Otra"), DialUpService::EstadoConectado } };
     m.avanza(500);
-    QCOMPARE(m.medidor.RelojEnMarcha, llamada);
+    QCOMPARE(m.medidor.RelojEnMarcha(), llamada);
     if (llamada)
         QCOMPARE(m.conexiones.ConexionActual.Nombre, QString("Casa"));
     QCOMPARE(m.medidor.NombreConexionATR(), QString("Casa"));
@@ -734,16 +774,16 @@ void TestMedidor::pararBBSConPortadora()
 {
     Mundo m;
     m.iniciaPortadora();
-    QVERIFY(m.medidor.RelojEnMarcha);
+    QVERIFY(m.medidor.RelojEnMarcha());
     QCOMPARE(m.vista.disponibles.textoInicio, TextoRecurso(1004));
     m.avanza(60000);
     m.medidor.ClickInicio(); // the modem still holds the carrier
-    QVERIFY(!m.medidor.RelojEnMarcha);
+    QVERIFY(!m.medidor.RelojEnMarcha());
     QCOMPARE(m.medidor.Modo(), quint8(Medidor::ModoManual));
     QCOMPARE(m.config.Modo, quint8(Medidor::ModoManual));
     QCOMPARE(m.vista.modo, int(Medidor::ModoManual));
     m.avanza(5000);
-    QVERIFY(!m.medidor.RelojEnMarcha);
+    QVERIFY(!m.medidor.RelojEnMarcha());
     QCOMPARE(m.guardada(Modem).NumeroLlamadas, qint16(1));
     // The commands come back as the connection allows them: no dial-up
     // networking mode for a BBS connection.
@@ -781,8 +821,8 @@ void TestMedidor::desconectarATR()
     } else {
         m.iniciaPortadora(QStringLiteral("Casa"));
     }
-    QVERIFY(m.medidor.RelojEnMarcha);
-    m.medidor.HandleMarcado = DialUpService::Handle(marcado);
+    QVERIFY(m.medidor.RelojEnMarcha());
+    m.medidor.FijaHandleMarcado(DialUpService::Handle(marcado));
     m.vista.disponibles.inicio = false;
     const int antes = m.ras.enumeraciones;
     m.medidor.ClickInicio();
@@ -790,7 +830,7 @@ void TestMedidor::desconectarATR()
     QCOMPARE(m.ras.enumeraciones - antes, enumeraciones);
     QCOMPARE(m.vista.disponibles.inicio, true);
     // The button only hangs up: the call ends when the tick sees it gone.
-    QVERIFY(m.medidor.RelojEnMarcha);
+    QVERIFY(m.medidor.RelojEnMarcha());
 }
 
 void TestMedidor::cambiaModo_data()
@@ -852,7 +892,7 @@ void TestMedidor::deshabilitado()
 
     m.ras.activas = { { 5, QStringLiteral("Casa"), DialUpService::EstadoConectado } };
     m.avanza(10000);
-    QVERIFY(!m.medidor.RelojEnMarcha);
+    QVERIFY(!m.medidor.RelojEnMarcha());
     QCOMPARE(m.ras.enumeraciones, 0);
 
     m.medidor.ConmutaControlLlamadas();
@@ -860,9 +900,9 @@ void TestMedidor::deshabilitado()
     QCOMPARE(m.vista.imagenBandeja, 0);
     QCOMPARE(m.vista.luz, 0);
     QCOMPARE(m.vista.disponibles.textoDeshabilitar, QString("Deshabilitar"));
-    QVERIFY(!m.medidor.RelojEnMarcha);
+    QVERIFY(!m.medidor.RelojEnMarcha());
     m.avanza(500);
-    QVERIFY(m.medidor.RelojEnMarcha);
+    QVERIFY(m.medidor.RelojEnMarcha());
 }
 
 void TestMedidor::puerto_data()
@@ -885,8 +925,8 @@ void TestMedidor::puerto()
     QFETCH(int, puertoSerie);
     Mundo m;
     m.medidor.FijaPuerto(puertoCOM);
-    QCOMPARE(m.medidor.PuertoSerie, puertoSerie);
-    QCOMPARE(int(m.medidor.RegistroEstadoLinea), registro - 1);
+    QCOMPARE(m.medidor.PuertoSerie(), puertoSerie);
+    QCOMPARE(int(m.medidor.RegistroEstadoLinea()), registro - 1);
     m.medidor.HayPortadora();
     QCOMPARE(m.portadora.direcciones, QList<quint16> { quint16(registro) });
 }
@@ -915,7 +955,7 @@ void TestMedidor::portadora()
     m.selecciona(Modem);
     m.medidor.Modo(Medidor::ModoBBS);
     m.avanza(500);
-    QCOMPARE(m.medidor.RelojEnMarcha, hay);
+    QCOMPARE(m.medidor.RelojEnMarcha(), hay);
 }
 
 void TestMedidor::botonInicio_data()
@@ -953,7 +993,7 @@ void TestMedidor::botonInicio()
     }
     m.medidor.Modo(quint8(modo));
     m.medidor.ClickInicio();
-    QCOMPARE(m.medidor.RelojEnMarcha, llamada);
+    QCOMPARE(m.medidor.RelojEnMarcha(), llamada);
     QCOMPARE(m.acciones.marcadas, marcadas);
     QCOMPARE(m.acciones.marcadores, marcadores);
     if (llamada && modo == Medidor::ModoManual) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 using Key = KeyValueStore::Key;
 constexpr Key HKCU = KeyValueStore::ClaveUsuarioActual;
@@ -83,6 +84,11 @@ private:
     QString nuevaRuta() { return m_dir.filePath(QStringLiteral("s%1/Telvora-2.0.sqlite").arg(++m_n)); }
 
     // A fresh store and a handle to its root.
+    static int modo(const QString &ruta)
+    {
+        struct stat st = {};
+        return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
     void abreRaiz(SqliteStore &s, Key &raiz, const QString &ruta = {})
     {
         QString error;
@@ -145,6 +151,34 @@ private Q_SLOTS:
         for (const QString &f : junto)
             QVERIFY2(f.startsWith(QLatin1String("Telvora-2.0.sqlite")) && !f.contains(QLatin1String("nuevo")),
                 qPrintable(f));
+    }
+
+    void modosPrivados()
+    {
+        // Phone numbers and call totals: for their owner's eyes only, whatever
+        // the umask; a store that exists keeps the mode it was given.
+        const mode_t antes = ::umask(022);
+        const QString carpeta = m_dir.filePath(QStringLiteral("privado/Arvenor"));
+        const QString ruta = carpeta + QStringLiteral("/Telvora-2.0.sqlite");
+        {
+            SqliteStore s;
+            Key raiz;
+            abreRaiz(s, raiz, ruta);
+            QVERIFY(s.GrabaTexto(raiz, QStringLiteral("Valor"), QStringLiteral("x")));
+            for (const QString &f : { ruta, ruta + QStringLiteral("-wal"), ruta + QStringLiteral("-shm") })
+                QCOMPARE(modo(f), 0600);
+            for (const QString &c : { carpeta, QFileInfo(carpeta).path() })
+                QCOMPARE(modo(c), 0700);
+        }
+        QVERIFY(::chmod(QFile::encodeName(ruta).constData(), 0644) == 0);
+        {
+            SqliteStore s;
+            Key raiz;
+            abreRaiz(s, raiz, ruta);
+            QVERIFY(s.GrabaTexto(raiz, QStringLiteral("Valor"), QStringLiteral("y")));
+        }
+        QCOMPARE(modo(ruta), 0644);
+        ::umask(antes);
     }
 
     void sinRaizSeQuedaSinRaiz()

@@ -119,7 +119,7 @@ int main(int argc, char *argv[])
             llamadas << c;
         }
     }
-    MundoInforme mundo(store, config);
+    MundoInforme mundo(store, config, prompter);
     const Reprecio precios = mundo.Reprecia(llamadas, QStringLiteral("Normal"));
 
     Conexion periodo;

@@ -97,7 +97,8 @@ private Q_SLOTS:
         QCOMPARE(h.Ilegibles.at(1).Registro, 13);
         QCOMPARE(h.Ilegibles.at(1).Motivo, QStringLiteral("registro incompleto"));
 
-        // Two calls of one log that read alike stay two.
+        // One connection cannot start two calls in the same second: a line
+        // repeated in one log is one call, and the repeat is named.
         QTemporaryDir dir;
         QFile::copy(Dato(QStringLiteral("modem.LOG")), dir.filePath(QStringLiteral("a.LOG")));
         QFile f(dir.filePath(QStringLiteral("a.LOG")));
@@ -109,8 +110,35 @@ private Q_SLOTS:
         const Historial dos
             = LeeHistorial({ { QStringLiteral("Telvora"), { Dato(QStringLiteral("modem.LOG")) } },
                 { QStringLiteral("Módem"), { dir.filePath(QStringLiteral("a.LOG")) } } });
-        QCOMPARE(dos.Llamadas.size(), 2);
+        QCOMPARE(dos.Llamadas.size(), 1);
         QCOMPARE(dos.Repetidas, 1);
+        QCOMPARE(dos.Ilegibles.size(), 1);
+        QCOMPARE(dos.Ilegibles.first().Archivo, dir.filePath(QStringLiteral("a.LOG")));
+        QCOMPARE(dos.Ilegibles.first().Registro, 11);
+        QCOMPARE(dos.Ilegibles.first().Motivo, QStringLiteral("repite la llamada de la línea 10"));
+    }
+
+    void logDeBasuraSeResume()
+    {
+        // 50 MB of garbage must not give a line of messages per record: the
+        // first few of each file, then how many more.
+        QTemporaryDir dir;
+        const QString basura = dir.filePath(QStringLiteral("basura.LOG"));
+        QFile f(basura);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 1009; ++i)
+            f.write(QByteArray(79, char('A' + i % 26)) + "\r\n");
+        f.close();
+        const Historial h = LeeHistorial(
+            { { QStringLiteral("Telvora"), { Dato(QStringLiteral("telvora.LOG")), basura } } });
+        const QStringList textos = TextosIlegibles(h.Ilegibles, 5);
+        // The fixture's one bad line, then five of the garbage and the rest counted.
+        QCOMPARE(textos.size(), 1 + 5 + 1);
+        QCOMPARE(textos.at(0),
+            Dato(QStringLiteral("telvora.LOG")) + QStringLiteral(", línea 12 no se cuenta: hora de inicio"));
+        QVERIFY2(textos.at(1).startsWith(basura + QStringLiteral(", línea 10 no se cuenta: ")),
+            qPrintable(textos.at(1)));
+        QCOMPARE(textos.at(6), basura + QStringLiteral(": y 995 líneas más que no se cuentan"));
     }
 
     void lineasQueNoSonLlamadas_data()
@@ -136,6 +164,9 @@ private Q_SLOTS:
         QTest::newRow("importe sin decimales") << cambia(69, "        33") << QStringLiteral("importe");
         QTest::newRow("importe cortado") << cambia(69, "1.000.000,") << QStringLiteral("importe");
         QTest::newRow("línea en blanco") << QByteArray(79, ' ') << QStringLiteral("fecha");
+        QTest::newRow("carácter nulo en el nombre")
+            << cambia(2, QByteArray("\0", 1)) << QStringLiteral("carácter de control");
+        QTest::newRow("tabulador en la tarifa") << cambia(18, "\t") << QStringLiteral("carácter de control");
     }
     void lineasQueNoSonLlamadas()
     {

@@ -1,5 +1,4 @@
 #include "reports/historial.h"
-#include "reports/memorystore.h"
 #include "reports/mundoinforme.h"
 
 #include "metering/tests/mundo.h"
@@ -47,31 +46,6 @@ private Q_SLOTS:
     void init() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
     void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
 
-    void almacenEnMemoria()
-    {
-        MemoryStore m;
-        KeyValueStore::Key a = 0, b = 0;
-        QVERIFY(m.CreaClave(KeyValueStore::ClaveUsuarioActual, QStringLiteral("Raíz\\Tarifas\\Zeta"), a));
-        QVERIFY(m.CreaClave(KeyValueStore::ClaveUsuarioActual, QStringLiteral("raíz\\TARIFAS\\alfa"), b));
-        QVERIFY(m.GrabaTexto(a, QStringLiteral("t2"), QStringLiteral("x")));
-        QVERIFY(m.GrabaTexto(a, QStringLiteral("T1"), QStringLiteral("y")));
-        QVERIFY(m.GrabaTexto(a, QStringLiteral("t2"), QStringLiteral("z")));
-        KeyValueStore::Key t = 0;
-        QVERIFY(m.AbreClave(KeyValueStore::ClaveUsuarioActual, QStringLiteral("RAÍZ\\tarifas"), t));
-        QString n;
-        QVERIFY(m.EnumeraClave(t, 0, n));
-        QCOMPARE(n, QStringLiteral("alfa"));
-        QVariant v;
-        KeyValueStore::Tipo tipo;
-        QVERIFY(m.EnumeraValor(a, 0, n, v, tipo));
-        QCOMPARE(n + v.toString(), QStringLiteral("t2z"));
-        QVERIFY(m.BorraClave(t, QStringLiteral("ZETA")));
-        QVERIFY(!m.GrabaTexto(a, QStringLiteral("t3"), QStringLiteral("w")));
-        int s = 0, vals = 0;
-        QVERIFY(m.InfoClave(t, s, vals));
-        QCOMPARE(s, 1);
-    }
-
     /// The fixture's calls priced under "Tarde", counted by hand: the band
     /// change at 20:00 (the boundary second still the day band's), the
     /// weekday bands kept past midnight into Saturday, the negotiation
@@ -87,7 +61,7 @@ private Q_SLOTS:
                 { QStringLiteral("Módem"), { Dato(QStringLiteral("modem.LOG")) } } });
         QCOMPARE(h.Llamadas.size(), 6);
 
-        MundoInforme informe(w.sqlite, w.config);
+        MundoInforme informe(w.sqlite, w.config, w.prompter);
         const Reprecio r = informe.Reprecia(h.Llamadas, QStringLiteral("Tarde"));
         // Mon 10:00 5:30, Fri 21:00 30:00, Mon 19:57 10:00, Tue BBS 2:15, Fri 23:58:10 6:10, Sat 12:00 1:00.
         QCOMPARE(r.Pasos, QList<qint32>({ 6, 8, 6, 3, 5, 2 }));
@@ -105,7 +79,7 @@ private Q_SLOTS:
         QVERIFY(w.store.AbreClave(w.config.ClaveRaiz, QStringLiteral("Tarifas\\Tarde"), k));
         QVERIFY(w.store.BorraClave(k, QStringLiteral("SAB")));
         w.store.CierraClave(k);
-        MundoInforme sinSabado(w.sqlite, w.config);
+        MundoInforme sinSabado(w.sqlite, w.config, w.prompter);
         const Reprecio s = sinSabado.Reprecia(h.Llamadas, QStringLiteral("Tarde"));
         QCOMPARE(s.Centimos.last(), -1);
         QCOMPARE(s.SinPrecio(), 1);
@@ -158,12 +132,12 @@ private Q_SLOTS:
                 w.portadora.valor = 0;
                 w.medidor.Tick();
             }
-            QVERIFY(!w.medidor.RelojEnMarcha);
+            QVERIFY(!w.medidor.RelojEnMarcha());
         }
 
         // The monthly periods rolled over on the way: the calls lie in
         // tarde000.LOG and tarde001.LOG, and the same for the fax.
-        MundoInforme informe(w.sqlite, w.config);
+        MundoInforme informe(w.sqlite, w.config, w.prompter);
         const Historial h = LeeHistorial(informe.Grupos());
         QCOMPARE(h.Leidos.size(), 4);
         QCOMPARE(h.Llamadas.size(), 6);

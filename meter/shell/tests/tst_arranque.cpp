@@ -36,6 +36,7 @@ private Q_SLOTS:
     void buscaPppd();
     void instanciaUnica();
     void bloqueoAbandonado();
+    void unaCopiaPorAlmacen();
 
     void raizAusente();
     void sinConexionDeUsuario_data();
@@ -124,6 +125,20 @@ void TestArranque::bloqueoAbandonado()
     f.write(QByteArray::number(pid) + "\ntelvora32\n" + QHostInfo::localHostName().toUtf8() + "\n");
     f.close();
     QVERIFY(instancia.Adquiere());
+}
+
+void TestArranque::unaCopiaPorAlmacen()
+{
+    // Two runtime folders (another session, another environment) on one
+    // store: the second copy is refused all the same; another store is not.
+    QTemporaryDir a, b, almacenes;
+    const QString almacen = almacenes.filePath(QStringLiteral("nueva/Telvora-2.0.sqlite"));
+    auto primera = std::make_unique<InstanciaUnica>(a.path());
+    QVERIFY(primera->Adquiere(almacen));
+    QVERIFY(!InstanciaUnica(b.path()).Adquiere(almacen));
+    QVERIFY(InstanciaUnica(b.path()).Adquiere(almacenes.filePath(QStringLiteral("otro.sqlite"))));
+    primera.reset();
+    QVERIFY(InstanciaUnica(b.path()).Adquiere(almacen));
 }
 
 void TestArranque::raizAusente()
@@ -287,7 +302,7 @@ void TestArranque::cierreDuranteLlamada()
     MundoPrincipal w;
     QVERIFY(w.Arranca());
     QTest::mouseClick(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio")), Qt::LeftButton);
-    QVERIFY(w.M().RelojEnMarcha);
+    QVERIFY(w.M().RelojEnMarcha());
     w.clock.advance(60000);
     w.M().Tick();
 
@@ -306,7 +321,7 @@ void TestArranque::cierreDuranteLlamada()
         QCOMPARE(m.botonPorDefecto, 1);
         QCOMPARE(m.titulo, QStringLiteral("Telvora"));
     }
-    QCOMPARE(w.M().RelojEnMarcha, !cierra);
+    QCOMPARE(w.M().RelojEnMarcha(), !cierra);
     QCOMPARE(w.app->Terminado(), cierra);
     QCOMPARE(w.terminado, cierra ? QList<int>{0} : QList<int>{});
     QCOMPARE(w.W().isVisible(), !cierra);
@@ -378,8 +393,8 @@ void TestArranque::aplicaConfiguracion()
     QCOMPARE(cambios.count(), 1);
     QCOMPARE(w.app->Config().IVA, 21.0f);
     QCOMPARE(w.app->Config().FactorIVA, 1.21f);
-    QCOMPARE(w.M().PuertoSerie, 3);
-    QCOMPARE(w.M().RegistroEstadoModem, quint16(0x3EE));
+    QCOMPARE(w.M().PuertoSerie(), 3);
+    QCOMPARE(w.M().RegistroEstadoModem(), quint16(0x3EE));
     auto *reloj = Hijo<EtiquetaReloj>(&w.W(), QStringLiteral("lblReloj"));
     QVERIFY(reloj);
     QCOMPARE(reloj->ColorFondo(), 0x0000FFu);

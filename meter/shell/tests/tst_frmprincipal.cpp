@@ -142,7 +142,7 @@ void TestFrmPrincipal::filaGris()
     QCOMPARE(Hijo<QComboBox>(&w.W(), QStringLiteral("cboConexiones"))->isEnabled(), !gris);
     // A greyed row cannot be started from the list either.
     w.W().Conectar();
-    QVERIFY(!w.M().RelojEnMarcha);
+    QVERIFY(!w.M().RelojEnMarcha());
 }
 
 void TestFrmPrincipal::seleccionDuranteLlamada()
@@ -151,7 +151,7 @@ void TestFrmPrincipal::seleccionDuranteLlamada()
     QVERIFY(w.Arranca());
     auto *inicio = Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio"));
     QTest::mouseClick(inicio, Qt::LeftButton);
-    QVERIFY(w.M().RelojEnMarcha);
+    QVERIFY(w.M().RelojEnMarcha());
     QCOMPARE(inicio->text(), QStringLiteral("Parar"));
     QVERIFY(!Hijo<QComboBox>(&w.W(), QStringLiteral("cboConexiones"))->isEnabled());
 
@@ -163,7 +163,7 @@ void TestFrmPrincipal::seleccionDuranteLlamada()
     QVERIFY(!Hijo<QMenu>(&w.W(), QStringLiteral("mnuContexto"))->isVisible());
 
     QTest::mouseClick(inicio, Qt::LeftButton);
-    QVERIFY(!w.M().RelojEnMarcha);
+    QVERIFY(!w.M().RelojEnMarcha());
     w.EligeFila(QStringLiteral("BBS Club"));
     QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("BBS Club"));
     // In carrier mode the carrier starts calls, not the button.
@@ -368,14 +368,14 @@ void TestFrmPrincipal::tituloMinimizado()
     c.MuestraCoste = true;
 
     QTest::mouseClick(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio")), Qt::LeftButton);
-    QVERIFY(w.M().RelojEnMarcha);
+    QVERIFY(w.M().RelojEnMarcha());
     // Two initial steps and one further step after three minutes: 3 x 5,7 x 1,16.
     // The panels show a step on the tick after the one that charged it.
     w.clock.advance(180000 + 500);
     w.M().Tick();
     w.clock.advance(500);
     w.M().Tick();
-    QCOMPARE(w.M().PasosLlamada, 3);
+    QCOMPARE(w.M().PasosLlamada(), 3);
     QCOMPARE(Hijo<QLabel>(&w.W(), QStringLiteral("pnlStatus3"))->text(), QStringLiteral("     19,84"));
 
     w.W().showMinimized();

@@ -55,12 +55,11 @@ int main(int argc, char **argv)
         for (int i = 0; i < ticks; ++i) {
             clock.advance(500);
             seleccion.RefrescaTramoActual();
-            seleccion.DuracionSiguientePaso(false);
         }
         porTick.push_back(double(t.nsecsElapsed()) / ticks / 1000.0);
     }
     std::sort(porTick.begin(), porTick.end());
-    std::printf("%-58s %9.3f us   (%s)\n", "clock colouring and next step length, per tick",
+    std::printf("%-58s %9.3f us   (%s)\n", "clock colouring by the band in force, per tick",
         porTick[porTick.size() / 2], "part of the 20 us tick, no store access");
     return 0;
 }

@@ -50,6 +50,16 @@ struct MundoSeleccion : MundoTarifas {
 
 } // namespace
 
+namespace {
+
+/// The length of the first step of a call started now on the current tariff.
+qint32 PasoDeUnaLlamadaAhora(const SeleccionTramo &s, const Clock &clock)
+{
+    return CursorPasos(s.TarifaParaCalculo(), clock.now(), 0).DuracionPaso();
+}
+
+} // namespace
+
 class TestSeleccion : public QObject
 {
     Q_OBJECT
@@ -97,8 +107,7 @@ void TestSeleccion::bandaEnVigor()
     QVERIFY(m->seleccion.CargaTarifaConexion(Normal));
     QCOMPARE(m->seleccion.TramoActual(), tramo);
     QCOMPARE(m->seleccion.FechaTramos(), fecha);
-    QCOMPARE(m->seleccion.DuracionSiguientePaso(true), tramo.DuracionCiclo);
-    QCOMPARE(m->seleccion.DuracionSiguientePaso(false), tramo.DuracionCiclo);
+    QCOMPARE(PasoDeUnaLlamadaAhora(m->seleccion, m->clock), tramo.DuracionCiclo);
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 
@@ -107,14 +116,14 @@ void TestSeleccion::hueco()
     SeleccionTramo &s = m->seleccion;
     m->a(Domingo, QTime(8, 0, 0));
     QVERIFY(s.CargaTarifaConexion(Normal));
-    QCOMPARE(s.DuracionSiguientePaso(true), 120000);
+    QCOMPARE(PasoDeUnaLlamadaAhora(s, m->clock), 120000);
 
     // Into the gap: one message, however many ticks stay there.
     m->clock.advance(1000);
     QVERIFY(!s.RefrescaTramoActual());
     QCOMPARE(s.TramoActual(), Dom1);
-    QCOMPARE(s.DuracionSiguientePaso(false), 0);
-    QCOMPARE(s.DuracionSiguientePaso(true), 0);
+    // A call started in the gap has its first step length only from 10:00.
+    QCOMPARE(PasoDeUnaLlamadaAhora(s, m->clock), Dom2.DuracionCiclo);
     for (int tick = 0; tick < 200; ++tick) {
         m->clock.advance(500);
         QVERIFY(!s.RefrescaTramoActual());
@@ -149,7 +158,7 @@ void TestSeleccion::festivoEnMiercoles()
     m->clock.advance(2000);
     QVERIFY(m->seleccion.RefrescaTramoActual());
     QCOMPARE(m->seleccion.TramoActual(), Dom1);
-    QCOMPARE(m->seleccion.DuracionSiguientePaso(true), Dom1.DuracionCiclo);
+    QCOMPARE(PasoDeUnaLlamadaAhora(m->seleccion, m->clock), Dom1.DuracionCiclo);
 }
 
 void TestSeleccion::deViernesASabado()
@@ -159,7 +168,7 @@ void TestSeleccion::deViernesASabado()
     m->a(Viernes, QTime(23, 50));
     QVERIFY(s.CargaTarifaConexion(Normal));
     QCOMPARE(s.TramoActual().PasosIniciales, Lav2.PasosIniciales);
-    QCOMPARE(s.DuracionSiguientePaso(true), 240000);
+    QCOMPARE(PasoDeUnaLlamadaAhora(s, m->clock), 240000);
 
     // Past midnight the steps keep the weekday bands, chosen by the clock
     // time, while the clock colours take Saturday's band.
@@ -168,11 +177,9 @@ void TestSeleccion::deViernesASabado()
     QCOMPARE(s.FechaTramos(), Sabado);
     QCOMPARE(s.TramoActual(), Sab1);
     QCOMPARE(s.TramosTarifa(), TablaTramos { Sab1 });
-    QCOMPARE(s.DuracionSiguientePaso(false), 180000);
-    QCOMPARE(s.TramosPaso(), (TablaTramos { Lav1, Lav2 }));
 
     // The next call starts with Saturday's bands.
-    QCOMPARE(s.DuracionSiguientePaso(true), 600000);
+    QCOMPARE(PasoDeUnaLlamadaAhora(s, m->clock), 600000);
 }
 
 void TestSeleccion::tramosEditados()
@@ -181,14 +188,13 @@ void TestSeleccion::tramosEditados()
     const QString lav = Tarifas::RutaDiaTarifa(Normal, "LAV");
     m->a(Lunes, QTime(12, 0));
     QVERIFY(s.CargaTarifaConexion(Normal));
-    QCOMPARE(s.DuracionSiguientePaso(true), 240000);
+    QCOMPARE(PasoDeUnaLlamadaAhora(s, m->clock), 240000);
 
     // The editor changes the band in force.
     QVERIFY(m->tarifas.GrabaTramo(lav, "t2", "28800;86400;7;300000;13;14"));
     const Tramo editado = UnTramo(28800, 86400, 7, 300000, 13, 14);
 
-    QCOMPARE(s.DuracionSiguientePaso(false), 240000);
-    QCOMPARE(s.DuracionSiguientePaso(true), 300000);
+    QCOMPARE(PasoDeUnaLlamadaAhora(s, m->clock), 300000);
     // The band in force still comes from the table loaded before, since the
     // tariff and day index did not change.
     QVERIFY(s.RefrescaTramoActual());
@@ -208,14 +214,13 @@ void TestSeleccion::sinAccesoConMemo()
     SeleccionTramo &s = m->seleccion;
     m->a(Lunes, QTime(7, 0));
     QVERIFY(s.CargaTarifaConexion(Normal));
-    QCOMPARE(s.DuracionSiguientePaso(true), 180000);
+    QCOMPARE(PasoDeUnaLlamadaAhora(s, m->clock), 180000);
 
     // Two hours of 500 ms ticks across a band change: no store access.
     m->store.operaciones = 0;
     for (int tick = 0; tick < 2 * 3600 * 2; ++tick) {
         m->clock.advance(500);
         QVERIFY(s.RefrescaTramoActual());
-        QVERIFY(s.DuracionSiguientePaso(false) > 0);
     }
     QCOMPARE(m->store.operaciones, 0);
     QCOMPARE(s.TramoActual(), Lav2);
@@ -249,7 +254,8 @@ void TestSeleccion::tarifaSinTramos()
         QCOMPARE(s.TramoActual(), Lav2);
         // The tick after it does not take the other tariff's bands for this one's.
         QVERIFY(!s.RefrescaTramoActual());
-        QCOMPARE(s.DuracionSiguientePaso(true), 240000);
+        // Nor is a call on it priced by the bands of the tariff before.
+        QVERIFY(!s.TarifaParaCalculo().Tarifable(m->clock.now().date()));
     }
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
@@ -260,10 +266,9 @@ void TestSeleccion::cicloNoPositivo()
     m->escribe("Tarifas\\Cero\\LAV", { { "t1", "0;43200;1;0" }, { "t2", "43200;86400;1;-5" } });
     m->a(Lunes, QTime(6, 0));
     QVERIFY(m->seleccion.CargaTarifaConexion("Cero"));
-    QCOMPARE(m->seleccion.DuracionSiguientePaso(true), 0);
+    QCOMPARE(PasoDeUnaLlamadaAhora(m->seleccion, m->clock), 0);
     m->a(Lunes, QTime(13, 0));
     QVERIFY(m->seleccion.SetTramoActual());
-    QCOMPARE(m->seleccion.DuracionSiguientePaso(false), 0);
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 

@@ -7,6 +7,10 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 QByteArray lee(const QString &ruta)
@@ -55,11 +59,18 @@ class TestTelvoraReg : public QObject
 
     static Resultado ejecuta(const QString &almacen, const QStringList &args, const QByteArray &entrada = {})
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TELVORA_STORE"), almacen);
+        return ejecuta(QStringLiteral(TELVORA_REG), args, entrada, env);
+    }
+
+    /// Runs \a programa to its end with \a entrada on its standard input.
+    static Resultado ejecuta(const QString &programa, const QStringList &args, const QByteArray &entrada,
+        const QProcessEnvironment &env)
+    {
+        QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral(TELVORA_REG), args);
+        p.start(programa, args);
         if (!p.waitForStarted())
             return {};
         p.write(entrada);
@@ -247,6 +258,45 @@ private Q_SLOTS:
         QVERIFY2(r.errores.contains(almacen), qPrintable(r.errores));
         QCOMPARE(r.salida, QByteArray());
         QCOMPARE(lee(almacen), basura);
+    }
+
+    void almacenEnSistemaDeSoloLectura()
+    {
+        // A store on a file system mounted read-only (a backup, a rescue
+        // disk): export reads it; import names the real cause.
+        QTemporaryDir carpeta;
+        const QString almacen = carpeta.filePath(QStringLiteral("Telvora-2.0.sqlite"));
+        QCOMPARE(ejecuta(almacen, { QStringLiteral("import"), fixture("muestra.reg") }).codigo, 0);
+        const Resultado antes = ejecuta(almacen, { QStringLiteral("export") });
+        QCOMPARE(antes.codigo, 0);
+        const auto enSoloLectura = [&](const QString &orden) {
+            // A private mount namespace, where the folder is bound over itself read-only.
+            const QString guion
+                = QStringLiteral("mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" "
+                                 "\"$1\" || exit 99; shift; exec \"$@\"");
+            QStringList args { QStringLiteral("-m") };
+            if (::geteuid() != 0)
+                args.prepend(QStringLiteral("-r"));
+            args << QStringLiteral("sh") << QStringLiteral("-c") << guion << QStringLiteral("sh")
+                 << carpeta.path() << QStringLiteral(TELVORA_REG) << QStringLiteral("--store") << almacen
+                 << orden;
+            if (orden == QLatin1String("import"))
+                args << fixture("muestra.reg");
+            return ejecuta(QStringLiteral("unshare"), args, {}, QProcessEnvironment::systemEnvironment());
+        };
+        const Resultado exportado = enSoloLectura(QStringLiteral("export"));
+        if (exportado.codigo == 99 || exportado.codigo == -1
+            || exportado.errores.startsWith(QLatin1String("unshare")))
+            QSKIP("no private mount namespace here to mount a folder read-only");
+        QCOMPARE(exportado.errores, QString());
+        QCOMPARE(exportado.codigo, 0);
+        QCOMPARE(exportado.salida, antes.salida);
+
+        const Resultado importado = enSoloLectura(QStringLiteral("import"));
+        QCOMPARE(importado.codigo, 1);
+        QVERIFY2(importado.errores.contains(almacen)
+                && importado.errores.contains(QString::fromLocal8Bit(std::strerror(EROFS))),
+            qPrintable(importado.errores));
     }
 
     void opcionStore()
