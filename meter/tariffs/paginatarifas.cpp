@@ -88,8 +88,6 @@ PaginaTarifas::PaginaTarifas(EntornoTarifas &entorno, QWidget *parent)
     });
 }
 
-PaginaTarifas::~PaginaTarifas() = default;
-
 void PaginaTarifas::CreaControles()
 {
     txtPrecioPaso = new QLineEdit(this);
@@ -504,20 +502,30 @@ bool PaginaTarifas::Confirma(const QString &texto, const QString &titulo)
 
 // --- Tariff commands ----------------------------------------------------------------------
 
-void PaginaTarifas::TarifaNueva()
+QString PaginaTarifas::PideNombreTarifa(const QString &titulo, const QString &pregunta)
 {
     QString respuesta;
-    if (!PideTexto(QStringLiteral("Nueva Tarifa"), QStringLiteral("Escriba el nombre de la Tarifa"), respuesta))
-        return;
-    const QString nombre = m_tarifas.ValidaNombreTarifa(respuesta);
-    if (nombre.isEmpty())
-        return;
-    m_tarifas.CreaTarifa(nombre);
+    if (!PideTexto(titulo, pregunta, respuesta))
+        return QString();
+    return m_tarifas.ValidaNombreTarifa(respuesta);
+}
+
+void PaginaTarifas::MuestraTarifaNueva(const QString &nombre)
+{
     LlenaArbolTarifas();
     if (QTreeWidgetItem *nodo = NodoTarifa(trvTarifas, nombre)) {
         trvTarifas->setCurrentItem(nodo);
         nodo->setExpanded(true);
     }
+}
+
+void PaginaTarifas::TarifaNueva()
+{
+    const QString nombre = PideNombreTarifa(QStringLiteral("Nueva Tarifa"), QStringLiteral("Escriba el nombre de la Tarifa"));
+    if (nombre.isEmpty())
+        return;
+    m_tarifas.CreaTarifa(nombre);
+    MuestraTarifaNueva(nombre);
 }
 
 void PaginaTarifas::TarifaCopiar()
@@ -526,21 +534,15 @@ void PaginaTarifas::TarifaCopiar()
     if (NivelDe(origen) != NivelTarifa)
         return;
     const QString fuente = origen->text(0);
-    QString respuesta;
-    if (!PideTexto(QStringLiteral("Copiar Tarifa"), QStringLiteral("Escriba el nombre de la nueva Tarifa "), respuesta))
-        return;
-    const QString nombre = m_tarifas.ValidaNombreTarifa(respuesta);
+    const QString nombre =
+        PideNombreTarifa(QStringLiteral("Copiar Tarifa"), QStringLiteral("Escriba el nombre de la nueva Tarifa "));
     if (nombre.isEmpty())
         return;
     if (!m_tarifas.CopiaTarifa(fuente, nombre)) {
         QApplication::beep();
         return;
     }
-    LlenaArbolTarifas();
-    if (QTreeWidgetItem *nodo = NodoTarifa(trvTarifas, nombre)) {
-        trvTarifas->setCurrentItem(nodo);
-        nodo->setExpanded(true);
-    }
+    MuestraTarifaNueva(nombre);
 }
 
 void PaginaTarifas::TarifaCambiarNombre()

@@ -33,7 +33,6 @@ class PaginaTarifas : public QWidget
     Q_OBJECT
 public:
     explicit PaginaTarifas(EntornoTarifas &entorno, QWidget *parent = nullptr);
-    ~PaginaTarifas() override;
 
     /// Rebuilds the tree from the store; the band list is emptied.
     void LlenaArbolTarifas();
@@ -92,6 +91,10 @@ private:
     void SaleCampo(QLineEdit *campo);
     void FinRenombre(QTreeWidgetItem *nodo, const QString &texto, bool &acepta);
     bool PideTexto(const QString &titulo, const QString &pregunta, QString &respuesta);
+    /// Asks for a tariff's name and checks it; "" when cancelled or refused.
+    QString PideNombreTarifa(const QString &titulo, const QString &pregunta);
+    /// Rebuilds the tree with the tariff \a nombre selected and open.
+    void MuestraTarifaNueva(const QString &nombre);
     /// A deletion asked with Yes and No, No the default; true on Yes.
     bool Confirma(const QString &texto, const QString &titulo);
     void AjustaTitulos();
