@@ -17,6 +17,10 @@ char encodeOne(char16_t c)
         if (kHigh[i] == c)
             return static_cast<char>(0x80 + i);
     }
+    // No narrow-space mapping here, unlike the meter's logs: every figure
+    // OvrelMon writes is built from digits, ':' and '/' alone, never grouped
+    // by the locale, so a space outside the page can only come from text
+    // the user typed, and it becomes "?" like any other such character.
     return '?';
 }
 

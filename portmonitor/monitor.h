@@ -1,7 +1,9 @@
 #pragma once
 
+#include "clocktexts.h"
+#include "monitorfiles.h"
+
 #include <QDateTime>
-#include <QLocale>
 #include <QObject>
 #include <QPoint>
 #include <QString>
@@ -12,70 +14,7 @@
 // forward what the user did to it; it reaches the main window only through
 // MonitorWindow.
 
-// What a counter display shows.
-enum TCounterView : int {
-    ViewTotal = 0,
-    ViewToday = 1,
-    ViewCurrentLast = 2, // "Current" during a call, "Last" otherwise
-    ViewCalls = 3,
-};
-
-// The counters of one port, as its counters file holds them (ten lines in
-// the order of the fields). The defaults are those taken when the file
-// cannot be read.
-struct TPortCounters {
-    qint32 Total = 0; // seconds
-    qint32 Today = 0; // seconds
-    qint32 Last = 0; // seconds of the call in progress, or of the last one
-    qint32 DayNumber = 0; // the day Today belongs to, days since 30 Dec 1899
-    qint32 UpperView = ViewToday;
-    qint32 LowerView = ViewCurrentLast;
-    qint32 Top = 10; // main window position, pixels
-    qint32 Left = 10;
-    qint32 Calls = 0;
-    qint32 StartMinimised = 1; // 1: minimise at start; anything else: do not
-
-    bool operator==(const TPortCounters &) const = default;
-};
-
-// Bare names of the files, all in the working directory (or Monitor::Directory()).
-namespace MonitorFiles {
-inline const QString Settings = QStringLiteral("Monitor.txt");
-inline const QString Log = QStringLiteral("Log.txt");
-inline const QString OldLog = QStringLiteral("Old.txt");
-// "Tiempo" + port digit + ".txt"
-QString Counters(QChar port);
-} // namespace MonitorFiles
-
 inline constexpr qint32 SecondsPerDay = 86400;
-
-// Hours right-aligned in at least 3 characters, then ":MM:SS":
-// 0 -> " 00:00:00", 5:07:09 -> " 05:07:09", 1234 h -> "1234:00:00".
-QString FormatDuration(qint32 seconds);
-
-// Days since 30 December 1899 (1 January 1997 is 35431).
-qint32 DayNumberOf(const QDate &date);
-
-// The three digit groups of a platform time or date text, each at least two
-// digits, joined by separator; later groups and every other character are
-// dropped ("9:05:07 PM" -> "09:05:07", "1/2/1997" -> "01/02/1997").
-QString ClockGroups(const QString &platformText, QChar separator);
-
-// The locale's long time and short date forms reduced to their numeric
-// fields, in the locale's order, two digits each (a 12-hour clock keeps its
-// hours and marker): "HH:mm:ss", "h:mm:ss AP", "dd/MM/yy", "MM/dd/yy".
-// Names of months, days and zones, and four-digit years, would move the
-// log's fixed columns.
-QString TimeTextFormat(const QLocale &locale);
-QString DateTextFormat(const QLocale &locale);
-
-// The time text (with one trailing blank) and the date text of a log line
-// part: ClockGroups of the locale's time and date in those forms.
-struct ClockTexts {
-    QString Time; // "14:03:22 "
-    QString Date; // "21/12/97"
-};
-ClockTexts FormatClockTexts(const QDateTime &when, const QLocale &locale = QLocale());
 
 enum class MonitorIcon { Idle, BusyA, BusyB };
 
@@ -129,23 +68,29 @@ struct ResetBoxes {
     bool any() const { return CurrentLast || Today || NumCalls || Total || FullReset; }
 };
 
+// What the monitor works with for the whole run.
+struct MonitorSetup {
+    // The folder of the files: empty means the working directory.
+    QString directory = {};
+    // Without a clock the system's local time is used.
+    MonitorClock *clock = nullptr;
+    // Without a probe every port reads free.
+    PortProbe *probe = nullptr;
+};
+
 class Monitor : public QObject
 {
     Q_OBJECT
 public:
-    explicit Monitor(QObject *parent = nullptr);
+    explicit Monitor(const MonitorSetup &setup = {}, QObject *parent = nullptr);
     ~Monitor() override;
 
-    // Collaborators. Without a clock the system's local time is used; without
-    // a probe every port reads free; without a window nothing is shown.
-    void SetClock(MonitorClock *clock);
-    void SetProbe(PortProbe *probe);
+    // The main window, made over the monitor, attaches itself here once it is
+    // built and detaches before it goes; without one nothing is shown.
     void SetWindow(MonitorWindow *window);
 
-    // The folder of the files: empty (the default) means the working directory.
-    void SetDirectory(const QString &dir);
-    QString Directory() const { return m_dir; }
-    QString FilePath(const QString &bareName) const;
+    QString Directory() const { return m_files.Directory(); }
+    QString FilePath(const QString &bareName) const { return m_files.FilePath(bareName); }
     QString LogFilePath() const { return FilePath(MonitorFiles::Log); }
 
     // --- state -----------------------------------------------------------
@@ -225,14 +170,12 @@ Q_SIGNALS:
 private:
     QDateTime now() const;
     void writeEndPart(); // EndCall's steps 1 to 3
-    void closeDanglingLine();
     void stepView(qint32 &view, int step); // views wrap: 3 + 1 is 0, 0 - 1 is 3
     qint32 todayBaseAfterMidnight(const QDateTime &t) const;
-    void saveFile(const QString &bareName, const QStringList &lines);
 
-    QString m_dir;
-    MonitorClock *m_clock = nullptr;
-    PortProbe *m_probe = nullptr;
+    MonitorFileStore m_files;
+    MonitorClock *m_clock;
+    PortProbe *m_probe;
     MonitorWindow *m_window = nullptr;
     bool m_closed = false;
 };

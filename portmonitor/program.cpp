@@ -6,20 +6,20 @@
 
 namespace {
 
-// Runs before the members that need it are made: the user name and the probe
-// must be in place when the main window loads the files.
-Monitor &prepared(Monitor &monitor, LinuxPortProbe &probe)
+// Runs before the window is made: the user name must be in place when the
+// main window loads the files.
+Monitor &prepared(Monitor &monitor)
 {
     QApplication::setWindowIcon(MonitorPicture(MonitorIcon::Idle));
     monitor.UserName = Monitor::PlatformUserName();
-    monitor.SetProbe(&probe);
     return monitor;
 }
 
 } // namespace
 
 Program::Program()
-    : window(prepared(monitor, probe), prompter)
+    : monitor(MonitorSetup{.probe = &probe})
+    , window(prepared(monitor), prompter)
 {
     prompter.SetParent(&window);
 }

@@ -12,8 +12,8 @@
  */
 struct Program {
     Program();
-    Monitor monitor;
     LinuxPortProbe probe;
+    Monitor monitor;
     QtPrompter prompter;
     TPrincipal window;
 };

@@ -1,16 +1,15 @@
 #include "base/arranquesesion.h"
 
+#include "platform/carpetasxdg.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 
 QString RutaArranqueConSesion()
 {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // Relative values are to be ignored, as for every XDG folder.
-    if (config.isEmpty() || QDir::isRelativePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/autostart/org.telvora.Telvora32.desktop");
+    return CarpetaXdg("XDG_CONFIG_HOME", QStringLiteral(".config"))
+        + QStringLiteral("/autostart/org.telvora.Telvora32.desktop");
 }
 
 QString EntradaArranqueConSesion(const QString &ejecutable)

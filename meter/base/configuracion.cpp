@@ -1,5 +1,6 @@
 #include "base/configuracion.h"
 
+#include "platform/carpetasxdg.h"
 #include "platform/prompter.h"
 #include "base/textos.h"
 
@@ -408,11 +409,7 @@ QString HelpDirPorDefecto()
 
 QString LogsDirPorDefecto()
 {
-    QString datos = qEnvironmentVariable("XDG_DATA_HOME");
-    // Relative values are to be ignored, as for every XDG folder.
-    if (datos.isEmpty() || QDir::isRelativePath(datos))
-        datos = QDir::homePath() + QStringLiteral("/.local/share");
-    return BarraFinal(datos) + QStringLiteral("Arvenor/Telvora/Logs/");
+    return BarraFinal(CarpetaXdg("XDG_DATA_HOME", QStringLiteral(".local/share"))) + QStringLiteral("Arvenor/Telvora/Logs/");
 }
 
 QString EditorPorDefecto()

@@ -2,6 +2,7 @@
 
 #include "base/conexion.h"
 #include "base/textos.h"
+#include "ui/twips.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ ControlesPeriodo CreaControlesPeriodo(QWidget *padre)
     c.cmdFicheroLog = new QPushButton(QStringLiteral("..."), padre);
     c.cmdFicheroLog->setObjectName(QStringLiteral("cmdFicheroLog"));
     c.cmdFicheroLog->setAutoDefault(false);
-    c.cmdFicheroLog->setFixedWidth(qRound(375 * padre->logicalDpiX() / 1440.0));
+    c.cmdFicheroLog->setFixedWidth(TwipsX(padre, 375));
 
     // The log box shows the path from its start, and the whole path as its
     // tooltip; while it is edited it scrolls as usual.

@@ -178,7 +178,7 @@ void frmBarraFlotante::SiempreVisible(bool activo)
 QPoint frmBarraFlotante::PosicionTwips() const
 {
     const QPoint p = pos();
-    return QPoint(qRound(p.x() * 1440.0 / logicalDpiX()), PixelesATwipsY(this, p.y()));
+    return QPoint(PixelesATwipsX(this, p.x()), PixelesATwipsY(this, p.y()));
 }
 
 bool frmBarraFlotante::eventFilter(QObject *o, QEvent *e)

@@ -4,11 +4,10 @@
 #include "base/temasayuda.h"
 #include "base/textos.h"
 #include "display/opciones.h"
+#include "display/programasconexion.h"
 #include "platform/helpengine.h"
 #include "platform/prompter.h"
 #include "platform/soundplayer.h"
-#include "programs/frmprograma.h"
-#include "programs/programas.h"
 #include "tariffs/controlestarifas.h"
 #include "tariffs/frmtramo.h"
 #include "ui/selectores.h"
@@ -21,18 +20,15 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -396,20 +392,8 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     });
     chkOcultaConectado = casilla(QStringLiteral("Ocultar \"Conectado a...\""), "chkOcultaConectado",
         &Configuracion::OcultaConectado);
-    livProgramas = Nombrado(new QTreeWidget(grpConexion), "livProgramas");
-    livProgramas->setRootIsDecorated(false);
-    livProgramas->setUniformRowHeights(true);
-    livProgramas->setAllColumnsShowFocus(true);
-    livProgramas->setHeaderLabels({QStringLiteral("Nombre"), QStringLiteral("Destino"), QStringLiteral("Parámetros"),
-        QStringLiteral("Modo"), QStringLiteral("Cerrar al desconectar")});
-    livProgramas->header()->setSectionsClickable(true);
-    livProgramas->header()->setSortIndicatorShown(false);
-    livProgramas->setContextMenuPolicy(Qt::NoContextMenu);
-    livProgramas->setMinimumSize(560, 110);
-    livProgramas->viewport()->installEventFilter(this);
-    livProgramas->installEventFilter(this);
-    connect(livProgramas->header(), &QHeaderView::sectionClicked, this, &frmOpciones::Ordena);
-    connect(livProgramas, &QTreeWidget::itemDoubleClicked, this, [this] { ProgramaPropiedades(); });
+    livProgramas = new ProgramasConexion(m_e, grpConexion);
+    connect(livProgramas, &ProgramasConexion::editando, this, [this] { m_tabIndex = 2; });
     auto *conexion = new QGridLayout(grpConexion);
     auto *lAlConectar = new QLabel(QStringLiteral("Inicio de conexión como:"), grpConexion);
     lAlConectar->setBuddy(cboAlConectar);
@@ -422,16 +406,6 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     conexion->addWidget(lProgramas, 1, 0, 1, 3);
     conexion->addWidget(livProgramas, 2, 0, 1, 3);
     conexion->setColumnStretch(2, 1);
-
-    mnuPrograma = Nombrado(new QMenu(this), "mnuPrograma");
-    mnuProgramaPropiedades = Nombrado(mnuPrograma->addAction(QStringLiteral("Propiedades")), "mnuProgramaPropiedades");
-    mnuProgramaNuevo = Nombrado(mnuPrograma->addAction(QStringLiteral("Nuevo")), "mnuProgramaNuevo");
-    mnuPrograma->addSeparator();
-    mnuProgramaEliminar = Nombrado(mnuPrograma->addAction(QStringLiteral("Eliminar")), "mnuProgramaEliminar");
-    mnuPrograma->setDefaultAction(mnuProgramaPropiedades);
-    connect(mnuProgramaPropiedades, &QAction::triggered, this, &frmOpciones::ProgramaPropiedades);
-    connect(mnuProgramaNuevo, &QAction::triggered, this, &frmOpciones::ProgramaNuevo);
-    connect(mnuProgramaEliminar, &QAction::triggered, this, &frmOpciones::ProgramaEliminar);
 
     // The figures of the minimised caption and the floating bar.
     auto *grpMostrar = Nombrado(new QGroupBox(QStringLiteral("Mostrar al Minimizar"), pagina), "grpMostrar");
@@ -549,7 +523,7 @@ void frmOpciones::CambiaPagina(int indice)
         return;
     }
     if (otra || livProgramas->topLevelItemCount() == 0)
-        LlenaProgramas();
+        livProgramas->Llena();
     cboWinEstadoInicial->setFocus();
 }
 
@@ -622,91 +596,6 @@ void frmOpciones::EligeColorReloj(bool fondo)
     MuestraColores();
 }
 
-// --- The program list --------------------------------------------------------------------
-
-void frmOpciones::LlenaProgramas()
-{
-    const CursorEspera espera;
-    livProgramas->clear();
-    for (const ProgramaLanzado &p : ListaProgramas(m_e.store, m_e.config.ClaveRaiz)) {
-        auto *fila = new QTreeWidgetItem(livProgramas,
-            {p.Nombre, p.Path, p.Parametros, TextoModoPrograma(p.Modo), SiNo(p.CerrarAlDesconectar ? -1 : 0)});
-        fila->setIcon(0, IconoPrograma(p.Path));
-    }
-    if (m_columnaOrden >= 0)
-        livProgramas->sortItems(m_columnaOrden, m_ordenInverso ? Qt::DescendingOrder : Qt::AscendingOrder);
-    // Every column in sight: long paths are cut rather than pushing the
-    // mode and the close flag out of the list.
-    for (int i = 0; i < livProgramas->columnCount(); ++i) {
-        livProgramas->resizeColumnToContents(i);
-        livProgramas->setColumnWidth(i, qMin(livProgramas->columnWidth(i), 170));
-    }
-}
-
-void frmOpciones::Ordena(int columna)
-{
-    m_ordenInverso = columna == m_columnaOrden && !m_ordenInverso;
-    m_columnaOrden = columna;
-    livProgramas->header()->setSortIndicatorShown(true);
-    livProgramas->header()->setSortIndicator(columna, m_ordenInverso ? Qt::DescendingOrder : Qt::AscendingOrder);
-    livProgramas->sortItems(columna, m_ordenInverso ? Qt::DescendingOrder : Qt::AscendingOrder);
-}
-
-QMenu *frmOpciones::PreparaMenuPrograma()
-{
-    const bool fila = livProgramas->currentItem() && livProgramas->currentItem()->isSelected();
-    mnuProgramaPropiedades->setEnabled(fila);
-    mnuProgramaEliminar->setEnabled(fila);
-    return mnuPrograma;
-}
-
-void frmOpciones::ProgramaNuevo()
-{
-    m_tabIndex = 2;
-    if (m_e.EditaPrograma) {
-        m_e.EditaPrograma(this, QString());
-    } else {
-        EntornoPrograma e{m_e.store, m_e.config.ClaveRaiz, m_e.prompter, m_e.EligeArchivo};
-        ::EditaPrograma(this, e, QString());
-    }
-    LlenaProgramas();
-    livProgramas->setFocus();
-}
-
-void frmOpciones::ProgramaPropiedades()
-{
-    QTreeWidgetItem *fila = livProgramas->currentItem();
-    if (!fila || !fila->isSelected())
-        return;
-    m_tabIndex = 2;
-    const QString nombre = fila->text(0);
-    if (m_e.EditaPrograma) {
-        m_e.EditaPrograma(this, nombre);
-    } else {
-        EntornoPrograma e{m_e.store, m_e.config.ClaveRaiz, m_e.prompter, m_e.EligeArchivo};
-        ::EditaPrograma(this, e, nombre);
-    }
-    LlenaProgramas();
-    livProgramas->setFocus();
-}
-
-void frmOpciones::ProgramaEliminar()
-{
-    QTreeWidgetItem *fila = livProgramas->currentItem();
-    if (!fila || !fila->isSelected())
-        return;
-    const QString nombre = fila->text(0);
-    Prompter::Mensaje m;
-    m.texto = TextoRecurso(1450, {QStringLiteral("|1"), nombre});
-    m.botones = Prompter::BotonesYesNoCancel;
-    m.icono = Prompter::IconoExclamacion;
-    m.botonPorDefecto = 1;
-    if (m_e.prompter.Pregunta(m) != Prompter::Yes)
-        return;
-    if (BorraPrograma(m_e.store, m_e.config.ClaveRaiz, nombre))
-        delete fila;
-}
-
 bool frmOpciones::eventFilter(QObject *o, QEvent *e)
 {
     const auto numero = [&](QObject *caja) -> BarraGiro * {
@@ -722,29 +611,8 @@ bool frmOpciones::eventFilter(QObject *o, QEvent *e)
         const int tecla = static_cast<QKeyEvent *>(e)->key();
         if (BarraGiro *b = numero(o))
             return b->Flecha(tecla);
-        if (o == livProgramas) {
-            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-                ProgramaPropiedades();
-                return true;
-            }
-            if (tecla == Qt::Key_Delete) {
-                ProgramaEliminar();
-                return true;
-            }
-        }
     } else if (e->type() == QEvent::FocusOut && (o == txtEditor || o == txtHelpDir || o == txtLogsDir)) {
         SaleCarpeta(static_cast<QLineEdit *>(o));
-    } else if (e->type() == QEvent::MouseButtonRelease && o == livProgramas->viewport()) {
-        const auto *m = static_cast<QMouseEvent *>(e);
-        if (m->button() == Qt::RightButton
-            && !(m->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-            if (QTreeWidgetItem *fila = livProgramas->itemAt(m->position().toPoint())) {
-                livProgramas->setCurrentItem(fila);
-                fila->setSelected(true);
-            }
-            PreparaMenuPrograma()->popup(m->globalPosition().toPoint());
-            return true;
-        }
     }
     return QDialog::eventFilter(o, e);
 }

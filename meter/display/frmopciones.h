@@ -18,7 +18,7 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
-class QTreeWidget;
+class ProgramasConexion;
 class SoundPlayer;
 
 /**
@@ -35,21 +35,21 @@ struct EntornoOpciones {
     SoundPlayer &sonido;
     /// The door for changed settings: each change is handed over at once as
     /// a changed copy of \a config. Empty: \a config is changed in place.
-    std::function<void(const Configuracion &)> AplicaConfiguracion;
+    std::function<void(const Configuracion &)> AplicaConfiguracion = {};
     /// Opens a help topic by its context number; empty: no help offered.
-    std::function<void(int)> Ayuda;
+    std::function<void(int)> Ayuda = {};
     /// The main window, whose always-on-top state is set aside while the
     /// dialog is open; null when there is none.
     QWidget *Principal = nullptr;
     /// The file picker (owner, starting path, filter type): the path chosen,
     /// or "" when cancelled. Empty: the meter's file picker.
-    std::function<QString(QWidget *, const QString &, int)> EligeArchivo;
+    std::function<QString(QWidget *, const QString &, int)> EligeArchivo = {};
     /// The colour picker (owner, present colour, custom colours): the colour
     /// chosen, or the present one when cancelled. Empty: the meter's.
-    std::function<quint32(QWidget *, quint32, QString &)> EligeColor;
+    std::function<quint32(QWidget *, quint32, QString &)> EligeColor = {};
     /// The program dialog (owner, program name or "" for a new one). Empty:
     /// the meter's program dialog.
-    std::function<bool(QWidget *, const QString &)> EditaPrograma;
+    std::function<bool(QWidget *, const QString &)> EditaPrograma = {};
 };
 
 /**
@@ -79,14 +79,8 @@ class frmOpciones : public QDialog
 public:
     explicit frmOpciones(EntornoOpciones &entorno, QWidget *parent = nullptr);
 
-    /// Refills the program list from the store.
-    void LlenaProgramas();
-    /// The commands of the program list's menu, on the selected row.
-    void ProgramaNuevo();
-    void ProgramaPropiedades();
-    void ProgramaEliminar();
-    /// Prepares mnuPrograma for the selected row.
-    QMenu *PreparaMenuPrograma();
+    /// The list of the programs started with a dial-up connection.
+    ProgramasConexion &Programas() const { return *livProgramas; }
     /// The colour menu's commands.
     void ColorDigitos();
     void ColorFondo();
@@ -114,7 +108,6 @@ private:
     void SaleCarpeta(QLineEdit *caja);
     void MuestraColores();
     void EligeColorReloj(bool fondo);
-    void Ordena(int columna);
 
     EntornoOpciones &m_e;
     Configuracion m_instantanea;
@@ -134,17 +127,14 @@ private:
     QComboBox *cboWinEstadoInicial, *cboAlConectar;
     QCheckBox *chkBarraFlotanteAlMinimizar, *chkMostraTip, *chkColoresRelojSegunTarifa, *chkOcultaConectado;
     MuestraReloj *lblReloj;
-    QTreeWidget *livProgramas;
+    ProgramasConexion *livProgramas;
     QCheckBox *chkMuestraTiempo, *chkMuestraSigPaso, *chkMuestraPasos, *chkMuestraCoste, *chkMuestraTarifa,
         *chkMuestraConexion;
     QPushButton *cmdAceptar, *cmdCancelar, *cmdAyuda;
-    QMenu *mnuColor, *mnuPrograma;
+    QMenu *mnuColor;
     QAction *mnuColorDigitos, *mnuColorFondo;
-    QAction *mnuProgramaPropiedades, *mnuProgramaNuevo, *mnuProgramaEliminar;
 
     int m_tabIndex = 1;
-    int m_columnaOrden = -1;
-    bool m_ordenInverso = false;
     bool m_cargando = false;
     bool m_ocupado = false;
 };

@@ -45,7 +45,9 @@ char Byte(char32_t c)
     for (int i = 0; i < 32; ++i)
         if (Tabla80[i] == c)
             return char(0x80 + i);
-    // Digit grouping spaces of some locales: the no-break space keeps the width.
+    // The meter writes locale-formatted figures into fixed-width log
+    // columns, and some locales group digits with a narrow or thin space:
+    // the no-break space keeps both the meaning and the column's width.
     if (c == 0x202F || c == 0x2009 || c == 0x2007)
         return char(0xA0);
     return '?';

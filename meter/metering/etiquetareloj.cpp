@@ -1,6 +1,6 @@
 #include "metering/etiquetareloj.h"
 
-#include "ui/selectores.h"
+#include "ui/colores.h"
 
 #include <QColor>
 #include <QMouseEvent>

@@ -1,6 +1,7 @@
 #include "sqlitestore.h"
 
 #include "carpetaprivada.h"
+#include "platform/carpetasxdg.h"
 
 #include <QDir>
 #include <QFile>
@@ -160,10 +161,7 @@ QString SqliteStore::RutaPorDefecto()
     const QString explicita = qEnvironmentVariable("TELVORA_STORE");
     if (!explicita.isEmpty())
         return explicita;
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config))
-        config = QDir::homePath() + QStringLiteral("/.config");
-    return config + QStringLiteral("/Arvenor/Telvora-2.0.sqlite");
+    return CarpetaXdg("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/Arvenor/Telvora-2.0.sqlite");
 }
 
 QStringList SqliteStore::ClavesDeInstalacion()

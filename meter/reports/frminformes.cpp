@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/prompter.h"
 #include "reports/exportacion.h"
+#include "reports/graficobarras.h"
 #include "ui/ordenes.h"
 
 #include <QAction>
@@ -34,7 +35,6 @@
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTextDocument>
-#include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -53,137 +53,6 @@ QString FormatoFechaCompleta()
 double Euros(qint64 centimos)
 {
     return double(centimos) / 100.0;
-}
-
-/// A value axis from 0 that ends on a round figure above \a maximo.
-QValueAxis *EjeValores(double maximo, const QString &titulo)
-{
-    auto *eje = new QValueAxis;
-    eje->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
-    eje->applyNiceNumbers();
-    eje->setTitleText(titulo);
-    eje->setLabelFormat(QStringLiteral("%.0f"));
-    return eje;
-}
-
-/**
- * A chart whose bars speak: the pointer over a bar, or the arrow keys
- * (Home, End, Left, Right) while the chart has the focus, show the bar's
- * category and amount.
- */
-class GraficoBarras : public QChartView
-{
-public:
-    GraficoBarras()
-    {
-        setFocusPolicy(Qt::StrongFocus);
-        setRenderHint(QPainter::Antialiasing);
-        setMinimumSize(480, 260);
-        auto *c = new QChart;
-        c->setAnimationOptions(QChart::NoAnimation);
-        c->legend()->setAlignment(Qt::AlignBottom);
-        setChart(c);
-    }
-
-    /// The bars of the chart now, with one text per bar for what they show.
-    void Barras(QBarSeries *serie, const QStringList &categorias)
-    {
-        m_serie = serie;
-        m_categorias = categorias;
-        m_actual = -1;
-        if (QBarSet *set = serie->barSets().value(0))
-            set->setSelectedColor(QColor(0xd6, 0x54, 0x3d));
-        QObject::connect(serie, &QBarSeries::hovered, serie, [this](bool dentro, int i, QBarSet *) {
-            if (dentro)
-                Muestra(i, QCursor::pos());
-            else
-                QToolTip::hideText();
-        });
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent *e) override
-    {
-        const int n = int(m_categorias.size());
-        int i = m_actual;
-        switch (e->key()) {
-        case Qt::Key_Left:
-            i = i < 0 ? n - 1 : qMax(0, i - 1);
-            break;
-        case Qt::Key_Right:
-            i = qMin(n - 1, i + 1);
-            break;
-        case Qt::Key_Home:
-            i = 0;
-            break;
-        case Qt::Key_End:
-            i = n - 1;
-            break;
-        default:
-            QChartView::keyPressEvent(e);
-            return;
-        }
-        if (!m_serie || n == 0)
-            return;
-        m_actual = i;
-        QBarSet *set = m_serie->barSets().value(0);
-        if (!set)
-            return;
-        set->deselectAllBars();
-        set->selectBar(i);
-        const QPointF punto = chart()->mapToPosition(QPointF(i, set->at(i)), m_serie);
-        Muestra(i, mapToGlobal(mapFromScene(chart()->mapToScene(punto))));
-    }
-
-    void focusOutEvent(QFocusEvent *e) override
-    {
-        if (m_serie)
-            if (QBarSet *set = m_serie->barSets().value(0))
-                set->deselectAllBars();
-        m_actual = -1;
-        QChartView::focusOutEvent(e);
-    }
-
-private:
-    void Muestra(int i, const QPoint &donde)
-    {
-        QBarSet *set = m_serie ? m_serie->barSets().value(0) : nullptr;
-        if (!set || i < 0 || i >= m_categorias.size())
-            return;
-        QToolTip::showText(donde,
-            m_categorias.at(i) + QStringLiteral(": ") + TextoCentimos(qRound64(set->at(i) * 100)), this);
-    }
-
-    QPointer<QBarSeries> m_serie;
-    QStringList m_categorias;
-    int m_actual = -1;
-};
-
-GraficoBarras *VistaGrafico(const char *nombre, const QString &accesible)
-{
-    auto *v = new GraficoBarras;
-    v->setObjectName(QLatin1String(nombre));
-    v->setAccessibleName(accesible);
-    return v;
-}
-
-/// Empties \a vista's chart: series and axes go.
-QChart *Limpia(QChartView *vista, const QString &titulo)
-{
-    QChart *c = vista->chart();
-    c->removeAllSeries();
-    for (QAbstractAxis *eje : c->axes()) {
-        c->removeAxis(eje);
-        delete eje;
-    }
-    c->setTitle(titulo);
-    return c;
-}
-
-/// The bars' texts for the pointer and the keys.
-void TooltipBarras(QChartView *vista, QBarSeries *serie, const QStringList &categorias)
-{
-    static_cast<GraficoBarras *>(vista)->Barras(serie, categorias);
 }
 
 QTreeWidget *Lista(const char *nombre, const QStringList &columnas)
@@ -294,9 +163,9 @@ void frmInformes::CreaControles()
 
     tabInformes = new QTabWidget(this);
     tabInformes->setObjectName(QStringLiteral("tabInformes"));
-    chtMeses = VistaGrafico("chtMeses", QStringLiteral("Importe por mes"));
-    chtPeriodo = VistaGrafico("chtPeriodo", QStringLiteral("Importe por día y previsión"));
-    chtHoras = VistaGrafico("chtHoras", QStringLiteral("Llamadas e importe por hora"));
+    chtMeses = new GraficoBarras("chtMeses", QStringLiteral("Importe por mes"));
+    chtPeriodo = new GraficoBarras("chtPeriodo", QStringLiteral("Importe por día y previsión"));
+    chtHoras = new GraficoBarras("chtHoras", QStringLiteral("Llamadas e importe por hora"));
     tabInformes->addTab(chtMeses, QStringLiteral("&Meses"));
     tabInformes->addTab(chtPeriodo, QStringLiteral("P&revisión"));
     tabInformes->addTab(chtHoras, QStringLiteral("Hora&s"));
@@ -558,7 +427,7 @@ void frmInformes::MuestraMeses()
     const QList<LlamadaLog> deConexion
         = Filtra(m_historial.Llamadas, { QDate(1900, 1, 1), QDate(9999, 12, 31) }, ConexionElegida());
     const QList<Mes> meses = PorMes(deConexion, ultimo.isValid() ? ultimo : m_intervalo.Hasta);
-    QChart *c = Limpia(chtMeses, QStringLiteral("Importe por mes, últimos doce meses"));
+    QChart *c = chtMeses->Limpia(QStringLiteral("Importe por mes, últimos doce meses"));
     auto *set = new QBarSet(QStringLiteral("Importe"));
     QStringList categorias;
     double maximo = 0;
@@ -578,7 +447,7 @@ void frmInformes::MuestraMeses()
     c->addAxis(y, Qt::AlignLeft);
     serie->attachAxis(y);
     c->legend()->hide();
-    TooltipBarras(chtMeses, serie, categorias);
+    chtMeses->Barras(serie, categorias);
 }
 
 void frmInformes::MuestraPeriodo()
@@ -591,7 +460,7 @@ void frmInformes::MuestraPeriodo()
         QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
             .arg(TextoFecha(periodo.Desde), TextoFecha(hoy), TextoFecha(periodo.Hasta)));
 
-    QChart *c = Limpia(chtPeriodo,
+    QChart *c = chtPeriodo->Limpia(
         QStringLiteral("Periodo del %1 al %2: gastado %3, previsión al cierre %4")
             .arg(TextoFecha(periodo.Desde), TextoFecha(periodo.Hasta), TextoCentimos(m_dias.Gastado),
                 TextoCentimos(m_dias.Prevision)));
@@ -645,13 +514,13 @@ void frmInformes::MuestraPeriodo()
     QStringList fechas;
     for (qsizetype i = 0; i < m_dias.Centimos.size(); ++i)
         fechas << TextoFecha(periodo.Desde.addDays(i));
-    TooltipBarras(chtPeriodo, barras, fechas);
+    chtPeriodo->Barras(barras, fechas);
 }
 
 void frmInformes::MuestraHoras()
 {
     const Horas h = PorHora(m_elegidas);
-    QChart *c = Limpia(chtHoras, QStringLiteral("Llamadas e importe según la hora de comienzo"));
+    QChart *c = chtHoras->Limpia(QStringLiteral("Llamadas e importe según la hora de comienzo"));
     auto *set = new QBarSet(QStringLiteral("Importe"));
     auto *llamadas = new QLineSeries;
     llamadas->setName(QStringLiteral("Llamadas"));
@@ -687,7 +556,7 @@ void frmInformes::MuestraHoras()
         horas << QStringLiteral("De %1:00 a %1:59 (%2 llamadas)")
                      .arg(i, 2, 10, QLatin1Char('0'))
                      .arg(h.Llamadas[size_t(i)]);
-    TooltipBarras(chtHoras, barras, horas);
+    chtHoras->Barras(barras, horas);
 }
 
 void frmInformes::MuestraTablas()

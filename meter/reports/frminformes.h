@@ -20,7 +20,7 @@ class QTabWidget;
 class QTreeWidget;
 class QPrinter;
 
-class QChartView;
+class GraficoBarras;
 
 /**
  * \brief The reports window ("Informes"): the call history of every log,
@@ -110,9 +110,9 @@ private:
     QLabel *lblPrevision = nullptr;
     QLabel *lblAviso = nullptr;
     QTabWidget *tabInformes = nullptr;
-    QChartView *chtMeses = nullptr;
-    QChartView *chtPeriodo = nullptr;
-    QChartView *chtHoras = nullptr;
+    GraficoBarras *chtMeses = nullptr;
+    GraficoBarras *chtPeriodo = nullptr;
+    GraficoBarras *chtHoras = nullptr;
     QTreeWidget *lvwLlamadas = nullptr;
     QTreeWidget *lvwConexiones = nullptr;
     QComboBox *cboTarifa = nullptr;

@@ -27,6 +27,7 @@
 #include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -151,16 +152,6 @@ void Aplicacion::ErrorArranque(int numero, const QString &descripcion)
     m_prompter.Pregunta(m);
 }
 
-QSize Aplicacion::PantallaTwips() const
-{
-    const QScreen *s = QGuiApplication::primaryScreen();
-    if (!s)
-        return QSize(1024 * 15, 768 * 15);
-    const QSize px = s->geometry().size();
-    return QSize(qRound(px.width() * 1440.0 / s->logicalDotsPerInchX()),
-        qRound(px.height() * 1440.0 / s->logicalDotsPerInchY()));
-}
-
 void Aplicacion::Arranque()
 {
     const PunteroEspera espera;
@@ -188,7 +179,7 @@ void Aplicacion::Arranque()
     };
     resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
     resto.FicheroAyuda = [this] { CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter); };
-    if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
+    if (!CargaConfiguracion(m_config, m_store, m_prompter, TamanoPantallaTwips(QGuiApplication::primaryScreen()), resto) || m_terminado)
         return;
     // Start with the desktop session, or no longer, as the store asks.
     AplicaArranqueConSesion(m_store, m_config.ClaveRaiz, QCoreApplication::applicationFilePath());
@@ -315,6 +306,33 @@ void Aplicacion::AplicaConfiguracion(const Configuracion &nueva)
 
 void Aplicacion::InstalaVentanas()
 {
+    InstalaSuperficies();
+    InstalaOrdenesConexiones();
+    InstalaOrdenesOpciones();
+    InstalaOrdenesTarifas();
+    InstalaOrdenesAyuda();
+    InstalaOrdenesMarcador();
+    InstalaOrdenesRAS();
+}
+
+void Aplicacion::InstalaSuperficies()
+{
+    InstalaOrden(Orden::BarraFlotante, [this] {
+        if (!m_principal)
+            return false;
+        m_principal->BarraFlotante(true);
+        return true;
+    });
+    InstalaOrden(Orden::Bandeja, [this] {
+        if (!m_principal)
+            return false;
+        m_principal->ConMiniIcono(true);
+        return m_principal->ConMiniIcono();
+    });
+}
+
+void Aplicacion::InstalaOrdenesConexiones()
+{
     m_entornoConexiones.reset(new EntornoConexiones{.conexiones = *m_conexiones,
         .tarifas = *m_tarifas,
         .config = m_config,
@@ -340,38 +358,8 @@ void Aplicacion::InstalaVentanas()
                     m_principal->RefrescaFilaSeleccionada();
             }});
 
-    // The surfaces that stand in for the main window.
-    InstalaOrden(Orden::BarraFlotante, [this] {
-        if (!m_principal)
-            return false;
-        m_principal->BarraFlotante(true);
-        return true;
-    });
-    InstalaOrden(Orden::Bandeja, [this] {
-        if (!m_principal)
-            return false;
-        m_principal->ConMiniIcono(true);
-        return m_principal->ConMiniIcono();
-    });
-
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
-
-    // The options dialog over the main window.
-    InstalaOrden(Orden::Opciones, [this] {
-        EntornoOpciones entorno{m_config, m_store, m_prompter, m_sonido,
-            [this](const Configuracion &c) { AplicaConfiguracion(c); },
-            [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); }, m_principal.get(), {}, {}, {}};
-        return AbreOpciones(m_principal.get(), entorno);
-    });
-
-    // The tariff editor over the main window.
-    InstalaOrden(Orden::Tarifas, [this] {
-        EntornoTarifas entorno{*m_tarifas, *m_tramos, m_config, m_prompter, m_clock, m_principal.get(),
-            [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); }, {},
-            [this](const Configuracion &c) { AplicaConfiguracion(c); }};
-        return AbreTarifas(m_principal.get(), entorno);
-    });
 
     // The connection dialog on the selected row: a stored connection, or
     // one of the two totals records.
@@ -387,8 +375,39 @@ void Aplicacion::InstalaVentanas()
         PropiedadesConexion(m_principal.get(), registro, *m_entornoConexiones);
         return true;
     });
+}
 
-    // Help, the tip of the day and the about box.
+void Aplicacion::InstalaOrdenesOpciones()
+{
+    InstalaOrden(Orden::Opciones, [this] {
+        EntornoOpciones entorno{.config = m_config,
+            .store = m_store,
+            .prompter = m_prompter,
+            .sonido = m_sonido,
+            .AplicaConfiguracion = [this](const Configuracion &c) { AplicaConfiguracion(c); },
+            .Ayuda = [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); },
+            .Principal = m_principal.get()};
+        return AbreOpciones(m_principal.get(), entorno);
+    });
+}
+
+void Aplicacion::InstalaOrdenesTarifas()
+{
+    InstalaOrden(Orden::Tarifas, [this] {
+        EntornoTarifas entorno{.tarifas = *m_tarifas,
+            .tramos = *m_tramos,
+            .config = m_config,
+            .prompter = m_prompter,
+            .clock = m_clock,
+            .Principal = m_principal.get(),
+            .Ayuda = [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); },
+            .AplicaConfiguracion = [this](const Configuracion &c) { AplicaConfiguracion(c); }};
+        return AbreTarifas(m_principal.get(), entorno);
+    });
+}
+
+void Aplicacion::InstalaOrdenesAyuda()
+{
     InstalaOrden(Orden::AyudaTemas, [this] { return m_ayuda.Contenido(m_principal.get()); });
     InstalaOrden(Orden::AyudaBuscar, [this] { return m_ayuda.BuscaPalabra(m_principal.get(), QString()); });
     InstalaOrden(Orden::AyudaUso, [this] { return m_ayuda.UsoAyuda(m_principal.get()); });
@@ -401,18 +420,26 @@ void Aplicacion::InstalaVentanas()
         acerca.exec();
         return true;
     });
+}
 
-    // The phone dialer on the current voice connection.
+void Aplicacion::InstalaOrdenesMarcador()
+{
     InstalaOrden(Orden::Marcador, [this] {
-        EntornoMarcador entorno{*m_conexiones, *m_tarifas, m_config, m_prompter, m_clock, m_modem,
-            m_medidor.get(), m_principal.get(), [this] {
-                if (m_principal)
-                    m_principal->RefrescaFilaSeleccionada();
-            }};
+        EntornoMarcador entorno{.conexiones = *m_conexiones,
+            .tarifas = *m_tarifas,
+            .config = m_config,
+            .prompter = m_prompter,
+            .clock = m_clock,
+            .modem = m_modem,
+            .medidor = m_medidor.get(),
+            .Principal = m_principal.get(),
+            .RefrescaElemento =
+                [this] {
+                    if (m_principal)
+                        m_principal->RefrescaFilaSeleccionada();
+                }};
         return ::AbreMarcador(entorno);
     });
-
-    InstalaOrdenesRAS();
 }
 
 void Aplicacion::InstalaOrdenesRAS()

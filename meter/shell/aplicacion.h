@@ -204,10 +204,20 @@ private:
     void ErrorArranque(int numero, const QString &descripcion);
     bool ConexionDeUsuario();
     void EstadoVentanaInicial();
-    QSize PantallaTwips() const;
     void Termina(int codigo);
-    /// The commands whose windows are part of the program.
+    /// The commands whose windows are part of the program, one subsystem
+    /// at a time.
     void InstalaVentanas();
+    /// The floating bar and the tray icon, which stand in for the main window.
+    void InstalaSuperficies();
+    /// The new-connection wizard and the connection dialog.
+    void InstalaOrdenesConexiones();
+    void InstalaOrdenesOpciones();
+    void InstalaOrdenesTarifas();
+    /// Help, the tip of the day and the about box.
+    void InstalaOrdenesAyuda();
+    /// The phone dialer on the current voice connection.
+    void InstalaOrdenesMarcador();
     /// Dialing a dial-up connection and its information window.
     void InstalaOrdenesRAS();
 

@@ -1,5 +1,8 @@
 #include "tariffs/calendariomes.h"
 
+#include "base/conexion.h"
+#include "ui/colores.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QMouseEvent>
@@ -9,7 +12,6 @@
 
 namespace {
 
-const QDate DiaCero(1899, 12, 30);
 
 // Colours of the classic 16-colour palette and of the three-dimensional edges.
 const QColor AzulOscuro(0, 0, 128);
@@ -17,12 +19,6 @@ const QColor VerdeClaro(0, 255, 0);
 const QColor RojoClaro(255, 0, 0);
 const QColor BordeClaro(255, 255, 255);
 const QColor BordeOscuro(92, 92, 92);
-
-// Colours arrive in the meter's 0x00BBGGRR form.
-QColor DeBGR(quint32 bgr)
-{
-    return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
-}
 
 QColor FondoInformacion()
 {
@@ -60,8 +56,8 @@ void PreparaMes(CalendarioMes &grid, int mes, int anio)
     grid.titulo = CalendarioMes::TituloMesAnio;
     grid.primerDia = Qt::Monday;
     grid.fondo = FondoInformacion();
-    grid.colorSabado = DeBGR(12632319);
-    grid.colorDomingo = DeBGR(255);
+    grid.colorSabado = BGRAColor(12632319);
+    grid.colorDomingo = BGRAColor(255);
     grid.colorHoy = grid.fondo;
     grid.colorMarco = QColor();
     grid.colorFestivo = RojoClaro;
@@ -193,7 +189,7 @@ void DibujaMes(const CalendarioMes &grid, QPainter &p, QSize superficie, Calenda
             const QRect r = g.celda(f, c).adjusted(1, 1, -1, -1);
             if (fecha == hoy && grid.colorHoy != grid.fondo)
                 p.fillRect(r, grid.colorHoy);
-            if (modo == CalendarioMes::ModoFestivos && festivos.contains(int(DiaCero.daysTo(fecha))))
+            if (modo == CalendarioMes::ModoFestivos && festivos.contains(NumeroDia(fecha)))
                 p.fillRect(r, grid.colorFestivo);
             if (modo == CalendarioMes::ModoSelector && dia == grid.fecha.day()) {
                 // A raised frame in the frame colour around the day; the

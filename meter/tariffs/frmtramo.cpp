@@ -7,6 +7,7 @@
 #include "tariffs/controlestarifas.h"
 #include "tariffs/edicion.h"
 #include "tariffs/tramo.h"
+#include "ui/colores.h"
 #include "ui/selectores.h"
 #include "ui/ventanas.h"
 

@@ -39,12 +39,6 @@ constexpr DiaTipo DiasTipo[] = {
     { u"DOM", u"Domingos y Festivos" },
 };
 
-/// The date that day number 0 stands for.
-QDate DiaCero()
-{
-    return QDate(1899, 12, 30);
-}
-
 /// A key opened for the length of one operation.
 class Clave
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/colores.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -39,9 +41,6 @@ QString CustomColorsATexto();
 /// Loads the dialog's custom colours from that text; missing or unreadable
 /// entries leave those colours as they are.
 void CustomColorsDeTexto(const QString &texto);
-
-quint32 ColorABGR(const class QColor &c);
-QColor BGRAColor(quint32 bgr);
 
 /**
  * Lets the user choose a colour, starting at \a actual (0x00BBGGRR). Returns

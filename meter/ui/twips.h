@@ -87,6 +87,16 @@ inline QSize TwipsTamano(const QWidget *w, int ancho, int alto)
     return QSize(TwipsX(w, ancho), TwipsY(w, alto));
 }
 
+/// The size of screen \a s in twips; with no screen, a 1024 x 768 one at 96 DPI.
+inline QSize TamanoPantallaTwips(const QScreen *s)
+{
+    if (!s)
+        return QSize(1024 * 15, 768 * 15);
+    const QSize px = s->geometry().size();
+    return QSize(qRound(px.width() * 1440.0 / s->logicalDotsPerInchX()),
+        qRound(px.height() * 1440.0 / s->logicalDotsPerInchY()));
+}
+
 inline QRect TwipsRect(const QWidget *w, int izquierda, int arriba, int ancho, int alto)
 {
     return QRect(QPoint(TwipsX(w, izquierda), TwipsY(w, arriba)), TwipsTamano(w, ancho, alto));

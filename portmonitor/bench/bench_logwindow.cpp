@@ -63,8 +63,7 @@ int main(int argc, char *argv[])
     const qint64 fileBytes = log.size();
     log = QByteArray();
 
-    Monitor monitor;
-    monitor.SetDirectory(dir.path());
+    Monitor monitor(MonitorSetup{.directory = dir.path()});
     THistorico window(monitor);
     app.processEvents();
 

@@ -21,8 +21,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (args.size() > 2)
         QFile::copy(args[2], dir.filePath(QStringLiteral("Log.txt")));
-    Monitor monitor;
-    monitor.SetDirectory(dir.path());
+    Monitor monitor(MonitorSetup{.directory = dir.path()});
 
     THistorico log(monitor);
     THelp help;

@@ -6,6 +6,7 @@
 #include "prompter.h"
 #include "taboutbox.h"
 #include "thelp.h"
+#include "tests/child.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,14 +54,14 @@ QByteArray ReadAll(const QString &path)
 
 QString LabelText(const QWidget &w, const char *name)
 {
-    const auto *label = w.findChild<QLabel *>(QString::fromLatin1(name));
+    const auto *label = Child<QLabel>(&w, QString::fromLatin1(name));
     return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
 }
 
 // The memo's whole text, as a user selecting all of it copies it.
 QString MemoText(const QWidget &w)
 {
-    auto *memo = w.findChild<LogView *>(QStringLiteral("Memo1"));
+    auto *memo = Child<LogView>(&w, QStringLiteral("Memo1"));
     memo->SelectAll();
     return memo->SelectedText();
 }
@@ -91,8 +92,7 @@ private:
 void TestHistorico::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_monitor = std::make_unique<Monitor>();
-    m_monitor->SetDirectory(m_dir->path());
+    m_monitor = std::make_unique<Monitor>(MonitorSetup{.directory = m_dir->path()});
     m_log = m_dir->filePath(QStringLiteral("Log.txt"));
 }
 
@@ -139,8 +139,8 @@ void TestHistorico::memoShowsNoTextCursor()
     THistorico w(*m_monitor);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto *memo = w.findChild<LogView *>(QStringLiteral("Memo1"));
-    w.findChild<QPushButton *>(QStringLiteral("Button2"))->setFocus();
+    auto *memo = Child<LogView>(&w, QStringLiteral("Memo1"));
+    Child<QPushButton>(&w, QStringLiteral("Button2"))->setFocus();
     const QImage unfocused = memo->viewport()->grab().toImage();
     w.activateWindow();
     memo->setFocus();
@@ -185,7 +185,7 @@ void TestHistorico::reloadsWhileOpenAndClosesByEscape()
     QVERIFY(!MemoText(w).contains(QStringLiteral("13:00:00")));
     w.show();
     QVERIFY(MemoText(w).contains(QStringLiteral("13:00:00")));
-    w.findChild<QPushButton *>(QStringLiteral("Button2"))->click();
+    Child<QPushButton>(&w, QStringLiteral("Button2"))->click();
     QVERIFY(!w.isVisible());
     QVERIFY(!m_monitor->LogViewOpen);
 }
@@ -240,7 +240,7 @@ void TestHistorico::newLog()
     THistorico w(*m_monitor);
     w.SetPrompter(&prompter);
     w.show();
-    w.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    Child<QPushButton>(&w, QStringLiteral("Button1"))->click();
 
     QStringList texts;
     for (const auto &a : prompter.asked)
@@ -305,17 +305,17 @@ void TestHistorico::helpAndAboutClose()
     help.show();
     QCOMPARE(help.windowTitle(), QStringLiteral("Help"));
     QCOMPARE(LabelText(help, "Label1"), QStringLiteral("Ovrel Port Monitor "));
-    const QString text = help.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText();
+    const QString text = Child<QPlainTextEdit>(&help, QStringLiteral("Memo1"))->toPlainText();
     QVERIFY(text.contains(QStringLiteral("dialling")));
     QVERIFY(text.contains(QStringLiteral("minimised")));
-    help.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
+    Child<QPushButton>(&help, QStringLiteral("Button1"))->click();
     QVERIFY(!help.isVisible());
 
     TAboutBox about;
     about.show();
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
     QCOMPARE(LabelText(about, "ProductName"), QStringLiteral("Ovrel Port Monitor"));
-    auto *ok = about.findChild<QPushButton *>(QStringLiteral("OKButton"));
+    auto *ok = Child<QPushButton>(&about, QStringLiteral("OKButton"));
     QCOMPARE(ok->text(), QStringLiteral("&OK"));
     ok->click();
     QVERIFY(!about.isVisible());

@@ -31,8 +31,7 @@ private Q_SLOTS:
     void init()
     {
         m_dir = std::make_unique<TestFolder>();
-        m = std::make_unique<Monitor>();
-        m->SetDirectory(m_dir->path());
+        m = std::make_unique<Monitor>(MonitorSetup{.directory = m_dir->path()});
     }
 
     void formatDuration_data()

@@ -5,6 +5,7 @@
 #include "tconfiguration.h"
 #include "tprincipal.h"
 #include "watchdoubles.h"
+#include "tests/child.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -28,14 +29,6 @@ class TestTPrincipal : public QObject
 
     QByteArray read(const QString &name) const { return m_dir->read(name); }
     void write(const QString &name, const QByteArray &bytes) const { QVERIFY(m_dir->write(name, bytes)); }
-    template<typename T>
-    T *child(QWidget *in, const char *name)
-    {
-        T *c = in->findChild<T *>(QLatin1String(name));
-        if (!c)
-            qWarning("no %s", name);
-        return c;
-    }
     void tick(int n = 1) { runTicks(*m, *m_clock, n); }
 
 private Q_SLOTS:
@@ -51,10 +44,7 @@ private Q_SLOTS:
         m_prompter.kinds.clear();
         m_prompter.answers.clear();
         m_prompter.whileOpen = nullptr;
-        m = std::make_unique<Monitor>();
-        m->SetDirectory(m_dir->path());
-        m->SetClock(m_clock.get());
-        m->SetProbe(&m_probe);
+        m = std::make_unique<Monitor>(MonitorSetup{.directory = m_dir->path(), .clock = m_clock.get(), .probe = &m_probe});
         m->UserName = QStringLiteral("operator");
         w = std::make_unique<TPrincipal>(*m, m_prompter);
     }
@@ -76,21 +66,21 @@ private Q_SLOTS:
             { "Button5", ">" }, { "Button6", "&Log" }, { "Button7", ">" }, { "Button8", "<" },
         };
         for (const auto &[name, text] : buttons)
-            QCOMPARE(child<QPushButton>(w.get(), name)->text(), text);
-        QCOMPARE(child<QGroupBox>(w.get(), "GroupBox1")->title(), " [ Today ] ");
-        QCOMPARE(child<QLabel>(w.get(), "Label1")->text(), "  00:10:00 ");
-        QCOMPARE(child<QGroupBox>(w.get(), "GroupBox2")->title(), " [ Last ] ");
-        QCOMPARE(child<QLabel>(w.get(), "Label2")->text(), "[2]");
+            QCOMPARE(Child<QPushButton>(w.get(), name)->text(), text);
+        QCOMPARE(Child<QGroupBox>(w.get(), "GroupBox1")->title(), " [ Today ] ");
+        QCOMPARE(Child<QLabel>(w.get(), "Label1")->text(), "  00:10:00 ");
+        QCOMPARE(Child<QGroupBox>(w.get(), "GroupBox2")->title(), " [ Last ] ");
+        QCOMPARE(Child<QLabel>(w.get(), "Label2")->text(), "[2]");
         QCOMPARE(w->pos(), QPoint(40, 30));
     }
 
     void viewButtons()
     {
-        child<QPushButton>(w.get(), "Button4")->click(); // upper "<": next view
-        QCOMPARE(child<QGroupBox>(w.get(), "GroupBox1")->title(), " [ Last ] ");
-        child<QPushButton>(w.get(), "Button7")->click(); // lower ">": next view
-        QCOMPARE(child<QGroupBox>(w.get(), "GroupBox2")->title(), " [ Calls ] ");
-        QCOMPARE(child<QLabel>(w.get(), "Label3")->text(), "      4");
+        Child<QPushButton>(w.get(), "Button4")->click(); // upper "<": next view
+        QCOMPARE(Child<QGroupBox>(w.get(), "GroupBox1")->title(), " [ Last ] ");
+        Child<QPushButton>(w.get(), "Button7")->click(); // lower ">": next view
+        QCOMPARE(Child<QGroupBox>(w.get(), "GroupBox2")->title(), " [ Calls ] ");
+        QCOMPARE(Child<QLabel>(w.get(), "Label3")->text(), "      4");
     }
 
     void minimisedTitleShowsTheCounter()
@@ -109,10 +99,10 @@ private Q_SLOTS:
 
     void windowsFromTheButtons()
     {
-        child<QPushButton>(w.get(), "Button6")->click();
+        Child<QPushButton>(w.get(), "Button6")->click();
         QVERIFY(m->LogViewOpen);
         QVERIFY(w->Historico()->isVisible());
-        child<QPushButton>(w.get(), "Button3")->click();
+        Child<QPushButton>(w.get(), "Button3")->click();
         QVERIFY(w->Configuration()->isVisible());
         QVERIFY(m_prompter.asked.isEmpty());
     }
@@ -120,7 +110,7 @@ private Q_SLOTS:
     void setUpDeniedToOthers()
     {
         m->Owner = QStringLiteral("someoneelse");
-        child<QPushButton>(w.get(), "Button3")->click();
+        Child<QPushButton>(w.get(), "Button3")->click();
         QCOMPARE(m_prompter.asked, QStringList { " You are not Allowed to Set Up Options   " });
         QCOMPARE(m_prompter.kinds.first(), Prompter::Error);
         QVERIFY(!w->Configuration()->isVisible());
@@ -175,16 +165,16 @@ private Q_SLOTS:
     {
         TConfiguration *c = w->Configuration();
         c->show();
-        auto *total = child<QCheckBox>(c, "CheckBox6");
-        auto *go = child<QPushButton>(c, "Button3");
-        auto *starts = child<QCheckBox>(c, "CheckBox5");
+        auto *total = Child<QCheckBox>(c, "CheckBox6");
+        auto *go = Child<QPushButton>(c, "Button3");
+        auto *starts = Child<QCheckBox>(c, "CheckBox5");
 
         go->click(); // nothing ticked: nothing asked
         QVERIFY(m_prompter.asked.isEmpty());
 
         total->click(); // shows Total in both displays at once
-        QCOMPARE(child<QGroupBox>(w.get(), "GroupBox1")->title(), " [ Total ] ");
-        QCOMPARE(child<QGroupBox>(w.get(), "GroupBox2")->title(), " [ Total ] ");
+        QCOMPARE(Child<QGroupBox>(w.get(), "GroupBox1")->title(), " [ Total ] ");
+        QCOMPARE(Child<QGroupBox>(w.get(), "GroupBox2")->title(), " [ Total ] ");
         m_prompter.answers = { Prompter::Cancel };
         go->click();
         QCOMPARE(m_prompter.asked, QStringList { "Are you sure to Reset Port 2?" });
@@ -195,21 +185,21 @@ private Q_SLOTS:
 
         starts->click(); // "Stars Minimized" ticked
         QCOMPARE(m->Counters.StartMinimised, 1);
-        child<QCheckBox>(c, "CheckBox2")->click(); // Today
+        Child<QCheckBox>(c, "CheckBox2")->click(); // Today
         total->click();
         m_prompter.answers = { Prompter::Yes };
         go->click();
         QCOMPARE(m->Counters.Total, 0);
         QCOMPARE(m->Counters.Today, 0);
-        QCOMPARE(child<QGroupBox>(w.get(), "GroupBox1")->title(), " [ Total ] ");
-        QCOMPARE(child<QLabel>(w.get(), "Label1")->text(), "  00:00:00 ");
+        QCOMPARE(Child<QGroupBox>(w.get(), "GroupBox1")->title(), " [ Total ] ");
+        QCOMPARE(Child<QLabel>(w.get(), "Label1")->text(), "  00:00:00 ");
         QVERIFY(starts->isChecked());
         QCOMPARE(m->Counters.StartMinimised, 1);
         QCOMPARE(c->windowTitle(), " Ovrel Port Monitor");
 
-        child<QCheckBox>(c, "CheckBox1")->click();
-        child<QPushButton>(c, "Button2")->click(); // "C&ancel" unticks
-        QVERIFY(!child<QCheckBox>(c, "CheckBox1")->isChecked());
+        Child<QCheckBox>(c, "CheckBox1")->click();
+        Child<QPushButton>(c, "Button2")->click(); // "C&ancel" unticks
+        QVERIFY(!Child<QCheckBox>(c, "CheckBox1")->isChecked());
     }
 
     // Each activation shows the monitor's state again, whatever was clicked before.
@@ -218,15 +208,15 @@ private Q_SLOTS:
         m->Owner = QStringLiteral("operator");
         TConfiguration *c = w->Configuration();
         c->show();
-        child<QCheckBox>(c, "CheckBox4")->setChecked(true);
-        child<QRadioButton>(c, "RadioButton1")->setChecked(true);
+        Child<QCheckBox>(c, "CheckBox4")->setChecked(true);
+        Child<QRadioButton>(c, "RadioButton1")->setChecked(true);
         c->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(c));
-        QVERIFY(child<QRadioButton>(c, "RadioButton2")->isChecked());
-        QVERIFY(!child<QRadioButton>(c, "RadioButton1")->isChecked());
-        QVERIFY(!child<QCheckBox>(c, "CheckBox4")->isChecked());
-        QVERIFY(!child<QCheckBox>(c, "CheckBox5")->isChecked());
-        QVERIFY(child<QCheckBox>(c, "CheckBox7")->isChecked());
+        QVERIFY(Child<QRadioButton>(c, "RadioButton2")->isChecked());
+        QVERIFY(!Child<QRadioButton>(c, "RadioButton1")->isChecked());
+        QVERIFY(!Child<QCheckBox>(c, "CheckBox4")->isChecked());
+        QVERIFY(!Child<QCheckBox>(c, "CheckBox5")->isChecked());
+        QVERIFY(Child<QCheckBox>(c, "CheckBox7")->isChecked());
         QCOMPARE(m->Port, u'2');
         QCOMPARE(read(QStringLiteral("Monitor.txt")), QByteArray("2\r\noperator\r\n"));
     }
@@ -239,10 +229,10 @@ private Q_SLOTS:
         c->show();
         c->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(c));
-        auto *today = child<QCheckBox>(c, "CheckBox2");
+        auto *today = Child<QCheckBox>(c, "CheckBox2");
         today->click();
         QVERIFY(QFile::remove(m_dir->filePath(QStringLiteral("Tiempo2.txt"))));
-        child<QRadioButton>(c, "RadioButton2")->click();
+        Child<QRadioButton>(c, "RadioButton2")->click();
         QVERIFY(today->isChecked());
         QCOMPARE(m->Port, u'2');
         QVERIFY(read(QStringLiteral("Tiempo2.txt")).startsWith("1000\r\n600\r\n"));
@@ -253,13 +243,13 @@ private Q_SLOTS:
         write(QStringLiteral("Tiempo3.txt"), "50\r\n5\r\n1\r\n46377\r\n3\r\n0\r\n200\r\n100\r\n9\r\n1\r\n");
         TConfiguration *c = w->Configuration();
         c->show();
-        QCOMPARE(child<QRadioButton>(c, "RadioButton3")->text(), "Com 3");
-        child<QRadioButton>(c, "RadioButton3")->click();
-        QCOMPARE(child<QLabel>(w.get(), "Label2")->text(), "[3]");
+        QCOMPARE(Child<QRadioButton>(c, "RadioButton3")->text(), "Com 3");
+        Child<QRadioButton>(c, "RadioButton3")->click();
+        QCOMPARE(Child<QLabel>(w.get(), "Label2")->text(), "[3]");
         QCOMPARE(w->pos(), QPoint(100, 200));
-        QVERIFY(child<QCheckBox>(c, "CheckBox5")->isChecked());
+        QVERIFY(Child<QCheckBox>(c, "CheckBox5")->isChecked());
 
-        auto *deny = child<QCheckBox>(c, "CheckBox7");
+        auto *deny = Child<QCheckBox>(c, "CheckBox7");
         QCOMPARE(deny->text(), "Deny Set Up Options to All Other Users");
         deny->click();
         QCOMPARE(read(QStringLiteral("Monitor.txt")), QByteArray("3\r\noperator\r\n"));

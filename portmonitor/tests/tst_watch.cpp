@@ -36,10 +36,7 @@ class TestWatch : public QObject
     void start(const QTime &at, QDate day = kDay)
     {
         m_clock = std::make_unique<ManualClock>(QDateTime(day, at));
-        m = std::make_unique<Monitor>();
-        m->SetDirectory(m_dir->path());
-        m->SetClock(m_clock.get());
-        m->SetProbe(&m_probe);
+        m = std::make_unique<Monitor>(MonitorSetup{.directory = m_dir->path(), .clock = m_clock.get(), .probe = &m_probe});
         m->SetWindow(&m_window);
         m->UserName = QStringLiteral("operator");
         m->FormCreate();

@@ -17,6 +17,7 @@
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 #include "testing/almacennuevo.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -109,7 +110,7 @@ int main(int argc, char *argv[])
         const int hasta = pagina == QLatin1String("ras") ? 2 : pagina.toInt();
         for (int i = 0; i < hasta; ++i) {
             if (i == 2 && pagina != QLatin1String("ras"))
-                asistente->findChild<QLineEdit *>(QStringLiteral("txtNombre"))
+                Hijo<QLineEdit>(asistente.get(), QStringLiteral("txtNombre"))
                     ->setText(QStringLiteral("Casa"));
             asistente->Siguiente();
         }

@@ -10,7 +10,7 @@
 
 #include <QTest>
 
-class TstFilasConexiones : public QObject
+class TestFilasConexiones : public QObject
 {
     Q_OBJECT
 
@@ -24,7 +24,7 @@ private Q_SLOTS:
     void elimina();
 };
 
-void TstFilasConexiones::filas()
+void TestFilasConexiones::filas()
 {
     MundoConexiones m;
     m.crea(QStringLiteral("Modem"), TipoBBS);
@@ -54,7 +54,7 @@ void TstFilasConexiones::filas()
     QVERIFY(sinRas[0].gris && sinRas[2].gris && !sinRas[1].gris);
 }
 
-void TstFilasConexiones::iniciable_data()
+void TestFilasConexiones::iniciable_data()
 {
     QTest::addColumn<QString>("clave");
     QTest::addColumn<int>("tipo");
@@ -74,7 +74,7 @@ void TstFilasConexiones::iniciable_data()
     QTest::newRow("acceso telefónico con marcado") << "Casa" << int(TipoRAS) << false << false << false << true << true;
 }
 
-void TstFilasConexiones::iniciable()
+void TestFilasConexiones::iniciable()
 {
     QFETCH(QString, clave);
     QFETCH(int, tipo);
@@ -90,7 +90,7 @@ void TstFilasConexiones::iniciable()
     QCOMPARE(FilaIniciable(clave, tipo, gris, c), iniciable);
 }
 
-void TstFilasConexiones::hazActual()
+void TestFilasConexiones::hazActual()
 {
     MundoConexiones m;
     m.crea(QStringLiteral("Modem"), TipoBBS);
@@ -105,7 +105,7 @@ void TstFilasConexiones::hazActual()
     QCOMPARE(m.prompter.textos(), QStringList { "error en CambiaCaptioncmdInicio" });
 }
 
-void TstFilasConexiones::elimina_data()
+void TestFilasConexiones::elimina_data()
 {
     QTest::addColumn<QString>("clave");
     QTest::addColumn<bool>("si");
@@ -116,7 +116,7 @@ void TstFilasConexiones::elimina_data()
     QTest::newRow("tampoco la nueva") << ClaveNuevaConexion() << true << false;
 }
 
-void TstFilasConexiones::elimina()
+void TestFilasConexiones::elimina()
 {
     QFETCH(QString, clave);
     QFETCH(bool, si);
@@ -139,5 +139,5 @@ void TstFilasConexiones::elimina()
     QCOMPARE(m.conexiones.ConexionActual.Nombre.isEmpty(), borrada);
 }
 
-QTEST_GUILESS_MAIN(TstFilasConexiones)
+QTEST_GUILESS_MAIN(TestFilasConexiones)
 #include "tst_filasconexiones.moc"

@@ -3,6 +3,7 @@
 #include "mundoconexiones.h"
 #include "base/formato.h"
 #include "base/textos.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,14 +25,6 @@ private:
     std::unique_ptr<MundoConexiones> m;
     QStringList m_entradas;
 
-    template <typename T> static T *Control(QWidget *w, const QString &nombre)
-    {
-        T *c = w->findChild<T *>(nombre);
-        if (!c)
-            qFatal("no control %s", qPrintable(nombre));
-        return c;
-    }
-
     std::unique_ptr<frmAsistente> Abre()
     {
         auto a = std::make_unique<frmAsistente>(m->entorno);
@@ -43,7 +36,7 @@ private:
     void HastaElNombre(frmAsistente &a, int tipo)
     {
         a.Siguiente();
-        Control<QRadioButton>(&a, QStringLiteral("optTipoConexion(%1)").arg(tipo))->click();
+        Hijo<QRadioButton>(&a, QStringLiteral("optTipoConexion(%1)").arg(tipo))->click();
         a.Siguiente();
         QCOMPARE(a.Pagina(), 2);
     }
@@ -60,65 +53,65 @@ private Q_SLOTS:
     void paginas()
     {
         auto a = Abre();
-        auto *atras = Control<QPushButton>(a.get(), "cmdAtras");
-        auto *siguiente = Control<QPushButton>(a.get(), "cmdSiguiente");
-        auto *titulo = Control<QLabel>(a.get(), "lbl(0)");
-        auto *tipos = Control<QGroupBox>(a.get(), "fraTipoConexion");
+        auto *atras = Hijo<QPushButton>(a.get(), "cmdAtras");
+        auto *siguiente = Hijo<QPushButton>(a.get(), "cmdSiguiente");
+        auto *titulo = Hijo<QLabel>(a.get(), "lbl(0)");
+        auto *tipos = Hijo<QGroupBox>(a.get(), "fraTipoConexion");
         QCOMPARE(titulo->text(), TextoRecurso(741));
-        QCOMPARE(Control<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(742));
+        QCOMPARE(Hijo<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(742));
         QVERIFY(!atras->isEnabled());
         QCOMPARE(siguiente->text(), TextoRecurso(722));
         QVERIFY(siguiente->isDefault());
         QVERIFY(!tipos->isVisible());
-        QVERIFY(Control<QLabel>(a.get(), "imgAsist")->isVisible());
+        QVERIFY(Hijo<QLabel>(a.get(), "imgAsist")->isVisible());
 
         a->Siguiente();
         QCOMPARE(titulo->text(), TextoRecurso(743));
         QVERIFY(tipos->isVisible());
         QVERIFY(atras->isEnabled());
         // No dial-up service: its option is off and a voice connection is proposed.
-        QVERIFY(!Control<QRadioButton>(a.get(), "optTipoConexion(4)")->isEnabled());
-        QVERIFY(Control<QRadioButton>(a.get(), "optTipoConexion(5)")->isEnabled());
-        QVERIFY(Control<QRadioButton>(a.get(), "optTipoConexion(6)")->isChecked());
-        QCOMPARE(Control<QLabel>(a.get(), "imgTipoConexion(6)")->frameShape(), QFrame::Box);
+        QVERIFY(!Hijo<QRadioButton>(a.get(), "optTipoConexion(4)")->isEnabled());
+        QVERIFY(Hijo<QRadioButton>(a.get(), "optTipoConexion(5)")->isEnabled());
+        QVERIFY(Hijo<QRadioButton>(a.get(), "optTipoConexion(6)")->isChecked());
+        QCOMPARE(Hijo<QLabel>(a.get(), "imgTipoConexion(6)")->frameShape(), QFrame::Box);
         // A click on a picture chooses its kind.
-        QTest::mouseClick(Control<QLabel>(a.get(), "imgTipoConexion(7)"), Qt::LeftButton);
+        QTest::mouseClick(Hijo<QLabel>(a.get(), "imgTipoConexion(7)"), Qt::LeftButton);
         QCOMPARE(a->Tipo(), int(TipoFax));
-        QCOMPARE(Control<QLabel>(a.get(), "imgTipoConexion(6)")->frameShape(), QFrame::NoFrame);
-        QCOMPARE(Control<QLabel>(a.get(), "imgTipoConexion(7)")->frameShape(), QFrame::Box);
+        QCOMPARE(Hijo<QLabel>(a.get(), "imgTipoConexion(6)")->frameShape(), QFrame::NoFrame);
+        QCOMPARE(Hijo<QLabel>(a.get(), "imgTipoConexion(7)")->frameShape(), QFrame::Box);
 
         a->Siguiente();
         QCOMPARE(titulo->text(), TextoRecurso(747));
-        QCOMPARE(Control<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(749));
-        QVERIFY(Control<QLineEdit>(a.get(), "txtNombre")->isVisible());
-        QVERIFY(!Control<QLineEdit>(a.get(), "txtNumeroTelefono")->isVisible());
-        QVERIFY(!Control<QComboBox>(a.get(), "cboConexionesRAS")->isVisible());
-        QCOMPARE(Control<QComboBox>(a.get(), "cboTarifa")->currentText(), QStringLiteral("Nocturna"));
-        QVERIFY(!Control<QLabel>(a.get(), "lblSinTarifas")->isVisible());
+        QCOMPARE(Hijo<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(749));
+        QVERIFY(Hijo<QLineEdit>(a.get(), "txtNombre")->isVisible());
+        QVERIFY(!Hijo<QLineEdit>(a.get(), "txtNumeroTelefono")->isVisible());
+        QVERIFY(!Hijo<QComboBox>(a.get(), "cboConexionesRAS")->isVisible());
+        QCOMPARE(Hijo<QComboBox>(a.get(), "cboTarifa")->currentText(), QStringLiteral("Nocturna"));
+        QVERIFY(!Hijo<QLabel>(a.get(), "lblSinTarifas")->isVisible());
 
-        Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Fax"));
+        Hijo<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Fax"));
         a->Siguiente();
         QCOMPARE(titulo->text(), TextoRecurso(745));
         QCOMPARE(siguiente->text(), TextoRecurso(723));
         QCOMPARE(
-            Control<QLineEdit>(a.get(), "txtPeriodoInicio")->text(), FormatoFechaCorta(QDate(2026, 12, 21)));
-        QCOMPARE(Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->text(), QStringLiteral("1"));
-        QCOMPARE(Control<QComboBox>(a.get(), "cboPeriodoDuracion")->currentText(), QStringLiteral("Mes"));
+            Hijo<QLineEdit>(a.get(), "txtPeriodoInicio")->text(), FormatoFechaCorta(QDate(2026, 12, 21)));
+        QCOMPARE(Hijo<QLineEdit>(a.get(), "txtNumeroPeriodos")->text(), QStringLiteral("1"));
+        QCOMPARE(Hijo<QComboBox>(a.get(), "cboPeriodoDuracion")->currentText(), QStringLiteral("Mes"));
 
         // The page's buttons and list end on one line; the number box is no
         // wider than the date's; the log box shows its path from the start
         // and the whole path as its tooltip.
         QList<int> derechas;
         for (const char *nombre : { "imgCalendario", "vsNumeroPeriodos", "cboPeriodoDuracion", "cmdFicheroLog" }) {
-            auto *w = Control<QWidget>(a.get(), QLatin1String(nombre));
+            auto *w = Hijo<QWidget>(a.get(), QLatin1String(nombre));
             derechas << w->mapTo(a.get(), QPoint(w->width(), 0)).x();
         }
         QCOMPARE(derechas, QList<int>(4, derechas.first()));
-        QCOMPARE(Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->width(),
-            Control<QLineEdit>(a.get(), "txtPeriodoInicio")->width());
-        QVERIFY(Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->width() < derechas.first() / 3);
-        auto *log = Control<QLineEdit>(a.get(), "txtFicheroLog");
-        Control<QLineEdit>(a.get(), "txtNumeroPeriodos")->setFocus();
+        QCOMPARE(Hijo<QLineEdit>(a.get(), "txtNumeroPeriodos")->width(),
+            Hijo<QLineEdit>(a.get(), "txtPeriodoInicio")->width());
+        QVERIFY(Hijo<QLineEdit>(a.get(), "txtNumeroPeriodos")->width() < derechas.first() / 3);
+        auto *log = Hijo<QLineEdit>(a.get(), "txtFicheroLog");
+        Hijo<QLineEdit>(a.get(), "txtNumeroPeriodos")->setFocus();
         QCOMPARE(log->cursorPosition(), 0);
         QCOMPARE(log->toolTip(), log->text());
         QVERIFY(log->text().endsWith(QStringLiteral("Fax.LOG")));
@@ -135,8 +128,8 @@ private Q_SLOTS:
         QVERIFY(m->tarifas.BorraTarifa(QStringLiteral("Normal")) && m->tarifas.BorraTarifa(QStringLiteral("Nocturna")));
         auto a = Abre();
         HastaElNombre(*a, TipoBBS);
-        QCOMPARE(Control<QComboBox>(a.get(), "cboTarifa")->count(), 0);
-        QVERIFY(Control<QLabel>(a.get(), "lblSinTarifas")->isVisible());
+        QCOMPARE(Hijo<QComboBox>(a.get(), "cboTarifa")->count(), 0);
+        QVERIFY(Hijo<QLabel>(a.get(), "lblSinTarifas")->isVisible());
     }
 
     void nombreRehusado_data()
@@ -157,7 +150,7 @@ private Q_SLOTS:
         m->crea(QStringLiteral("Casa"), TipoBBS);
         auto a = Abre();
         HastaElNombre(*a, TipoBBS);
-        Control<QLineEdit>(a.get(), "txtNombre")->setText(nombre);
+        Hijo<QLineEdit>(a.get(), "txtNombre")->setText(nombre);
         a->Siguiente();
         QCOMPARE(a->Pagina(), 2);
         // No name at all has a message of its own.
@@ -171,18 +164,18 @@ private Q_SLOTS:
     {
         auto a = Abre();
         HastaElNombre(*a, TipoVoz);
-        QVERIFY(Control<QLineEdit>(a.get(), "txtNumeroTelefono")->isVisible());
-        Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral(" Casa "));
-        Control<QLineEdit>(a.get(), "txtNumeroTelefono")->setText(QStringLiteral(" 912345678 "));
-        auto *tarifa = Control<QComboBox>(a.get(), "cboTarifa");
+        QVERIFY(Hijo<QLineEdit>(a.get(), "txtNumeroTelefono")->isVisible());
+        Hijo<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral(" Casa "));
+        Hijo<QLineEdit>(a.get(), "txtNumeroTelefono")->setText(QStringLiteral(" 912345678 "));
+        auto *tarifa = Hijo<QComboBox>(a.get(), "cboTarifa");
         tarifa->setCurrentIndex(tarifa->findText(QStringLiteral("Normal")));
         a->Siguiente();
         QCOMPARE(a->Pagina(), 3);
-        QCOMPARE(Control<QLineEdit>(a.get(), "txtFicheroLog")->text(),
+        QCOMPARE(Hijo<QLineEdit>(a.get(), "txtFicheroLog")->text(),
             m->config.LogsDir + QStringLiteral("Casa.LOG"));
         QCOMPARE(a->windowTitle(), TextoRecurso(720, { "|1", "Casa" }));
-        QTest::keyClick(Control<QLineEdit>(a.get(), "txtNumeroPeriodos"), Qt::Key_Up);
-        Control<QComboBox>(a.get(), "cboPeriodoDuracion")->setCurrentIndex(PeriodoSemana);
+        QTest::keyClick(Hijo<QLineEdit>(a.get(), "txtNumeroPeriodos"), Qt::Key_Up);
+        Hijo<QComboBox>(a.get(), "cboPeriodoDuracion")->setCurrentIndex(PeriodoSemana);
         m->clock.advance(60 * 1000);
         a->Siguiente();
 
@@ -208,7 +201,7 @@ private Q_SLOTS:
         // Free when its page was left, taken before "Finalizar".
         auto a = Abre();
         HastaElNombre(*a, TipoBBS);
-        Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Casa"));
+        Hijo<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Casa"));
         a->Siguiente();
         QCOMPARE(a->Pagina(), 3);
         m->crea(QStringLiteral("Casa"), TipoFax);
@@ -225,7 +218,7 @@ private Q_SLOTS:
         // The register's key is gone (a store damaged behind the program's back).
         auto a = Abre();
         HastaElNombre(*a, TipoFax);
-        Control<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Fax"));
+        Hijo<QLineEdit>(a.get(), "txtNombre")->setText(QStringLiteral("Fax"));
         a->Siguiente();
         QVERIFY(m->store.BorraClave(m->config.ClaveRaiz, QStringLiteral("Conexiones")));
         a->Siguiente();
@@ -249,16 +242,16 @@ private Q_SLOTS:
         QCOMPARE(a->Tipo(), int(TipoRAS));
         a->Siguiente();
         a->Siguiente();
-        auto *entradas = Control<QComboBox>(a.get(), "cboConexionesRAS");
+        auto *entradas = Hijo<QComboBox>(a.get(), "cboConexionesRAS");
         QVERIFY(entradas->isVisible());
-        QVERIFY(!Control<QLineEdit>(a.get(), "txtNombre")->isVisible());
-        QCOMPARE(Control<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(748));
+        QVERIFY(!Hijo<QLineEdit>(a.get(), "txtNombre")->isVisible());
+        QCOMPARE(Hijo<QLabel>(a.get(), "lbl(1)")->text(), TextoRecurso(748));
         QCOMPARE(entradas->count(), 2);
-        Control<QPushButton>(a.get(), "cmdNuevaRAS")->click();
+        Hijo<QPushButton>(a.get(), "cmdNuevaRAS")->click();
         QCOMPARE(dueno, a.get());
         QCOMPARE(entradas->currentText(), QStringLiteral("Nueva"));
         a->Siguiente();
-        QCOMPARE(Control<QLineEdit>(a.get(), "txtFicheroLog")->text(),
+        QCOMPARE(Hijo<QLineEdit>(a.get(), "txtFicheroLog")->text(),
             m->config.LogsDir + QStringLiteral("Nueva.LOG"));
         a->Siguiente();
         QVERIFY(a->Creada());
@@ -289,7 +282,7 @@ private Q_SLOTS:
             QVERIFY(a);
             a->Siguiente();
             a->Siguiente();
-            a->findChild<QLineEdit *>(QStringLiteral("txtNombre"))->setText(QStringLiteral("Casa"));
+            Hijo<QLineEdit>(a, QStringLiteral("txtNombre"))->setText(QStringLiteral("Casa"));
             a->Siguiente();
             QTest::keyClick(a, Qt::Key_Escape);
         });

@@ -3,6 +3,7 @@
 #include "mundoconexiones.h"
 #include "base/formato.h"
 #include "base/textos.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,14 +66,6 @@ private:
         return dialogo;
     }
 
-    template <typename T> static T *Control(QWidget *w, const char *nombre)
-    {
-        T *c = w->findChild<T *>(QLatin1String(nombre));
-        if (!c)
-            qFatal("no control %s", nombre);
-        return c;
-    }
-
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain)); }
     void init() { m = std::make_unique<MundoConexiones>(); }
@@ -114,22 +107,22 @@ private Q_SLOTS:
         auto d = Abre(registro);
 
         QCOMPARE(d->windowTitle(), tarifa ? QStringLiteral("Casa") : QStringLiteral("Telvora"));
-        QCOMPARE(Control<QLabel>(d.get(), "lblTipoConexion")->text(), TextoTipoConexion(tipo));
-        QVERIFY(!Control<QLabel>(d.get(), "imgTipoConexion")->pixmap().isNull());
-        QCOMPARE(Control<QComboBox>(d.get(), "cboTarifa")->isVisible(), tarifa);
-        QCOMPARE(Control<QLabel>(d.get(), "lblTarifa")->isVisible(), tarifa);
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtNumeroTelefono")->isVisible(), telefono);
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtFicheroLog")->isVisible(), log);
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtPeriodoInicio")->isVisible(), log);
-        QCOMPARE(Control<QPushButton>(d.get(), "cmdPorpiedadesATR")->isVisible(), propiedades);
-        QVERIFY(Control<QLineEdit>(d.get(), "txtGasto")->isVisible());
+        QCOMPARE(Hijo<QLabel>(d.get(), "lblTipoConexion")->text(), TextoTipoConexion(tipo));
+        QVERIFY(!Hijo<QLabel>(d.get(), "imgTipoConexion")->pixmap().isNull());
+        QCOMPARE(Hijo<QComboBox>(d.get(), "cboTarifa")->isVisible(), tarifa);
+        QCOMPARE(Hijo<QLabel>(d.get(), "lblTarifa")->isVisible(), tarifa);
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtNumeroTelefono")->isVisible(), telefono);
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtFicheroLog")->isVisible(), log);
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtPeriodoInicio")->isVisible(), log);
+        QCOMPARE(Hijo<QPushButton>(d.get(), "cmdPorpiedadesATR")->isVisible(), propiedades);
+        QVERIFY(Hijo<QLineEdit>(d.get(), "txtGasto")->isVisible());
         const int dpi = d->logicalDpiY();
-        QCOMPARE(Control<QPushButton>(d.get(), "cmdAceptar")->y(), qRound(botones * dpi / 1440.0));
+        QCOMPARE(Hijo<QPushButton>(d.get(), "cmdAceptar")->y(), qRound(botones * dpi / 1440.0));
         QVERIFY2(qAbs(d->AltoTwips() - alto) <= 15, qPrintable(QString::number(d->AltoTwips())));
         if (tarifa)
-            QCOMPARE(Control<QComboBox>(d.get(), "cboTarifa")->currentText(), QStringLiteral("Normal"));
+            QCOMPARE(Hijo<QComboBox>(d.get(), "cboTarifa")->currentText(), QStringLiteral("Normal"));
         // No dial-up service here: its entry's properties cannot be opened.
-        QVERIFY(!Control<QPushButton>(d.get(), "cmdPorpiedadesATR")->isEnabled());
+        QVERIFY(!Hijo<QPushButton>(d.get(), "cmdPorpiedadesATR")->isEnabled());
     }
 
     void rutaYBordesDelMarcoLog()
@@ -137,12 +130,12 @@ private Q_SLOTS:
         Conexion registro = m->crea(QStringLiteral("Casa"), TipoBBS);
         registro.FicheroLog = QStringLiteral("/home/ana/.local/share/Arvenor/Telvora/Logs/una carpeta larga/Casa.LOG");
         auto d = Abre(registro);
-        auto *log = Control<QLineEdit>(d.get(), "txtFicheroLog");
+        auto *log = Hijo<QLineEdit>(d.get(), "txtFicheroLog");
         QCOMPARE(log->cursorPosition(), 0);
         QCOMPARE(log->toolTip(), registro.FicheroLog);
         // The calendar button and the arrows end together; the list ends with "...".
         const auto derecha = [&d](const char *nombre) {
-            auto *w = Control<QWidget>(d.get(), nombre);
+            auto *w = Hijo<QWidget>(d.get(), nombre);
             return w->mapTo(d.get(), QPoint(w->width(), 0)).x();
         };
         QCOMPARE(derecha("imgCalendario"), derecha("vsNumeroPeriodos"));
@@ -153,15 +146,15 @@ private Q_SLOTS:
     {
         const Conexion registro = m->crea(QStringLiteral("Casa"), TipoBBS);
         auto d = Abre(registro);
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtTiempoAcumulado")->text(), QStringLiteral("01:02:05"));
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtNumeroLlamadas")->text(), QStringLiteral("12"));
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtGasto")->text(), QStringLiteral("45,50"));
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtUltimaConexion")->text(), QStringLiteral("20/12/2026"));
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtTiempoAcumulado")->text(), QStringLiteral("01:02:05"));
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtNumeroLlamadas")->text(), QStringLiteral("12"));
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtGasto")->text(), QStringLiteral("45,50"));
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtUltimaConexion")->text(), QStringLiteral("20/12/2026"));
         QCOMPARE(
-            Control<QLineEdit>(d.get(), "txtPeriodoInicio")->text(), FormatoFechaCorta(QDate(2026, 12, 1)));
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtNumeroPeriodos")->text(), QStringLiteral("3"));
-        QCOMPARE(Control<QComboBox>(d.get(), "cboPeriodoDuracion")->currentText(), QStringLiteral("Mes"));
-        QCOMPARE(Control<QComboBox>(d.get(), "cboPeriodoDuracion")->count(), 5);
+            Hijo<QLineEdit>(d.get(), "txtPeriodoInicio")->text(), FormatoFechaCorta(QDate(2026, 12, 1)));
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtNumeroPeriodos")->text(), QStringLiteral("3"));
+        QCOMPARE(Hijo<QComboBox>(d.get(), "cboPeriodoDuracion")->currentText(), QStringLiteral("Mes"));
+        QCOMPARE(Hijo<QComboBox>(d.get(), "cboPeriodoDuracion")->count(), 5);
         // Showing the record changes none of it.
         QCOMPARE(m->conexiones.ConexionEditada, registro);
     }
@@ -229,8 +222,8 @@ private Q_SLOTS:
         QFETCH(QString, aviso);
         QFETCH(QVariant, valor);
         auto d = Abre(m->crea(QStringLiteral("Casa"), TipoBBS));
-        auto *casilla = d->findChild<QLineEdit *>(campo);
-        auto *otra = Control<QLineEdit>(d.get(), "txtFicheroLog");
+        auto *casilla = Hijo<QLineEdit>(d.get(), campo);
+        auto *otra = Hijo<QLineEdit>(d.get(), "txtFicheroLog");
         casilla->setFocus();
         casilla->setText(texto);
         otra->setFocus();
@@ -252,7 +245,7 @@ private Q_SLOTS:
     void gastoSoloTomaCifras()
     {
         auto d = Abre(m->crea(QStringLiteral("Casa"), TipoBBS));
-        auto *gasto = Control<QLineEdit>(d.get(), "txtGasto");
+        auto *gasto = Hijo<QLineEdit>(d.get(), "txtGasto");
         gasto->clear();
         gasto->setFocus();
         QTest::keyClicks(gasto, QStringLiteral("1a2.,5-"));
@@ -264,8 +257,8 @@ private Q_SLOTS:
     void numeroDePeriodosConLasFlechas()
     {
         auto d = Abre(m->crea(QStringLiteral("Casa"), TipoBBS));
-        auto *numero = Control<QLineEdit>(d.get(), "txtNumeroPeriodos");
-        auto *barra = Control<QScrollBar>(d.get(), "vsNumeroPeriodos");
+        auto *numero = Hijo<QLineEdit>(d.get(), "txtNumeroPeriodos");
+        auto *barra = Hijo<QScrollBar>(d.get(), "vsNumeroPeriodos");
         QVERIFY(numero->isReadOnly());
         QTest::keyClick(numero, Qt::Key_Up);
         QCOMPARE(numero->text(), QStringLiteral("4"));
@@ -294,26 +287,26 @@ private Q_SLOTS:
         const Conexion antes = registro;
         m->conexiones.ConexionEditada = Conexion();
         EnLaModal([aceptar](QWidget *d) {
-            auto *tarifa = Control<QComboBox>(d, "cboTarifa");
+            auto *tarifa = Hijo<QComboBox>(d, "cboTarifa");
             tarifa->setCurrentIndex(tarifa->findText(QStringLiteral("Nocturna")));
             Q_EMIT tarifa->activated(tarifa->currentIndex());
-            auto *telefono = Control<QLineEdit>(d, "txtNumeroTelefono");
+            auto *telefono = Hijo<QLineEdit>(d, "txtNumeroTelefono");
             telefono->setFocus();
             telefono->selectAll();
             QTest::keyClicks(telefono, QStringLiteral("912345678"));
-            auto *tiempo = Control<QLineEdit>(d, "txtTiempoAcumulado");
+            auto *tiempo = Hijo<QLineEdit>(d, "txtTiempoAcumulado");
             tiempo->setFocus();
             tiempo->setText(QStringLiteral("1:30:00"));
-            Control<QLineEdit>(d, "txtNumeroLlamadas")->setFocus();
-            Control<QLineEdit>(d, "txtFicheroLog")->setText(QStringLiteral("/tmp/otro.LOG"));
-            QTest::keyClick(Control<QLineEdit>(d, "txtNumeroPeriodos"), Qt::Key_Up);
-            auto *unidad = Control<QComboBox>(d, "cboPeriodoDuracion");
+            Hijo<QLineEdit>(d, "txtNumeroLlamadas")->setFocus();
+            Hijo<QLineEdit>(d, "txtFicheroLog")->setText(QStringLiteral("/tmp/otro.LOG"));
+            QTest::keyClick(Hijo<QLineEdit>(d, "txtNumeroPeriodos"), Qt::Key_Up);
+            auto *unidad = Hijo<QComboBox>(d, "cboPeriodoDuracion");
             unidad->setCurrentIndex(4);
             Q_EMIT unidad->activated(4);
             if (aceptar)
-                QTest::keyClick(Control<QLineEdit>(d, "txtNumeroLlamadas"), Qt::Key_Return);
+                QTest::keyClick(Hijo<QLineEdit>(d, "txtNumeroLlamadas"), Qt::Key_Return);
             else
-                Control<QPushButton>(d, "cmdCancelar")->click();
+                Hijo<QPushButton>(d, "cmdCancelar")->click();
         });
         PropiedadesConexion(nullptr, registro, m->entorno);
 
@@ -347,7 +340,7 @@ private Q_SLOTS:
         bool encimaDurante = true;
         EnLaModal([&](QWidget *d) {
             encimaDurante = principal.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-            Control<QPushButton>(d, "cmdCancelar")->click();
+            Hijo<QPushButton>(d, "cmdCancelar")->click();
         });
         Conexion registro = m->conexiones.TotalHoy;
         PropiedadesConexion(&principal, registro, m->entorno);
@@ -373,7 +366,7 @@ private Q_SLOTS:
         m->config.Editor = editor;
         auto d = Abre(registro);
         EnLaModal([](QWidget *selector) { QMetaObject::invokeMethod(selector, "accept"); });
-        Control<QPushButton>(d.get(), "cmdFicheroLog")->click();
+        Hijo<QPushButton>(d.get(), "cmdFicheroLog")->click();
         const auto leido = [&salida] {
             QFile f(salida);
             return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -406,7 +399,7 @@ private Q_SLOTS:
             visor->reject();
         });
         m->prompter.respuestas << Prompter::Respuesta(respuesta);
-        QTest::mouseDClick(Control<QLineEdit>(d.get(), "txtFicheroLog"), Qt::LeftButton);
+        QTest::mouseDClick(Hijo<QLineEdit>(d.get(), "txtFicheroLog"), Qt::LeftButton);
 
         QCOMPARE(m->prompter.textos(), QStringList { TextoRecurso(1601) });
         const Conexion &editada = m->conexiones.ConexionEditada;
@@ -417,16 +410,16 @@ private Q_SLOTS:
         QCOMPARE(editada.NumeroLlamadas, qint16(7));
         QCOMPARE(editada.TiempoAcumulado, 93914);
         QCOMPARE(editada.Gasto, 8364.18f);
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtNumeroLlamadas")->text(), QStringLiteral("7"));
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtTiempoAcumulado")->text(), QStringLiteral("26:05:14"));
-        QCOMPARE(Control<QLineEdit>(d.get(), "txtGasto")->text(), QStringLiteral("8.364,18"));
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtNumeroLlamadas")->text(), QStringLiteral("7"));
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtTiempoAcumulado")->text(), QStringLiteral("26:05:14"));
+        QCOMPARE(Hijo<QLineEdit>(d.get(), "txtGasto")->text(), QStringLiteral("8.364,18"));
         QCOMPARE(QFileInfo(registro.FicheroLog).size(), 16 * 81);
     }
 
     void verUnLogQueNoExiste()
     {
         auto d = Abre(m->crea(QStringLiteral("Casa"), TipoBBS));
-        QTest::mouseDClick(Control<QLineEdit>(d.get(), "txtFicheroLog"), Qt::LeftButton);
+        QTest::mouseDClick(Hijo<QLineEdit>(d.get(), "txtFicheroLog"), Qt::LeftButton);
         QCOMPARE(m->prompter.textos(),
             QStringList { TextoRecurso(5004, { "|1", m->conexiones.ConexionEditada.FicheroLog }) });
     }

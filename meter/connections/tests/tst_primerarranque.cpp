@@ -16,6 +16,7 @@
 #include "base/textos.h"
 #include "testing/dobles.h"
 #include "testing/scriptedprompter.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -57,17 +58,17 @@ class TestPrimerArranque : public QObject
             a->reject();
             return;
         }
-        const auto titulo = [a] { return a->findChild<QLabel *>(QStringLiteral("lbl(0)"))->text(); };
+        const auto titulo = [a] { return Hijo<QLabel>(a, QStringLiteral("lbl(0)"))->text(); };
         m_paginas << titulo();
         Pulsa(Qt::Key_Return);
         m_paginas << titulo();
         // The kind page starts on the voice option; BBS is the one above it.
         Pulsa(Qt::Key_Up);
-        if (!a->findChild<QRadioButton *>(QStringLiteral("optTipoConexion(5)"))->isChecked())
+        if (!Hijo<QRadioButton>(a, QStringLiteral("optTipoConexion(5)"))->isChecked())
             m_error = QStringLiteral("the Up key did not choose BBS");
         Pulsa(Qt::Key_Return);
         m_paginas << titulo();
-        if (QApplication::focusWidget() != a->findChild<QLineEdit *>(QStringLiteral("txtNombre")))
+        if (QApplication::focusWidget() != Hijo<QLineEdit>(a, QStringLiteral("txtNombre")))
             m_error = QStringLiteral("the name page does not start in the name box");
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BBS Norte"));
         Pulsa(Qt::Key_Return);

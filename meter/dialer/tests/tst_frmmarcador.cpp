@@ -11,6 +11,7 @@
 #include "shell/tests/mundoprincipal.h"
 #include "tariffs/tarifas.h"
 #include "testing/scriptedmodemport.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,14 +40,6 @@ void AlAbrirse(const QString &nombre, std::function<void(QWidget *)> accion)
         accion(modal);
     });
     sondeo->start();
-}
-
-template <typename T> T *Control(QWidget *ventana, const QString &nombre)
-{
-    T *c = ventana->findChild<T *>(nombre);
-    if (!c)
-        qFatal("no control %s", qPrintable(nombre));
-    return c;
 }
 
 /// The meter with its dialer, COM2 on a pseudo-terminal, started on the
@@ -125,7 +118,7 @@ void TestFrmMarcador::teclado()
     Mundo w;
     QVERIFY(w.Arranca());
     auto d = w.Marcador();
-    auto *txt = Control<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"));
+    auto *txt = Hijo<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"));
     QCOMPARE(txt->text(), QStringLiteral("912345678"));
     QVERIFY(txt->hasFocus());
     if (seleccion > 0)
@@ -133,7 +126,7 @@ void TestFrmMarcador::teclado()
     else
         txt->setCursorPosition(caret);
 
-    QTest::mouseClick(Control<QPushButton>(d.get(), QStringLiteral("cmdNumero(%1)").arg(tecla)), Qt::LeftButton);
+    QTest::mouseClick(Hijo<QPushButton>(d.get(), QStringLiteral("cmdNumero(%1)").arg(tecla)), Qt::LeftButton);
     QCOMPARE(txt->text(), numero);
     QCOMPARE(txt->cursorPosition(), caretDespues);
     QVERIFY(txt->hasFocus());
@@ -147,8 +140,8 @@ void TestFrmMarcador::numeroVacio()
     QVERIFY(w.Arranca());
     w.R().ConexionActual.NumeroTelefono = QStringLiteral(" ");
     auto d = w.Marcador();
-    auto *txt = Control<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"));
-    auto *marcar = Control<QPushButton>(d.get(), QStringLiteral("cmdMarcar"));
+    auto *txt = Hijo<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"));
+    auto *marcar = Hijo<QPushButton>(d.get(), QStringLiteral("cmdMarcar"));
     QVERIFY(marcar->isDefault());
     QCOMPARE(txt->text(), QString());
     QVERIFY(!marcar->isEnabled());
@@ -156,7 +149,7 @@ void TestFrmMarcador::numeroVacio()
     QTest::keyClick(txt, Qt::Key_Return);
     QVERIFY(w.modem.registro.isEmpty());
 
-    QTest::mouseClick(Control<QPushButton>(d.get(), QStringLiteral("cmdNumero(5)")), Qt::LeftButton);
+    QTest::mouseClick(Hijo<QPushButton>(d.get(), QStringLiteral("cmdNumero(5)")), Qt::LeftButton);
     QVERIFY(marcar->isEnabled());
     QTest::keyClick(txt, Qt::Key_Backspace);
     QVERIFY(!marcar->isEnabled());
@@ -183,7 +176,7 @@ void TestFrmMarcador::tarifas()
     QVERIFY(w.app->TablaTarifas().CreaTarifa(QStringLiteral("Nacional")));
     w.R().ConexionActual.Tarifa = tarifa;
     auto d = w.Marcador();
-    auto *cbo = Control<QComboBox>(d.get(), QStringLiteral("cboTarifa"));
+    auto *cbo = Hijo<QComboBox>(d.get(), QStringLiteral("cboTarifa"));
     QStringList lista;
     for (int i = 0; i < cbo->count(); ++i)
         lista << cbo->itemText(i);
@@ -192,7 +185,7 @@ void TestFrmMarcador::tarifas()
 
     // Leaving the list makes its entry (or none) the connection's tariff.
     cbo->setFocus();
-    Control<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"))->setFocus();
+    Hijo<QLineEdit>(d.get(), QStringLiteral("txtNumeroTelefono"))->setFocus();
     QCOMPARE(w.R().ConexionActual.Tarifa, cbo->currentText());
     // Picking one counts at once, before the list is left.
     cbo->setFocus();
@@ -239,7 +232,7 @@ void TestFrmMarcador::marcar()
 
     Mundo w;
     QVERIFY(w.Arranca());
-    QCOMPARE(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"))->text(), QStringLiteral("Marcar"));
+    QCOMPARE(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio"))->text(), QStringLiteral("Marcar"));
     w.W().SiempreVisible(true);
     // A tariff removed meanwhile: the list opens without one and the user picks one.
     w.R().ConexionActual.Tarifa = QStringLiteral("Vieja");
@@ -256,14 +249,14 @@ void TestFrmMarcador::marcar()
     AlAbrirse(QStringLiteral("frmMarcadorTelefono"), [&](QWidget *d) {
         dialogo = true;
         encimaDurante = w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        auto *cbo = Control<QComboBox>(d, QStringLiteral("cboTarifa"));
+        auto *cbo = Hijo<QComboBox>(d, QStringLiteral("cboTarifa"));
         QCOMPARE(cbo->currentIndex(), -1);
         cbo->setCurrentIndex(0);
         Q_EMIT cbo->activated(0);
-        Control<QLineEdit>(d, QStringLiteral("txtNumeroTelefono"))->setText(numero);
+        Hijo<QLineEdit>(d, QStringLiteral("txtNumeroTelefono"))->setText(numero);
         // Dial-up networking is installed, yet the dialing method is the user's.
-        QVERIFY(Control<QGroupBox>(d, QStringLiteral("fraMarcarPor"))->isEnabled());
-        Control<QRadioButton>(d, QStringLiteral("optMarcarPor(%1)").arg(metodo))->click();
+        QVERIFY(Hijo<QGroupBox>(d, QStringLiteral("fraMarcarPor"))->isEnabled());
+        Hijo<QRadioButton>(d, QStringLiteral("optMarcarPor(%1)").arg(metodo))->click();
         if (respuesta == QLatin1String("cierra")) {
             // Closed while the modem waits to dial: the clock runs on only then.
             QTimer::singleShot(20, d, [d, &avanza] {
@@ -277,12 +270,12 @@ void TestFrmMarcador::marcar()
                 // The number went out; the line is let go only afterwards.
                 QTRY_VERIFY(w.terminal.Leido().endsWith("ATDT91 234#\r\r\n")
                     || w.terminal.Leido().endsWith("ATDP91 234#\r\r\n"));
-                Control<QPushButton>(e, respuesta)->click();
+                Hijo<QPushButton>(e, respuesta)->click();
             });
         }
         if (respuesta != QLatin1String("cierra"))
             avanza.start(1);
-        Control<QPushButton>(d, QStringLiteral("cmdMarcar"))->click();
+        Hijo<QPushButton>(d, QStringLiteral("cmdMarcar"))->click();
         // A refused number leaves the dialer open to mend it.
         if (d->isVisible()) {
             QVERIFY(aviso.startsWith(QStringLiteral("Este número")));

@@ -3,7 +3,7 @@
 // call the meter dialed itself.
 #include "../../shell/tests/mundoprincipal.h"
 
-class TstAplicacionRas : public QObject
+class TestAplicacionRas : public QObject
 {
     Q_OBJECT
 
@@ -39,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstAplicacionRas)
+QTEST_MAIN(TestAplicacionRas)
 #include "tst_aplicacionras.moc"

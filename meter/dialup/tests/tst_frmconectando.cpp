@@ -24,7 +24,7 @@
 
 #include "../../connections/tests/mundoconexiones.h"
 
-class TstFrmConectando : public QObject
+class TestFrmConectando : public QObject
 {
     Q_OBJECT
 
@@ -254,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstFrmConectando)
+QTEST_MAIN(TestFrmConectando)
 #include "tst_frmconectando.moc"

@@ -24,7 +24,7 @@ const QString Clave = QStringLiteral("s3cr3to-único");
 
 } // namespace
 
-class TstPppd : public QObject
+class TestPppd : public QObject
 {
     Q_OBJECT
 
@@ -400,5 +400,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPppd)
+QTEST_GUILESS_MAIN(TestPppd)
 #include "tst_pppd.moc"

@@ -10,7 +10,7 @@
 
 #include <QTest>
 
-class TstRasEngine : public QObject
+class TestRasEngine : public QObject
 {
     Q_OBJECT
 
@@ -254,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRasEngine)
+QTEST_GUILESS_MAIN(TestRasEngine)
 #include "tst_rasengine.moc"

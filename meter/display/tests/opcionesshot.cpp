@@ -9,6 +9,7 @@
 #include "programs/frmprograma.h"
 #include "programs/programas.h"
 #include "testing/almacennuevo.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -55,6 +56,6 @@ int main(int argc, char *argv[])
     frmOpciones d(entorno);
     d.show();
     if (ventana == QLatin1String("pantalla"))
-        QTimer::singleShot(100, &d, [&] { d.findChild<QTabWidget *>(QStringLiteral("tabOpciones"))->setCurrentIndex(1); });
+        QTimer::singleShot(100, &d, [&] { Hijo<QTabWidget>(&d, QStringLiteral("tabOpciones"))->setCurrentIndex(1); });
     return app.exec();
 }

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QWidget>
 
-class TstAvisoNoBloqueante : public QObject
+class TestAvisoNoBloqueante : public QObject
 {
     Q_OBJECT
 
@@ -31,5 +31,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstAvisoNoBloqueante)
+QTEST_MAIN(TestAvisoNoBloqueante)
 #include "tst_avisonobloqueante.moc"

@@ -6,10 +6,12 @@
 #include "shell/tests/mundoprincipal.h"
 
 #include "display/frmopciones.h"
+#include "display/programasconexion.h"
 #include "metering/etiquetareloj.h"
 #include "programs/frmprograma.h"
 #include "programs/programas.h"
 #include "testing/mundonucleo.h"
+#include "testing/hijo.h"
 #include "ui/ventanas.h"
 
 #include <QAction>
@@ -28,15 +30,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-template <typename T>
-T *Hijo(QObject *w, const QString &nombre)
-{
-    T *c = w->findChild<T *>(nombre);
-    if (!c)
-        qFatal("no %s", qPrintable(nombre));
-    return c;
-}
 
 /// Every setting the dialog edits, as one text.
 QString Huella(const Configuracion &c)
@@ -96,7 +89,7 @@ struct MundoOpciones : MundoNucleo {
 
 } // namespace
 
-class tst_FrmOpciones : public QObject
+class TestFrmOpciones : public QObject
 {
     Q_OBJECT
 
@@ -307,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(lista->topLevelItem(1)->text(3), QStringLiteral("Maximizado"));
 
         // Without a row, only "Nuevo".
-        QMenu *menu = d.PreparaMenuPrograma();
+        QMenu *menu = d.Programas().PreparaMenu();
         QVERIFY(!Hijo<QAction>(&d, "mnuProgramaPropiedades")->isEnabled());
         QCOMPARE(menu->defaultAction(), Hijo<QAction>(&d, "mnuProgramaPropiedades"));
         Hijo<QAction>(&d, "mnuProgramaNuevo")->trigger();
@@ -377,5 +370,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_FrmOpciones)
+QTEST_MAIN(TestFrmOpciones)
 #include "tst_frmopciones.moc"

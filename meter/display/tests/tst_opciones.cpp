@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QTest>
 
-class tst_Opciones : public QObject
+class TestOpciones : public QObject
 {
     Q_OBJECT
 
@@ -69,5 +69,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Opciones)
+QTEST_GUILESS_MAIN(TestOpciones)
 #include "tst_opciones.moc"

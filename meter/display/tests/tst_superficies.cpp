@@ -10,6 +10,7 @@
 #include "metering/etiquetareloj.h"
 #include "ui/ordenes.h"
 #include "ui/twips.h"
+#include "testing/hijo.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -58,7 +59,7 @@ bool MismaImagen(const QIcon &a, const char *nombre)
 QStringList Paneles(const frmBarraFlotante &b)
 {
     QStringList claves;
-    for (const QLabel *p : b.findChild<QWidget *>(QStringLiteral("pnlStatus"))->findChildren<QLabel *>(
+    for (const QLabel *p : Hijo<QWidget>(&b, QStringLiteral("pnlStatus"))->findChildren<QLabel *>(
              QString(), Qt::FindDirectChildrenOnly))
         claves << p->objectName();
     return claves;
@@ -132,7 +133,7 @@ void TestSuperficies::disposicionBarra()
         QCOMPARE(b.TextoPanel(QStringLiteral("Tarifa")), QStringLiteral("Normal    "));
     // The status bar holds exactly the panels shown; the bar is fitted
     // around the clock and the panels.
-    auto *estado = b.findChild<QWidget *>(QStringLiteral("pnlStatus"));
+    auto *estado = Hijo<QWidget>(&b, QStringLiteral("pnlStatus"));
     QCOMPARE(estado->width(), ancho);
     const QSize reloj = b.Reloj()->size();
     QCOMPARE(b.width(), ancho + reloj.width() + TwipsX(&b, 120));
@@ -154,7 +155,7 @@ void TestSuperficies::barraDuranteLlamada()
     c.BarraFlotanteAlMinimizar = true;
     c.MuestraPasos = c.MuestraCoste = c.MuestraSigPaso = true;
 
-    QTest::mouseClick(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio")), Qt::LeftButton);
+    QTest::mouseClick(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio")), Qt::LeftButton);
     QVERIFY(w.M().RelojEnMarcha());
     w.W().showMinimized();
     QTRY_VERIFY(w.W().BarraFlotante());
@@ -180,7 +181,7 @@ void TestSuperficies::barraDuranteLlamada()
     QCOMPARE(restaurar.count(), 1);
     QVERIFY(!w.W().BarraFlotante());
     QTRY_VERIFY(w.W().isVisible() && !w.W().isMinimized());
-    QCOMPARE(w.M().Reloj().Canvas(), w.W().findChild<EtiquetaReloj *>(QStringLiteral("lblReloj")));
+    QCOMPARE(w.M().Reloj().Canvas(), Hijo<EtiquetaReloj>(&w.W(), QStringLiteral("lblReloj")));
 }
 
 void TestSuperficies::menuYPosicionBarra()
@@ -200,7 +201,7 @@ void TestSuperficies::menuYPosicionBarra()
     // "Siempre Visible" keeps the bar where it is and goes to the settings.
     b->move(TwipsX(b, 4500), TwipsY(b, 1500));
     const QPoint donde = b->pos();
-    b->findChild<QAction *>(QStringLiteral("mnuBarraFlotanteSiempreVisible"))->trigger();
+    Hijo<QAction>(b, QStringLiteral("mnuBarraFlotanteSiempreVisible"))->trigger();
     QVERIFY(c.SiempreVisibleBarraFlotante);
     QVERIFY(b->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(b->pos(), donde);
@@ -216,7 +217,7 @@ void TestSuperficies::menuYPosicionBarra()
 
     // Without the tray icon "Cerrar Barra Flotante" leaves the mode and keeps
     // the position for the next time.
-    b->findChild<QAction *>(QStringLiteral("mnuBarraFlotanteCerrar"))->trigger();
+    Hijo<QAction>(b, QStringLiteral("mnuBarraFlotanteCerrar"))->trigger();
     QVERIFY(!w.W().BarraFlotante());
     QCOMPARE(QPoint(c.LeftBF, c.TopBF), QPoint(4500, 1500));
     w.W().BarraFlotante(true);
@@ -251,15 +252,15 @@ void TestSuperficies::estadoBandeja()
     QCOMPARE(t->Tooltip(), QStringLiteral("Telvora"));
 
     // Metering off shows the disabled sign; on again, light 0.
-    v.findChild<QAction *>(QStringLiteral("mnuMiniIconoDeshabilitar"))->trigger();
+    Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->trigger();
     QVERIFY(MismaImagen(t->Icono(), "prohibido"));
-    QCOMPARE(v.findChild<QAction *>(QStringLiteral("mnuMiniIconoDeshabilitar"))->text(), QStringLiteral("Habilitar"));
-    v.findChild<QAction *>(QStringLiteral("mnuMiniIconoDeshabilitar"))->trigger();
+    QCOMPARE(Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->text(), QStringLiteral("Habilitar"));
+    Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->trigger();
     QVERIFY(MismaImagen(t->Icono(), "semaforo0"));
 
     // A call: light 2, and the tooltip follows the caption, cut to 63.
     w.app->Config().MuestraConexion = true;
-    QTest::mouseClick(v.findChild<QPushButton *>(QStringLiteral("cmdInicio")), Qt::LeftButton);
+    QTest::mouseClick(Hijo<QPushButton>(&v, QStringLiteral("cmdInicio")), Qt::LeftButton);
     QVERIFY(w.M().RelojEnMarcha());
     QVERIFY(MismaImagen(t->Icono(), "semaforo2"));
     QCOMPARE(t->Tooltip(), QStringLiteral("Fax Oficina"));
@@ -271,8 +272,8 @@ void TestSuperficies::estadoBandeja()
     QMenu *menu = v.Bandeja().Menu();
     QCOMPARE(menu->defaultAction()->objectName(), QStringLiteral("mnuMiniIconoAbrir"));
     QMetaObject::invokeMethod(menu, "aboutToShow");
-    QVERIFY(!v.findChild<QAction *>(QStringLiteral("mnuMiniIconoDeshabilitar"))->isEnabled());
-    QCOMPARE(v.findChild<QAction *>(QStringLiteral("mnuMiniIconoConectar"))->text(), QStringLiteral(" PararFax Oficina"));
+    QVERIFY(!Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->isEnabled());
+    QCOMPARE(Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoConectar"))->text(), QStringLiteral(" PararFax Oficina"));
 
     // In tray mode the close box only hides the window.
     v.close();
@@ -343,11 +344,11 @@ void TestSuperficies::abrirDesdeBandejaConBarra()
     frmBarraFlotante *b = v.Barra();
     b->move(200, 150);
     // With the tray icon "Cerrar Barra Flotante" hides the bar; the mode stays.
-    b->findChild<QAction *>(QStringLiteral("mnuBarraFlotanteCerrar"))->trigger();
+    Hijo<QAction>(b, QStringLiteral("mnuBarraFlotanteCerrar"))->trigger();
     QVERIFY(v.BarraFlotante());
     QVERIFY(!b->isVisible());
     // The tray's open command brings the bar back where it was, not the window.
-    v.findChild<QAction *>(QStringLiteral("mnuMiniIconoAbrir"))->trigger();
+    Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoAbrir"))->trigger();
     QVERIFY(b->isVisible());
     QCOMPARE(b->pos(), QPoint(200, 150));
     QVERIFY(!v.isVisible());
@@ -368,7 +369,7 @@ void TestSuperficies::arranqueEnBandeja()
     // The last connection is current: the tray's menu offers to start it.
     QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
     QMetaObject::invokeMethod(w.W().Bandeja().Menu(), "aboutToShow");
-    auto *conectar = w.W().findChild<QAction *>(QStringLiteral("mnuMiniIconoConectar"));
+    auto *conectar = Hijo<QAction>(&w.W(), QStringLiteral("mnuMiniIconoConectar"));
     QVERIFY(conectar->isEnabled());
     QCOMPARE(conectar->text(), QStringLiteral(" IniciarFax Oficina"));
 }

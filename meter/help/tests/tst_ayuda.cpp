@@ -11,6 +11,7 @@
 #include "help/qthelpengine.h"
 #include "help/textosayuda.h"
 #include "testing/dobles.h"
+#include "testing/hijo.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -146,7 +147,7 @@ void TestAyuda::temaPorContexto()
     QCOMPARE(v->PaginaActual().fileName(), QStringLiteral("accesotelefonico.html"));
     QCOMPARE(v->PaginaActual().fragment(), QStringLiteral("inicio-sesion"));
     // Back returns to the previous topic.
-    v->findChild<QAction *>(QStringLiteral("acAtras"))->trigger();
+    Hijo<QAction>(v, QStringLiteral("acAtras"))->trigger();
     QCOMPARE(v->PaginaActual().fileName(), QStringLiteral("festivos.html"));
     QVERIFY(!m_ayuda->Tema(nullptr, 4242));
     m_ayuda->Cierra();
@@ -160,9 +161,9 @@ void TestAyuda::buscarUnaPalabra()
     QVERIFY(m_ayuda->BuscaPalabra(nullptr, QString()));
     frmAyuda *v = m_ayuda->Ventana();
     QVERIFY(QTest::qWaitForWindowExposed(v));
-    auto *tab = v->findChild<QTabWidget *>(QStringLiteral("tabAyuda"));
-    auto *caja = v->findChild<QLineEdit *>(QStringLiteral("txtIndice"));
-    auto *indice = v->findChild<QHelpIndexWidget *>(QStringLiteral("livIndice"));
+    auto *tab = Hijo<QTabWidget>(v, QStringLiteral("tabAyuda"));
+    auto *caja = Hijo<QLineEdit>(v, QStringLiteral("txtIndice"));
+    auto *indice = Hijo<QHelpIndexWidget>(v, QStringLiteral("livIndice"));
     QCOMPARE(tab->currentIndex(), 1);
     QVERIFY(caja->text().isEmpty());
     QTRY_VERIFY(caja->hasFocus());
@@ -182,7 +183,7 @@ void TestAyuda::busquedaEnLasPaginas()
     v->Busca(QStringLiteral("negociación"));
     QVERIFY(terminada.wait(20000));
     QVERIFY(terminada.first().first().toInt() > 0);
-    auto *resultados = v->findChild<QListWidget *>(QStringLiteral("livResultados"));
+    auto *resultados = Hijo<QListWidget>(v, QStringLiteral("livResultados"));
     QStringList paginas;
     for (int i = 0; i < resultados->count(); ++i)
         paginas << resultados->item(i)->data(Qt::UserRole).toUrl().fileName();

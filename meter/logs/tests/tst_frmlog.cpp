@@ -2,6 +2,7 @@
 #include "logs/visorlog.h"
 #include "base/textos.h"
 #include "testing/scriptedprompter.h"
+#include "testing/hijo.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,7 +71,7 @@ private Q_SLOTS:
         frmLog ventana(prompter);
         ventana.setArchivoLog(m_log);
         QCOMPARE(ventana.windowTitle(), m_log);
-        QListWidget *lista = ventana.findChild<QListWidget *>(QStringLiteral("lstLog"));
+        QListWidget *lista = Hijo<QListWidget>(&ventana, QStringLiteral("lstLog"));
         QVERIFY(lista);
         QCOMPARE(lista->count(), 19);
         QCOMPARE(lista->selectionMode(), QAbstractItemView::ExtendedSelection);

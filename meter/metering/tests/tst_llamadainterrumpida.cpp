@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-class TstLlamadaInterrumpida : public QObject
+class TestLlamadaInterrumpida : public QObject
 {
     Q_OBJECT
 
@@ -18,14 +18,14 @@ private Q_SLOTS:
     void muerteDuranteLlamada();
 };
 
-void TstLlamadaInterrumpida::muerteDuranteLlamada_data()
+void TestLlamadaInterrumpida::muerteDuranteLlamada_data()
 {
     QTest::addColumn<QString>("banda");
     QTest::newRow("before the first further step") << "0;86400;2;180000";
     QTest::newRow("steps of 300 ms") << "0;86400;2;300";
 }
 
-void TstLlamadaInterrumpida::muerteDuranteLlamada()
+void TestLlamadaInterrumpida::muerteDuranteLlamada()
 {
     QFETCH(QString, banda);
     Mundo m;
@@ -83,5 +83,5 @@ void TstLlamadaInterrumpida::muerteDuranteLlamada()
     qInfo("steps stored/reported per kill: %s", qPrintable(figuras.join(u' ')));
 }
 
-QTEST_GUILESS_MAIN(TstLlamadaInterrumpida)
+QTEST_GUILESS_MAIN(TestLlamadaInterrumpida)
 #include "tst_llamadainterrumpida.moc"

@@ -28,7 +28,7 @@ QStringList GastosEscritos(const StoreContado &s)
 
 } // namespace
 
-class TstMedidor : public QObject
+class TestMedidor : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -85,14 +85,14 @@ private Q_SLOTS:
     void botonInicio();
 };
 
-void TstMedidor::initTestCase()
+void TestMedidor::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
 }
 
 // --- The tick and the step timing ----------------------------------------------
 
-void TstMedidor::pasosBanda_data()
+void TestMedidor::pasosBanda_data()
 {
     QTest::addColumn<quint32>("tickInicial");
     QTest::addColumn<int>("momento"); // ms after the start, ticks every 500 ms
@@ -112,7 +112,7 @@ void TstMedidor::pasosBanda_data()
     }
 }
 
-void TstMedidor::pasosBanda()
+void TestMedidor::pasosBanda()
 {
     QFETCH(quint32, tickInicial);
     QFETCH(int, momento);
@@ -128,7 +128,7 @@ void TstMedidor::pasosBanda()
     QCOMPARE(m.conexiones.ConexionActual.TiempoAcumulado, (momento / 1000));
 }
 
-void TstMedidor::bloqueoModal_data()
+void TestMedidor::bloqueoModal_data()
 {
     QTest::addColumn<bool>("portadora"); // false: manual, no negotiation credit
     QTest::addColumn<int>("negociacion");
@@ -143,7 +143,7 @@ void TstMedidor::bloqueoModal_data()
     QTest::newRow("negociacion 75, desde 100 s") << true << 75 << 100000 << 3 << "02:04";
 }
 
-void TstMedidor::bloqueoModal()
+void TestMedidor::bloqueoModal()
 {
     QFETCH(bool, portadora);
     QFETCH(int, negociacion);
@@ -180,7 +180,7 @@ void TstMedidor::bloqueoModal()
     QCOMPARE(m.vista.paneles.value(1), cuentaAtras);
 }
 
-void TstMedidor::cuentaAtras_data()
+void TestMedidor::cuentaAtras_data()
 {
     QTest::addColumn<int>("restante");
     QTest::addColumn<QString>("texto");
@@ -196,7 +196,7 @@ void TstMedidor::cuentaAtras_data()
     QTest::newRow("734 ms, English") << 734 << "0.7" << QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-void TstMedidor::cuentaAtras()
+void TestMedidor::cuentaAtras()
 {
     QFETCH(int, restante);
     QFETCH(QString, texto);
@@ -211,7 +211,7 @@ void TstMedidor::cuentaAtras()
     QCOMPARE(m.vista.paneles.value(1), texto);
 }
 
-void TstMedidor::negociacion_data()
+void TestMedidor::negociacion_data()
 {
     QTest::addColumn<int>("negociacion");
     QTest::addColumn<QString>("relojInicial");
@@ -223,7 +223,7 @@ void TstMedidor::negociacion_data()
     QTest::newRow("sin negociacion") << 0 << "00:00:00" << 180000 << "00:03:00";
 }
 
-void TstMedidor::negociacion()
+void TestMedidor::negociacion()
 {
     QFETCH(int, negociacion);
     QFETCH(QString, relojInicial);
@@ -245,7 +245,7 @@ void TstMedidor::negociacion()
     QCOMPARE(m.vista.textoReloj, relojAlPaso);
 }
 
-void TstMedidor::sinLlamadaNoEscribeNada()
+void TestMedidor::sinLlamadaNoEscribeNada()
 {
     Mundo m;
     m.selecciona(Modem);
@@ -258,7 +258,7 @@ void TstMedidor::sinLlamadaNoEscribeNada()
     QVERIFY(m.prompter.preguntas.isEmpty());
 }
 
-void TstMedidor::coloresPorTramo()
+void TestMedidor::coloresPorTramo()
 {
     // Red on black until 12:00, yellow on blue after; no call running.
     Mundo m;
@@ -286,7 +286,7 @@ void TstMedidor::coloresPorTramo()
     QCOMPARE(m.vista.fondo, 16711680u);
 }
 
-void TstMedidor::tickDentroDeTick()
+void TestMedidor::tickDentroDeTick()
 {
     Mundo m;
     m.iniciaManual();
@@ -305,7 +305,7 @@ void TstMedidor::tickDentroDeTick()
     QCOMPARE(m.medidor.PasosLlamada(), 2 + 150);
 }
 
-void TstMedidor::pararDuranteAtraso()
+void TestMedidor::pararDuranteAtraso()
 {
     Mundo m;
     m.iniciaManual();
@@ -321,7 +321,7 @@ void TstMedidor::pararDuranteAtraso()
     QVERIFY(qAbs(m.guardada(Modem).Gasto - m.conexiones.ConexionActual.Gasto) < 0.01f);
 }
 
-void TstMedidor::bandaSinDuracion()
+void TestMedidor::bandaSinDuracion()
 {
     // The band ends at 12:02; after it no band covers the time.
     Mundo m;
@@ -339,7 +339,7 @@ void TstMedidor::bandaSinDuracion()
     QCOMPARE(m.medidor.PasosLlamada(), 5);
 }
 
-void TstMedidor::grabacionFallida()
+void TestMedidor::grabacionFallida()
 {
     // A store that stops taking writes mid-call (a full disk): said once,
     // without a box, metering goes on, and every step tries again.
@@ -377,7 +377,7 @@ void TstMedidor::grabacionFallida()
     QCOMPARE(avisos.size(), 2);
 }
 
-void TstMedidor::pasosInicialesDeAhora()
+void TestMedidor::pasosInicialesDeAhora()
 {
     // The connection is chosen at 11:59 under a band of 2 initial steps; the
     // call starts at 12:01, in a band of 5, with the clock's colouring off
@@ -396,7 +396,7 @@ void TstMedidor::pasosInicialesDeAhora()
     QCOMPARE(m.medidor.PasosLlamada(), 5);
 }
 
-void TstMedidor::llamadaEnHueco()
+void TestMedidor::llamadaEnHueco()
 {
     // Bands 00:00-12:00 and 13:00-24:00; the call starts at 12:30.
     Mundo m;
@@ -420,7 +420,7 @@ void TstMedidor::llamadaEnHueco()
 
 // --- Call start and end ----------------------------------------------------------
 
-void TstMedidor::descarte_data()
+void TestMedidor::descarte_data()
 {
     QTest::addColumn<QString>("conexion");
     QTest::addColumn<bool>("portadora");
@@ -438,7 +438,7 @@ void TstMedidor::descarte_data()
     QTest::newRow("fax por portadora 5 s") << "Fax" << true << 25 << 5000 << false;
 }
 
-void TstMedidor::descarte()
+void TestMedidor::descarte()
 {
     QFETCH(QString, conexion);
     QFETCH(bool, portadora);
@@ -492,7 +492,7 @@ void TstMedidor::descarte()
     QCOMPARE(m.vista.luz, 0);
 }
 
-void TstMedidor::avisoUnaVezPorLlamada()
+void TestMedidor::avisoUnaVezPorLlamada()
 {
     Mundo m;
     m.config.AvisoActivo = true;
@@ -522,7 +522,7 @@ void TstMedidor::avisoUnaVezPorLlamada()
     QCOMPARE(m.prompter.preguntas.size(), 2);
 }
 
-void TstMedidor::actualizaLogCadaPaso()
+void TestMedidor::actualizaLogCadaPaso()
 {
     Mundo m;
     m.config.ActLogsCadaPaso = true;
@@ -547,7 +547,7 @@ void TstMedidor::actualizaLogCadaPaso()
     QCOMPARE(linea.mid(63, 6).trimmed(), QByteArray("30"));
 }
 
-void TstMedidor::celdasLista()
+void TestMedidor::celdasLista()
 {
     for (const int vistaLista : { 0, 3 }) {
         Mundo m;
@@ -573,7 +573,7 @@ void TstMedidor::celdasLista()
     }
 }
 
-void TstMedidor::tituloMinimizado()
+void TestMedidor::tituloMinimizado()
 {
     Mundo m;
     m.config.MuestraConexion = true;
@@ -590,7 +590,7 @@ void TstMedidor::tituloMinimizado()
     QCOMPARE(m.vista.escrituras(QStringLiteral("caption=")), 0);
 }
 
-void TstMedidor::sonidos_data()
+void TestMedidor::sonidos_data()
 {
     QTest::addColumn<int>("sonido");
     QTest::addColumn<QString>("ajuste");
@@ -611,7 +611,7 @@ void TstMedidor::sonidos_data()
                                  << "";
 }
 
-void TstMedidor::sonidos()
+void TestMedidor::sonidos()
 {
     QFETCH(int, sonido);
     QFETCH(QString, ajuste);
@@ -624,7 +624,7 @@ void TstMedidor::sonidos()
 
 // --- Detection modes -------------------------------------------------------------
 
-void TstMedidor::llamadaATR()
+void TestMedidor::llamadaATR()
 {
     Mundo m;
     m.config.TiempoNegociacion = 15;
@@ -659,7 +659,7 @@ void TstMedidor::llamadaATR()
     QCOMPARE(m.guardada(QStringLiteral("Casa")).NumeroLlamadas, qint16(1));
 }
 
-void TstMedidor::conexionNoConfigurada_data()
+void TestMedidor::conexionNoConfigurada_data()
 {
     QTest::addColumn<int>("respuesta");
     QTest::addColumn<int>("asistentes");
@@ -669,7 +669,7 @@ void TstMedidor::conexionNoConfigurada_data()
     QTest::newRow("Cancelar") << int(Prompter::Cancel) << 0 << false;
 }
 
-void TstMedidor::conexionNoConfigurada()
+void TestMedidor::conexionNoConfigurada()
 {
     QFETCH(int, respuesta);
     QFETCH(int, asistentes);
@@ -694,7 +694,7 @@ void TstMedidor::conexionNoConfigurada()
     QCOMPARE(m.guardada(NombreTotalPeriodo()).NumeroLlamadas, qint16(0));
 }
 
-void TstMedidor::conexionQueNoCarga()
+void TestMedidor::conexionQueNoCarga()
 {
     // A tariff with no band at 12:00: the connection does not select.
     Mundo m;
@@ -711,7 +711,7 @@ void TstMedidor::conexionQueNoCarga()
     QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 0);
 }
 
-void TstMedidor::periodoConValorIlegible_data()
+void TestMedidor::periodoConValorIlegible_data()
 {
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("texto");
@@ -719,7 +719,7 @@ void TstMedidor::periodoConValorIlegible_data()
     QTest::newRow("periods past 16 bits") << "NumeroPeriodos" << "2147483648";
 }
 
-void TstMedidor::periodoConValorIlegible()
+void TestMedidor::periodoConValorIlegible()
 {
     // The period record as the program starts with it: one value does not
     // read, the rest of the record loads and the call is charged to it.
@@ -745,7 +745,7 @@ void TstMedidor::periodoConValorIlegible()
     QCOMPARE(guardada.Gasto, std::round((10.5f + dos) * 100) / 100);
 }
 
-void TstMedidor::primeraConexionATR_data()
+void TestMedidor::primeraConexionATR_data()
 {
     QTest::addColumn<quint32>("estadoPrimera");
     QTest::addColumn<bool>("llamada");
@@ -753,7 +753,7 @@ void TstMedidor::primeraConexionATR_data()
     QTest::newRow("primera marcando, segunda conectada") << quint32(0x1000) << false;
 }
 
-void TstMedidor::primeraConexionATR()
+void TestMedidor::primeraConexionATR()
 {
     QFETCH(quint32, estadoPrimera);
     QFETCH(bool, llamada);
@@ -770,7 +770,7 @@ void TstMedidor::primeraConexionATR()
     QCOMPARE(m.medidor.EstadoConexionATR(), estadoPrimera);
 }
 
-void TstMedidor::pararBBSConPortadora()
+void TestMedidor::pararBBSConPortadora()
 {
     Mundo m;
     m.iniciaPortadora();
@@ -792,7 +792,7 @@ void TstMedidor::pararBBSConPortadora()
     QCOMPARE(m.vista.disponibles.modoATR, false);
 }
 
-void TstMedidor::desconectarATR_data()
+void TestMedidor::desconectarATR_data()
 {
     QTest::addColumn<bool>("ras");
     QTest::addColumn<int>("marcado"); // HandleMarcado
@@ -805,7 +805,7 @@ void TstMedidor::desconectarATR_data()
     QTest::newRow("sin acceso telefonico") << false << 0 << QList<DialUpService::Handle> {} << 0;
 }
 
-void TstMedidor::desconectarATR()
+void TestMedidor::desconectarATR()
 {
     QFETCH(bool, ras);
     QFETCH(int, marcado);
@@ -833,7 +833,7 @@ void TstMedidor::desconectarATR()
     QVERIFY(m.medidor.RelojEnMarcha());
 }
 
-void TstMedidor::cambiaModo_data()
+void TestMedidor::cambiaModo_data()
 {
     QTest::addColumn<QString>("conexion");
     QTest::addColumn<bool>("ras");
@@ -850,7 +850,7 @@ void TstMedidor::cambiaModo_data()
         << "Casa" << false << int(Medidor::ModoManual) << true << true << "Iniciar";
 }
 
-void TstMedidor::cambiaModo()
+void TestMedidor::cambiaModo()
 {
     QFETCH(QString, conexion);
     QFETCH(bool, ras);
@@ -877,7 +877,7 @@ void TstMedidor::cambiaModo()
     QCOMPARE(m.store.escriturasDe(QStringLiteral("Gasto")), 0);
 }
 
-void TstMedidor::deshabilitado()
+void TestMedidor::deshabilitado()
 {
     Mundo m;
     m.selecciona(QStringLiteral("Casa"));
@@ -905,7 +905,7 @@ void TstMedidor::deshabilitado()
     QVERIFY(m.medidor.RelojEnMarcha());
 }
 
-void TstMedidor::puerto_data()
+void TestMedidor::puerto_data()
 {
     QTest::addColumn<int>("puertoCOM");
     QTest::addColumn<int>("registro");
@@ -918,7 +918,7 @@ void TstMedidor::puerto_data()
     QTest::newRow("0 es COM1") << 0 << 0x3FE << 1;
 }
 
-void TstMedidor::puerto()
+void TestMedidor::puerto()
 {
     QFETCH(int, puertoCOM);
     QFETCH(int, registro);
@@ -931,7 +931,7 @@ void TstMedidor::puerto()
     QCOMPARE(m.portadora.direcciones, QList<quint16> { quint16(registro) });
 }
 
-void TstMedidor::portadora_data()
+void TestMedidor::portadora_data()
 {
     QTest::addColumn<int>("valor");
     QTest::addColumn<bool>("lecturaDisponible");
@@ -943,7 +943,7 @@ void TstMedidor::portadora_data()
     QTest::newRow("0x80 sin lectura del puerto") << 0x80 << false << false;
 }
 
-void TstMedidor::portadora()
+void TestMedidor::portadora()
 {
     QFETCH(int, valor);
     QFETCH(bool, lecturaDisponible);
@@ -958,7 +958,7 @@ void TstMedidor::portadora()
     QCOMPARE(m.medidor.RelojEnMarcha(), hay);
 }
 
-void TstMedidor::botonInicio_data()
+void TestMedidor::botonInicio_data()
 {
     QTest::addColumn<QString>("fila");
     QTest::addColumn<int>("modo");
@@ -975,7 +975,7 @@ void TstMedidor::botonInicio_data()
     QTest::newRow("nueva conexion: nada") << "NC" << int(Medidor::ModoManual) << false << 0 << 0;
 }
 
-void TstMedidor::botonInicio()
+void TestMedidor::botonInicio()
 {
     QFETCH(QString, fila);
     QFETCH(int, modo);
@@ -1004,5 +1004,5 @@ void TstMedidor::botonInicio()
     }
 }
 
-QTEST_GUILESS_MAIN(TstMedidor)
+QTEST_GUILESS_MAIN(TestMedidor)
 #include "tst_medidor.moc"

@@ -42,7 +42,7 @@ QStringList BandasAlAzar(QRandomGenerator &azar)
  * calculator: for random calls over random tariffs both charge the same
  * steps at the same moments, and the same amount to the cent.
  */
-class TstMedidorCalculo : public QObject
+class TestMedidorCalculo : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -170,5 +170,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstMedidorCalculo)
+QTEST_GUILESS_MAIN(TestMedidorCalculo)
 #include "tst_medidorcalculo.moc"

@@ -31,7 +31,7 @@ public:
 
 } // namespace
 
-class TstReloj : public QObject
+class TestReloj : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -46,7 +46,7 @@ private Q_SLOTS:
     void coloresSoloCambios();
 };
 
-void TstReloj::preset_data()
+void TestReloj::preset_data()
 {
     QTest::addColumn<int>("segundos");
     QTest::addColumn<QString>("texto");
@@ -59,7 +59,7 @@ void TstReloj::preset_data()
     QTest::newRow("255 es 59") << 255 << "00:00:59" << 59000;
 }
 
-void TstReloj::preset()
+void TestReloj::preset()
 {
     QFETCH(int, segundos);
     QFETCH(QString, texto);
@@ -79,7 +79,7 @@ void TstReloj::preset()
     QCOMPARE(reloj.HoraActualLong(), ms + 2500);
 }
 
-void TstReloj::inicializarTextoInvalido_data()
+void TestReloj::inicializarTextoInvalido_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<int>("ms");
@@ -91,7 +91,7 @@ void TstReloj::inicializarTextoInvalido_data()
     QTest::newRow("minutos 60") << "00:60:00,000" << 0;
 }
 
-void TstReloj::inicializarTextoInvalido()
+void TestReloj::inicializarTextoInvalido()
 {
     QFETCH(QString, texto);
     QFETCH(int, ms);
@@ -103,7 +103,7 @@ void TstReloj::inicializarTextoInvalido()
     QCOMPARE(reloj.HoraActualLong(), ms);
 }
 
-void TstReloj::escribeSoloCambios()
+void TestReloj::escribeSoloCambios()
 {
     ManualClock clock;
     Etiqueta etiqueta;
@@ -119,7 +119,7 @@ void TstReloj::escribeSoloCambios()
     QCOMPARE(reloj.HoraActual(), QString("00:00:02,500"));
 }
 
-void TstReloj::paradoConservaValor()
+void TestReloj::paradoConservaValor()
 {
     ManualClock clock;
     Etiqueta etiqueta;
@@ -136,7 +136,7 @@ void TstReloj::paradoConservaValor()
     QCOMPARE(etiqueta.textos.last(), QString("00:01:01"));
 }
 
-void TstReloj::cruzaVueltaContador()
+void TestReloj::cruzaVueltaContador()
 {
     ManualClock clock;
     clock.setTick(0xFFFFFFFFu - 3000);
@@ -148,7 +148,7 @@ void TstReloj::cruzaVueltaContador()
     QCOMPARE(reloj.HoraActualLong(), 25000);
 }
 
-void TstReloj::canvasNuevoRecibeTexto()
+void TestReloj::canvasNuevoRecibeTexto()
 {
     ManualClock clock;
     Etiqueta principal, barra;
@@ -165,7 +165,7 @@ void TstReloj::canvasNuevoRecibeTexto()
     QCOMPARE(principal.textos.last(), QString("00:00:15"));
 }
 
-void TstReloj::coloresSoloCambios()
+void TestReloj::coloresSoloCambios()
 {
     ManualClock clock;
     Etiqueta etiqueta;
@@ -180,5 +180,5 @@ void TstReloj::coloresSoloCambios()
     QCOMPARE(reloj.BackColor(), 255u);
 }
 
-QTEST_GUILESS_MAIN(TstReloj)
+QTEST_GUILESS_MAIN(TestReloj)
 #include "tst_reloj.moc"

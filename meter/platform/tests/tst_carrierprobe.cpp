@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-class TstCarrierProbe : public QObject
+class TestCarrierProbe : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -17,7 +17,7 @@ private Q_SLOTS:
     void sinDispositivoNiRespuesta();
 };
 
-void TstCarrierProbe::registros_data()
+void TestCarrierProbe::registros_data()
 {
     QTest::addColumn<int>("direccion");
     QTest::addColumn<int>("puerto");
@@ -29,14 +29,14 @@ void TstCarrierProbe::registros_data()
     QTest::newRow("base") << 0x3F8 << 0;
 }
 
-void TstCarrierProbe::registros()
+void TestCarrierProbe::registros()
 {
     QFETCH(int, direccion);
     QFETCH(int, puerto);
     QCOMPARE(PuertoDeRegistroModem(static_cast<quint16>(direccion)), puerto);
 }
 
-void TstCarrierProbe::dispositivo()
+void TestCarrierProbe::dispositivo()
 {
     qunsetenv("TELVORA_COM2");
     QCOMPARE(LinuxCarrierProbe::DispositivoPuerto(2), QString("/dev/ttyS1"));
@@ -46,7 +46,7 @@ void TstCarrierProbe::dispositivo()
     qunsetenv("TELVORA_COM2");
 }
 
-void TstCarrierProbe::sinDispositivoNiRespuesta()
+void TestCarrierProbe::sinDispositivoNiRespuesta()
 {
     LinuxCarrierProbe sonda;
     QTemporaryDir dir;
@@ -72,5 +72,5 @@ void TstCarrierProbe::sinDispositivoNiRespuesta()
     qunsetenv("TELVORA_COM1");
 }
 
-QTEST_GUILESS_MAIN(TstCarrierProbe)
+QTEST_GUILESS_MAIN(TestCarrierProbe)
 #include "tst_carrierprobe.moc"

@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TstKeychainSecretStore : public QObject
+class TestKeychainSecretStore : public QObject
 {
     Q_OBJECT
 
@@ -56,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstKeychainSecretStore)
+QTEST_GUILESS_MAIN(TestKeychainSecretStore)
 #include "tst_keychainsecretstore.moc"

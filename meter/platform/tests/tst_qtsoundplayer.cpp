@@ -1,4 +1,5 @@
 #include "platform/qtsoundplayer.h"
+#include "testing/hijo.h"
 
 #include <QSoundEffect>
 #include <QTemporaryDir>
@@ -37,7 +38,7 @@ QByteArray OndaCorta()
 
 } // namespace
 
-class TstQtSoundPlayer : public QObject
+class TestQtSoundPlayer : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -45,7 +46,7 @@ private Q_SLOTS:
     void sonidoNoQuedaVivo();
 };
 
-void TstQtSoundPlayer::ficheroQueNoExisteNoSuena()
+void TestQtSoundPlayer::ficheroQueNoExisteNoSuena()
 {
     QtSoundPlayer p;
     QTemporaryDir dir;
@@ -55,7 +56,7 @@ void TstQtSoundPlayer::ficheroQueNoExisteNoSuena()
     QVERIFY(p.findChildren<QSoundEffect *>().isEmpty());
 }
 
-void TstQtSoundPlayer::sonidoNoQuedaVivo()
+void TestQtSoundPlayer::sonidoNoQuedaVivo()
 {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("corto.wav");
@@ -74,7 +75,7 @@ void TstQtSoundPlayer::sonidoNoQuedaVivo()
     for (int i = 0; i < 20; ++i)
         p.Reproduce(ruta);
     QCOMPARE(p.findChildren<QSoundEffect *>().size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(p.findChild<QSoundEffect *>()->status(), QSoundEffect::Ready, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Hijo<QSoundEffect>(&p)->status(), QSoundEffect::Ready, 10000);
 
     // The file was replaced: loaded afresh, the old effect goes.
     QFile::remove(ruta);
@@ -87,5 +88,5 @@ void TstQtSoundPlayer::sonidoNoQuedaVivo()
     QTRY_COMPARE(p.findChildren<QSoundEffect *>().size(), 1);
 }
 
-QTEST_MAIN(TstQtSoundPlayer)
+QTEST_MAIN(TestQtSoundPlayer)
 #include "tst_qtsoundplayer.moc"

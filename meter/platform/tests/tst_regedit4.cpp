@@ -65,7 +65,7 @@ QStringList volcado(SqliteStore &s, Key k, const QString &ruta = QStringLiteral(
 
 } // namespace
 
-class TstRegedit4 : public QObject
+class TestRegedit4 : public QObject
 {
     Q_OBJECT
 
@@ -304,5 +304,5 @@ private:
     }
 };
 
-QTEST_GUILESS_MAIN(TstRegedit4)
+QTEST_GUILESS_MAIN(TestRegedit4)
 #include "tst_regedit4.moc"

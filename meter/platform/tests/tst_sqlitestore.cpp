@@ -74,7 +74,7 @@ QStringList valores(SqliteStore &s, Key k)
 
 } // namespace
 
-class TstSqliteStore : public QObject
+class TestSqliteStore : public QObject
 {
     Q_OBJECT
 
@@ -858,5 +858,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstSqliteStore)
+QTEST_GUILESS_MAIN(TestSqliteStore)
 #include "tst_sqlitestore.moc"

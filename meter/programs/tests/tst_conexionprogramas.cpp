@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-class tst_ConexionProgramas : public QObject
+class TestConexionProgramas : public QObject
 {
     Q_OBJECT
 
@@ -35,5 +35,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(tst_ConexionProgramas)
+QTEST_MAIN(TestConexionProgramas)
 #include "tst_conexionprogramas.moc"

@@ -11,7 +11,7 @@
 
 #include <csignal>
 
-class tst_E2eProgramas : public QObject
+class TestE2EProgramas : public QObject
 {
     Q_OBJECT
 
@@ -96,5 +96,5 @@ private Q_SLOTS:
     void cleanupTestCase() { m_x.Para(); }
 };
 
-QTEST_GUILESS_MAIN(tst_E2eProgramas)
+QTEST_GUILESS_MAIN(TestE2EProgramas)
 #include "tst_e2e_programas.moc"

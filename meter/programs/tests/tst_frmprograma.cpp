@@ -1,6 +1,7 @@
 #include "programs/frmprograma.h"
 
 #include "testing/mundonucleo.h"
+#include "testing/hijo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,18 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
-class tst_FrmPrograma : public QObject
+class TestFrmPrograma : public QObject
 {
     Q_OBJECT
-
-    template <typename T>
-    static T *hijo(QWidget *w, const char *nombre)
-    {
-        T *c = w->findChild<T *>(QLatin1String(nombre));
-        if (!c)
-            qFatal("no %s", nombre);
-        return c;
-    }
 
     static QStringList lista(MundoNucleo &m)
     {
@@ -37,15 +29,15 @@ private Q_SLOTS:
         frmPrograma d(e, QString());
         d.show();
         QCOMPARE(d.windowTitle(), QStringLiteral("Programa"));
-        auto *nombre = hijo<QLineEdit>(&d, "txtNombre");
-        auto *aceptar = hijo<QPushButton>(&d, "cmdAceptar");
-        auto *modo = hijo<QComboBox>(&d, "cboModoInicio");
+        auto *nombre = Hijo<QLineEdit>(&d, "txtNombre");
+        auto *aceptar = Hijo<QPushButton>(&d, "cmdAceptar");
+        auto *modo = Hijo<QComboBox>(&d, "cboModoInicio");
         QCOMPARE((QStringList{modo->itemText(0), modo->itemText(1), modo->itemText(2)}),
             (QStringList{"Normal", "Minimizado", "Maximizado"}));
 
         // A blank name leaves everything but the name disabled, and Enter does nothing.
         for (const char *c : {"txtPath", "cmdPrograma", "txtParametros", "cboModoInicio", "chkCerrarAlDesconectar", "cmdAceptar"})
-            QVERIFY2(!hijo<QWidget>(&d, c)->isEnabled(), c);
+            QVERIFY2(!Hijo<QWidget>(&d, c)->isEnabled(), c);
         QTest::keyClicks(nombre, QStringLiteral("   "));
         QTest::keyClick(nombre, Qt::Key_Return);
         QVERIFY(d.isVisible());
@@ -54,10 +46,10 @@ private Q_SLOTS:
         nombre->clear();
         QTest::keyClicks(nombre, QStringLiteral("Correo"));
         QVERIFY(aceptar->isEnabled());
-        QTest::keyClicks(hijo<QLineEdit>(&d, "txtPath"), QStringLiteral("/usr/bin/correo"));
-        QTest::keyClicks(hijo<QLineEdit>(&d, "txtParametros"), QStringLiteral("-n"));
+        QTest::keyClicks(Hijo<QLineEdit>(&d, "txtPath"), QStringLiteral("/usr/bin/correo"));
+        QTest::keyClicks(Hijo<QLineEdit>(&d, "txtParametros"), QStringLiteral("-n"));
         modo->setCurrentIndex(2);
-        hijo<QCheckBox>(&d, "chkCerrarAlDesconectar")->click();
+        Hijo<QCheckBox>(&d, "chkCerrarAlDesconectar")->click();
         // Enter anywhere is "Aceptar".
         QTest::keyClick(modo, Qt::Key_Enter);
         QVERIFY(!d.isVisible());
@@ -76,9 +68,9 @@ private Q_SLOTS:
         {
             frmPrograma d(e, QStringLiteral("Correo"));
             d.show();
-            QCOMPARE(hijo<QComboBox>(&d, "cboModoInicio")->currentIndex(), 1);
-            QVERIFY(hijo<QCheckBox>(&d, "chkCerrarAlDesconectar")->isChecked());
-            hijo<QLineEdit>(&d, "txtPath")->setText(QStringLiteral("/otro"));
+            QCOMPARE(Hijo<QComboBox>(&d, "cboModoInicio")->currentIndex(), 1);
+            QVERIFY(Hijo<QCheckBox>(&d, "chkCerrarAlDesconectar")->isChecked());
+            Hijo<QLineEdit>(&d, "txtPath")->setText(QStringLiteral("/otro"));
             QTest::keyClick(&d, Qt::Key_Escape);
             QVERIFY(!d.isVisible());
         }
@@ -88,10 +80,10 @@ private Q_SLOTS:
         // new name moves the program.
         frmPrograma d(e, QStringLiteral("Correo"));
         d.show();
-        hijo<QLineEdit>(&d, "txtPath")->clear();
-        hijo<QLineEdit>(&d, "txtParametros")->clear();
-        hijo<QLineEdit>(&d, "txtNombre")->setText(QStringLiteral("Mail"));
-        hijo<QPushButton>(&d, "cmdAceptar")->click();
+        Hijo<QLineEdit>(&d, "txtPath")->clear();
+        Hijo<QLineEdit>(&d, "txtParametros")->clear();
+        Hijo<QLineEdit>(&d, "txtNombre")->setText(QStringLiteral("Mail"));
+        Hijo<QPushButton>(&d, "cmdAceptar")->click();
         QCOMPARE(lista(m), QStringList{"Mail|/usr/bin/correo||1|1"});
     }
 
@@ -108,15 +100,15 @@ private Q_SLOTS:
             }};
         frmPrograma d(e, QString());
         d.show();
-        hijo<QLineEdit>(&d, "txtNombre")->setText(QStringLiteral("x"));
-        hijo<QLineEdit>(&d, "txtPath")->setText(QStringLiteral("/bin"));
-        hijo<QPushButton>(&d, "cmdPrograma")->click();
+        Hijo<QLineEdit>(&d, "txtNombre")->setText(QStringLiteral("x"));
+        Hijo<QLineEdit>(&d, "txtPath")->setText(QStringLiteral("/bin"));
+        Hijo<QPushButton>(&d, "cmdPrograma")->click();
         QCOMPARE(inicio, QStringLiteral("/bin"));
         QCOMPARE(filtro, 3);
-        QCOMPARE(hijo<QLineEdit>(&d, "txtPath")->text(), QStringLiteral("/usr/bin/env"));
+        QCOMPARE(Hijo<QLineEdit>(&d, "txtPath")->text(), QStringLiteral("/usr/bin/env"));
         QCOMPARE(d.Programa().Path, QStringLiteral("/usr/bin/env"));
     }
 };
 
-QTEST_MAIN(tst_FrmPrograma)
+QTEST_MAIN(TestFrmPrograma)
 #include "tst_frmprograma.moc"

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTest>
 
-class tst_Programas : public QObject
+class TestProgramas : public QObject
 {
     Q_OBJECT
 
@@ -211,5 +211,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_Programas)
+QTEST_GUILESS_MAIN(TestProgramas)
 #include "tst_programas.moc"

@@ -17,6 +17,7 @@
 #include "tariffs/tarifas.h"
 #include "testing/almacennuevo.h"
 #include "testing/dobles.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -159,13 +160,13 @@ int main(int argc, char *argv[])
         l->Cierra();
 
     frmInformes ventana({ store, config, reloj, prompter, nullptr });
-    auto *tabs = ventana.findChild<QTabWidget *>(QStringLiteral("tabInformes"));
+    auto *tabs = Hijo<QTabWidget>(&ventana, QStringLiteral("tabInformes"));
     const QStringList pestanas { QStringLiteral("meses"), QStringLiteral("prevision"),
         QStringLiteral("horas"), QStringLiteral("llamadas"), QStringLiteral("conexiones"),
         QStringLiteral("otra") };
     tabs->setCurrentIndex(qMax(0, int(pestanas.indexOf(pestana))));
     if (pestana == QLatin1String("otra")) {
-        auto *tarifa = ventana.findChild<QComboBox *>(QStringLiteral("cboTarifa"));
+        auto *tarifa = Hijo<QComboBox>(&ventana, QStringLiteral("cboTarifa"));
         tarifa->setCurrentIndex(tarifa->findText(QStringLiteral("Plana")));
         ventana.Compara();
     }
@@ -173,7 +174,7 @@ int main(int argc, char *argv[])
     if (pestana == QLatin1String("teclado")) {
         // The chart of the months with the focus and the key End pressed.
         QTimer::singleShot(1000, &ventana, [&ventana] {
-            QWidget *meses = ventana.findChild<QWidget *>(QStringLiteral("chtMeses"));
+            QWidget *meses = Hijo<QWidget>(&ventana, QStringLiteral("chtMeses"));
             meses->setFocus();
             QKeyEvent fin(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
             QCoreApplication::sendEvent(meses, &fin);

@@ -5,6 +5,7 @@
 #include "testing/manualclock.h"
 #include "testing/scriptedprompter.h"
 #include "ui/ordenes.h"
+#include "testing/hijo.h"
 
 #include <QAction>
 #include <QBarSeries>
@@ -58,7 +59,7 @@ template <typename T> T *Serie(QChartView *v, int i)
 
 } // namespace
 
-class TstFrmInformes : public QObject
+class TestFrmInformes : public QObject
 {
     Q_OBJECT
 
@@ -70,20 +71,20 @@ private Q_SLOTS:
     {
         Mundo w;
         frmInformes f(w.entorno());
-        auto *cboConexion = f.findChild<QComboBox *>(QStringLiteral("cboConexion"));
+        auto *cboConexion = Hijo<QComboBox>(&f, QStringLiteral("cboConexion"));
         QCOMPARE(cboConexion->count(), 3); // Todas, Casa, Módem
         // All connections in this billing period of the period total: March.
         QCOMPARE(f.IntervaloElegido().Desde, QDate(2026, 3, 1));
-        auto *lvw = f.findChild<QTreeWidget *>(QStringLiteral("lvwLlamadas"));
+        auto *lvw = Hijo<QTreeWidget>(&f, QStringLiteral("lvwLlamadas"));
         QCOMPARE(lvw->topLevelItemCount(), 4);
         QCOMPARE(lvw->topLevelItem(1)->text(0), QStringLiteral("Módem"));
         QCOMPARE(lvw->topLevelItem(1)->text(7), QStringLiteral("13,22"));
-        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblImporte"))->text(), QStringLiteral("85,95"));
-        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblTiempo"))->text(), QStringLiteral("00:19:25"));
+        QCOMPARE(Hijo<QLabel>(&f, QStringLiteral("lblImporte"))->text(), QStringLiteral("85,95"));
+        QCOMPARE(Hijo<QLabel>(&f, QStringLiteral("lblTiempo"))->text(), QStringLiteral("00:19:25"));
         QVERIFY(
-            f.findChild<QLabel *>(QStringLiteral("lblAviso"))->text().startsWith(QStringLiteral("2 líneas")));
+            Hijo<QLabel>(&f, QStringLiteral("lblAviso"))->text().startsWith(QStringLiteral("2 líneas")));
 
-        auto *meses = f.findChild<QChartView *>(QStringLiteral("chtMeses"));
+        auto *meses = Hijo<QChartView>(&f, QStringLiteral("chtMeses"));
         QBarSet *importe = Serie<QBarSeries>(meses, 0)->barSets().at(0);
         QCOMPARE(importe->count(), 12);
         QCOMPARE(importe->at(11), 85.95);
@@ -97,8 +98,8 @@ private Q_SLOTS:
 
         // 21 of March's 31 days gone: 85,95 carried to 126,88, drawn dashed.
         QCOMPARE(f.Dias().Prevision, 12688);
-        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblPrevision"))->text(), QStringLiteral("126,88"));
-        auto *periodo = f.findChild<QChartView *>(QStringLiteral("chtPeriodo"));
+        QCOMPARE(Hijo<QLabel>(&f, QStringLiteral("lblPrevision"))->text(), QStringLiteral("126,88"));
+        auto *periodo = Hijo<QChartView>(&f, QStringLiteral("chtPeriodo"));
         QBarSet *dias = Serie<QBarSeries>(periodo, 0)->barSets().at(0);
         QCOMPARE(dias->count(), 31);
         QCOMPARE(dias->at(15), 33.06);
@@ -107,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(prevision->points(), QList<QPointF>({ QPointF(20, 85.95), QPointF(30, 126.88) }));
         QCOMPARE(prevision->pen().style(), Qt::DashLine);
 
-        auto *horas = f.findChild<QChartView *>(QStringLiteral("chtHoras"));
+        auto *horas = Hijo<QChartView>(&f, QStringLiteral("chtHoras"));
         QBarSet *porHora = Serie<QBarSeries>(horas, 0)->barSets().at(0);
         QCOMPARE(porHora->at(19), 33.06);
         QCOMPARE(porHora->at(23), 26.45);
@@ -118,12 +119,12 @@ private Q_SLOTS:
         QCOMPARE(f.IntervaloElegido().Desde, QDate(2026, 3, 10));
         QCOMPARE(lvw->topLevelItemCount(), 3);
         QCOMPARE(f.Dias().Periodo.Hasta, QDate(2026, 4, 9));
-        auto *porConexion = f.findChild<QTreeWidget *>(QStringLiteral("lvwConexiones"));
+        auto *porConexion = Hijo<QTreeWidget>(&f, QStringLiteral("lvwConexiones"));
         QCOMPARE(porConexion->topLevelItemCount(), 2);
         QCOMPARE(porConexion->topLevelItem(1)->text(4), QStringLiteral("72,73"));
 
         // A year: both months.
-        auto *cboPeriodo = f.findChild<QComboBox *>(QStringLiteral("cboPeriodo"));
+        auto *cboPeriodo = Hijo<QComboBox>(&f, QStringLiteral("cboPeriodo"));
         cboPeriodo->setCurrentIndex(frmInformes::PeriodoAnio);
         QCOMPARE(lvw->topLevelItemCount(), 5);
     }
@@ -132,15 +133,15 @@ private Q_SLOTS:
     {
         Mundo w;
         frmInformes f(w.entorno());
-        auto *cboTarifa = f.findChild<QComboBox *>(QStringLiteral("cboTarifa"));
+        auto *cboTarifa = Hijo<QComboBox>(&f, QStringLiteral("cboTarifa"));
         cboTarifa->setCurrentIndex(cboTarifa->findText(QStringLiteral("Tarde")));
-        QTest::mouseClick(f.findChild<QPushButton *>(QStringLiteral("cmdComparar")), Qt::LeftButton);
-        auto *lvw = f.findChild<QTreeWidget *>(QStringLiteral("lvwComparacion"));
+        QTest::mouseClick(Hijo<QPushButton>(&f, QStringLiteral("cmdComparar")), Qt::LeftButton);
+        auto *lvw = Hijo<QTreeWidget>(&f, QStringLiteral("lvwComparacion"));
         QCOMPARE(lvw->topLevelItemCount(), 4);
         QCOMPARE(lvw->topLevelItem(0)->text(7), QStringLiteral("39,67"));
         QCOMPARE(lvw->topLevelItem(0)->text(8), QStringLiteral("6,61"));
         QCOMPARE(lvw->topLevelItem(1)->text(7), QStringLiteral("19,84"));
-        QVERIFY(f.findChild<QLabel *>(QStringLiteral("lblComparacion"))
+        QVERIFY(Hijo<QLabel>(&f, QStringLiteral("lblComparacion"))
                     ->text()
                     .contains(QStringLiteral("habrían costado 105,79 en vez de 85,95: 19,84 más.")));
 
@@ -177,9 +178,9 @@ private Q_SLOTS:
         a->trigger();
         a->trigger(); // the same window, brought forward
         QCOMPARE(principal.findChildren<frmInformes *>().size(), 1);
-        QVERIFY(principal.findChild<frmInformes *>()->isVisible());
+        QVERIFY(Hijo<frmInformes>(&principal)->isVisible());
     }
 };
 
-QTEST_MAIN(TstFrmInformes)
+QTEST_MAIN(TestFrmInformes)
 #include "tst_frminformes.moc"

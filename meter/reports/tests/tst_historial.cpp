@@ -41,7 +41,7 @@ LlamadaLog L(const char *con, const QDate &d, const char *ini, int dur, int paso
 
 } // namespace
 
-class TstHistorial : public QObject
+class TestHistorial : public QObject
 {
     Q_OBJECT
 
@@ -272,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstHistorial)
+QTEST_GUILESS_MAIN(TestHistorial)
 #include "tst_historial.moc"

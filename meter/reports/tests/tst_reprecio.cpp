@@ -38,7 +38,7 @@ void FijaLog(Mundo &w, const QString &nombre, const QString &ruta)
 
 } // namespace
 
-class TstReprecio : public QObject
+class TestReprecio : public QObject
 {
     Q_OBJECT
 
@@ -157,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstReprecio)
+QTEST_GUILESS_MAIN(TestReprecio)
 #include "tst_reprecio.moc"

@@ -8,6 +8,7 @@
 #include "base/sistema.h"
 #include "base/temasayuda.h"
 #include "base/textos.h"
+#include "testing/hijo.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -309,7 +310,7 @@ void TestArranque::cierreDuranteLlamada()
     QFETCH(bool, cierra);
     MundoPrincipal w;
     QVERIFY(w.Arranca());
-    QTest::mouseClick(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio")), Qt::LeftButton);
+    QTest::mouseClick(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio")), Qt::LeftButton);
     QVERIFY(w.M().RelojEnMarcha());
     w.clock.advance(60000);
     w.M().Tick();
@@ -403,7 +404,7 @@ void TestArranque::aplicaConfiguracion()
     QCOMPARE(w.app->Config().FactorIVA, 1.21f);
     QCOMPARE(w.M().PuertoSerie(), 3);
     QCOMPARE(w.M().RegistroEstadoModem(), quint16(0x3EE));
-    auto *reloj = w.W().findChild<EtiquetaReloj *>(QStringLiteral("lblReloj"));
+    auto *reloj = Hijo<EtiquetaReloj>(&w.W(), QStringLiteral("lblReloj"));
     QVERIFY(reloj);
     QCOMPARE(reloj->ColorFondo(), 0x0000FFu);
     QCOMPARE(reloj->ColorDigitos(), 0xFFFFFFu);
@@ -429,8 +430,8 @@ void TestArranque::ayudaYConsejo()
     QVERIFY(!tip->isModal());
     // Its "Aceptar" hands the choice to the settings door.
     QSignalSpy cambios(w.app.get(), &Aplicacion::configuracionCambiada);
-    tip->findChild<QCheckBox *>(QStringLiteral("chkVerCadaVez"))->setChecked(false);
-    tip->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+    Hijo<QCheckBox>(tip, QStringLiteral("chkVerCadaVez"))->setChecked(false);
+    Hijo<QPushButton>(tip, QStringLiteral("cmdAceptar"))->click();
     QVERIFY(!w.app->Config().MostraTip);
     QCOMPARE(cambios.count(), 1);
 
@@ -467,7 +468,7 @@ void TestArranque::ayudaYConsejo()
         QWidget *opciones = QApplication::activeModalWidget();
         QVERIFY(opciones && opciones->objectName() == QLatin1String("frmOpciones"));
         contextoOpciones = opciones->property(PropiedadContextoAyuda).toInt();
-        opciones->findChild<QPushButton *>(QStringLiteral("cmdCancelar"))->click();
+        Hijo<QPushButton>(opciones, QStringLiteral("cmdCancelar"))->click();
     });
     w.app->Ejecuta(Orden::Opciones);
     QCOMPARE(contextoOpciones, int(AyudaOpciones));
@@ -477,14 +478,14 @@ void TestArranque::ayudaYConsejo()
     QTimer::singleShot(0, [&] {
         QWidget *editor = QApplication::activeModalWidget();
         QVERIFY(editor && editor->objectName() == QLatin1String("frmTarifas"));
-        auto *boton = editor->findChild<QPushButton *>(QStringLiteral("cmdAyuda"));
+        auto *boton = Hijo<QPushButton>(editor, QStringLiteral("cmdAyuda"));
         for (int pestania : {0, 1}) {
-            editor->findChild<QTabWidget *>(QStringLiteral("tabTarifas"))->setCurrentIndex(pestania);
+            Hijo<QTabWidget>(editor, QStringLiteral("tabTarifas"))->setCurrentIndex(pestania);
             boton->click();
             ayudaTarifas << QString::number(w.ayuda.peticiones.last().contexto)
                     + QLatin1Char('/') + editor->property(PropiedadContextoAyuda).toString();
         }
-        editor->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+        Hijo<QPushButton>(editor, QStringLiteral("cmdAceptar"))->click();
     });
     QVERIFY(w.app->Ejecuta(Orden::Tarifas));
     QCOMPARE(ayudaTarifas, (QStringList{QStringLiteral("28005/28005"), QStringLiteral("28006/28006")}));

@@ -32,7 +32,7 @@ const QString Listador = QStringLiteral(LISTADESCRIPTORES);
 
 } // namespace
 
-class TstDescriptores : public QObject
+class TestDescriptores : public QObject
 {
     Q_OBJECT
 
@@ -197,5 +197,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstDescriptores)
+QTEST_MAIN(TestDescriptores)
 #include "tst_descriptores.moc"

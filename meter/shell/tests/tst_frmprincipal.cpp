@@ -5,6 +5,7 @@
 #include "mundoprincipal.h"
 
 #include "ui/panelrecortado.h"
+#include "testing/hijo.h"
 
 #include <QComboBox>
 #include <QTreeView>
@@ -86,7 +87,7 @@ void TestFrmPrincipal::filasYColumnas()
         > detalles->fontMetrics().horizontalAdvance(QStringLiteral("123.456,78")));
     QCOMPARE(l.Modelo()->item(l.FilaDeClave(QStringLiteral("Hoy")), 0)->data(ListaConexiones::RolTipo).toInt(), int(TipoHoy));
 
-    auto *combo = w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"));
+    auto *combo = Hijo<QComboBox>(&w.W(), QStringLiteral("cboConexiones"));
     QStringList nombres;
     for (int i = 0; i < combo->count(); ++i)
         nombres << combo->itemText(i);
@@ -96,10 +97,10 @@ void TestFrmPrincipal::filasYColumnas()
     // The last connection used is current and selected, ready to start.
     QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
     QCOMPARE(combo->currentText(), QStringLiteral("Fax Oficina"));
-    auto *inicio = w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"));
+    auto *inicio = Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio"));
     QVERIFY(inicio->isEnabled());
     QCOMPARE(inicio->text(), QStringLiteral("Iniciar"));
-    auto *tarifa = w.W().findChild<PanelRecortado *>(QStringLiteral("pnlStatus4"));
+    auto *tarifa = Hijo<PanelRecortado>(&w.W(), QStringLiteral("pnlStatus4"));
     QCOMPARE(tarifa->text(), QStringLiteral("Metropolitana"));
     QCOMPARE(tarifa->toolTip(), QStringLiteral("Metropolitana"));
 
@@ -112,7 +113,7 @@ void TestFrmPrincipal::filasYColumnas()
     QVERIFY2(tarifa->text().startsWith(QStringLiteral("TarifaEjemploTarifa")), qPrintable(tarifa->text()));
     QVERIFY(tarifa->text().endsWith(QChar(0x2026)));
     QCOMPARE(tarifa->toolTip(), largo);
-    auto *luz = w.W().findChild<QLabel *>(QStringLiteral("pnlStatus5"));
+    auto *luz = Hijo<QLabel>(&w.W(), QStringLiteral("pnlStatus5"));
     const QRect enVentana(luz->mapTo(&w.W(), QPoint(0, 0)), luz->size());
     QVERIFY2(w.W().rect().adjusted(0, 0, -2, 0).contains(enVentana), qPrintable(QStringLiteral("%1,%2 %3x%4 in %5")
         .arg(enVentana.x()).arg(enVentana.y()).arg(enVentana.width()).arg(enVentana.height()).arg(w.W().width())));
@@ -146,9 +147,9 @@ void TestFrmPrincipal::filaGris()
     QVERIFY(!w.W().FilaGris(QStringLiteral("BBS Club")));
     w.EligeFila(QStringLiteral("Infovía"));
     QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("Infovía"));
-    auto *inicio = w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"));
+    auto *inicio = Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio"));
     QCOMPARE(inicio->isEnabled(), !gris);
-    QCOMPARE(w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"))->isEnabled(), !gris);
+    QCOMPARE(Hijo<QComboBox>(&w.W(), QStringLiteral("cboConexiones"))->isEnabled(), !gris);
     // A greyed row cannot be started from the list either.
     w.W().Conectar();
     QVERIFY(!w.M().RelojEnMarcha());
@@ -158,18 +159,18 @@ void TestFrmPrincipal::seleccionDuranteLlamada()
 {
     MundoPrincipal w;
     QVERIFY(w.Arranca());
-    auto *inicio = w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio"));
+    auto *inicio = Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio"));
     QTest::mouseClick(inicio, Qt::LeftButton);
     QVERIFY(w.M().RelojEnMarcha());
     QCOMPARE(inicio->text(), QStringLiteral("Parar"));
-    QVERIFY(!w.W().findChild<QComboBox *>(QStringLiteral("cboConexiones"))->isEnabled());
+    QVERIFY(!Hijo<QComboBox>(&w.W(), QStringLiteral("cboConexiones"))->isEnabled());
 
     w.EligeFila(QStringLiteral("BBS Club"));
     QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
     QCOMPARE(w.R().ConexionActual.Nombre, QStringLiteral("Fax Oficina"));
     // No context menu during a call.
     w.W().Lista()->MenuContextoPedido(QStringLiteral("BBS Club"), QPoint());
-    QVERIFY(!w.W().findChild<QMenu *>(QStringLiteral("mnuContexto"))->isVisible());
+    QVERIFY(!Hijo<QMenu>(&w.W(), QStringLiteral("mnuContexto"))->isVisible());
 
     QTest::mouseClick(inicio, Qt::LeftButton);
     QVERIFY(!w.M().RelojEnMarcha());
@@ -285,18 +286,18 @@ void TestFrmPrincipal::limitesDeTamano()
     QCOMPARE(v.minimumSize(), QSize(ancho, v.AltoVentana()));
     QCOMPARE(v.maximumSize(), v.minimumSize());
     QCOMPARE(v.size(), v.minimumSize());
-    QVERIFY(!v.findChild<QToolBar *>(QStringLiteral("tbr"))->actions().isEmpty());
-    QVERIFY(!v.findChild<QAction *>(QStringLiteral("tbrDetalles"))->isEnabled());
+    QVERIFY(!Hijo<QToolBar>(&v, QStringLiteral("tbr"))->actions().isEmpty());
+    QVERIFY(!Hijo<QAction>(&v, QStringLiteral("tbrDetalles"))->isEnabled());
 
-    auto *propiedades = v.findChild<QAction *>(QStringLiteral("tbrPropiedades"));
+    auto *propiedades = Hijo<QAction>(&v, QStringLiteral("tbrPropiedades"));
     QVERIFY(!propiedades->isEnabled());
 
     // "Ver › Conexiones" brings the list back with its row still selected,
     // and the properties of that row at hand.
-    v.findChild<QAction *>(QStringLiteral("mnuConexiones"))->trigger();
+    Hijo<QAction>(&v, QStringLiteral("mnuConexiones"))->trigger();
     QCOMPARE(v.minimumSize(), QSize(ancho, alto));
     QCOMPARE(v.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    QVERIFY(v.findChild<QAction *>(QStringLiteral("tbrDetalles"))->isEnabled());
+    QVERIFY(Hijo<QAction>(&v, QStringLiteral("tbrDetalles"))->isEnabled());
     QCOMPARE(v.ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
     QVERIFY(propiedades->isEnabled());
     v.resize(ancho + 200, alto + 300);
@@ -308,10 +309,10 @@ void TestFrmPrincipal::limitesDeTamano()
     QVERIFY(oculta.Siembra());
     QVERIFY(oculta.Graba(QStringLiteral("Pantalla"), QStringLiteral("VerConexiones"), QStringLiteral("0")));
     QVERIFY(oculta.Arranca());
-    auto *boton = oculta.W().findChild<QAction *>(QStringLiteral("tbrPropiedades"));
+    auto *boton = Hijo<QAction>(&oculta.W(), QStringLiteral("tbrPropiedades"));
     QVERIFY(!oculta.W().ConexionesVisibles());
     QVERIFY(!boton->isEnabled());
-    oculta.W().findChild<QAction *>(QStringLiteral("mnuConexiones"))->trigger();
+    Hijo<QAction>(&oculta.W(), QStringLiteral("mnuConexiones"))->trigger();
     QVERIFY(oculta.W().ConexionesVisibles());
     QCOMPARE(oculta.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
     QVERIFY(boton->isEnabled());
@@ -338,24 +339,23 @@ void TestFrmPrincipal::vistasCambianAlto()
     const int base = v.height();
     QCOMPARE(v.AltoVentana(), base);
 
-    int esperado = 0;
     if (elemento == QLatin1String("tbr")) {
         v.VerBarraHerramientas(true);
-        esperado = v.findChild<QToolBar *>(QStringLiteral("tbr"))->sizeHint().height() + TwipsY(&v, 60);
+        QCOMPARE(v.height() - base, Hijo<QToolBar>(&v, QStringLiteral("tbr"))->sizeHint().height() + TwipsY(&v, 60));
     } else if (elemento == QLatin1String("estado")) {
         v.VerBarraEstado(true);
-        esperado = v.findChild<QStatusBar *>(QStringLiteral("pnlStatus"))->height();
+        QCOMPARE(v.height() - base, Hijo<QStatusBar>(&v, QStringLiteral("pnlStatus"))->height());
     } else {
         v.VerConexiones(true);
         // The list in its frame, 1095 twips high, and the frame's margins.
-        esperado = v.height() - base;
-        QVERIFY(esperado >= TwipsY(&v, 1095 + 60));
-        QVERIFY(esperado <= TwipsY(&v, 1095 + 60) + 2 * TwipsX(&v, 90));
+        QVERIFY(v.height() - base >= TwipsY(&v, 1095 + 60));
+        QVERIFY(v.height() - base <= TwipsY(&v, 1095 + 60) + 2 * TwipsX(&v, 90));
     }
-    QCOMPARE(v.height(), base + esperado);
-    QCOMPARE(v.AltoVentana(), base + esperado);
-    QVERIFY(esperado > 0);
-    QCOMPARE(v.ConexionesVisibles() ? 0 : v.maximumHeight(), v.ConexionesVisibles() ? 0 : base + esperado);
+    QVERIFY(v.height() > base);
+    QCOMPARE(v.AltoVentana(), v.height());
+    // Without the list the window keeps the height of what it shows; with
+    // it, the user may make it taller.
+    QCOMPARE(v.maximumHeight(), v.ConexionesVisibles() ? QWIDGETSIZE_MAX : v.height());
 
     // Hidden again: back to where it was.
     if (elemento == QLatin1String("tbr"))
@@ -377,7 +377,7 @@ void TestFrmPrincipal::tituloMinimizado()
     c.MuestraConexion = true;
     c.MuestraCoste = true;
 
-    QTest::mouseClick(w.W().findChild<QPushButton *>(QStringLiteral("cmdInicio")), Qt::LeftButton);
+    QTest::mouseClick(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio")), Qt::LeftButton);
     QVERIFY(w.M().RelojEnMarcha());
     // Two initial steps and one further step after three minutes: 3 x 5,7 x 1,16.
     // The panels show a step on the tick after the one that charged it.
@@ -386,7 +386,7 @@ void TestFrmPrincipal::tituloMinimizado()
     w.clock.advance(500);
     w.M().Tick();
     QCOMPARE(w.M().PasosLlamada(), 3);
-    QCOMPARE(w.W().findChild<QLabel *>(QStringLiteral("pnlStatus3"))->text(), QStringLiteral("     19,84"));
+    QCOMPARE(Hijo<QLabel>(&w.W(), QStringLiteral("pnlStatus3"))->text(), QStringLiteral("     19,84"));
 
     w.W().showMinimized();
     QTRY_VERIFY(w.W().isMinimized());
@@ -421,18 +421,18 @@ void TestFrmPrincipal::temporizadorSigueLaMedicion()
     QCOMPARE(tick.interval(), 500);
     QCOMPARE(tick.timerType(), Qt::PreciseTimer);
 
-    auto *deshabilitar = v.findChild<QAction *>(QStringLiteral("mnuDeshabilitar"));
+    auto *deshabilitar = Hijo<QAction>(&v, QStringLiteral("mnuDeshabilitar"));
     QVERIFY(deshabilitar->isVisible());
     QCOMPARE(deshabilitar->text(), QStringLiteral("Deshabilitar"));
     deshabilitar->trigger();
     QVERIFY(!tick.isActive());
     QCOMPARE(deshabilitar->text(), QStringLiteral("Habilitar"));
-    QVERIFY(!v.findChild<QPushButton *>(QStringLiteral("cmdInicio"))->isEnabled());
+    QVERIFY(!Hijo<QPushButton>(&v, QStringLiteral("cmdInicio"))->isEnabled());
 
     deshabilitar->trigger();
     QVERIFY(tick.isActive());
     QCOMPARE(deshabilitar->text(), QStringLiteral("Deshabilitar"));
-    QVERIFY(v.findChild<QPushButton *>(QStringLiteral("cmdInicio"))->isEnabled());
+    QVERIFY(Hijo<QPushButton>(&v, QStringLiteral("cmdInicio"))->isEnabled());
 }
 
 void TestFrmPrincipal::ordenesDeModo()
@@ -440,8 +440,8 @@ void TestFrmPrincipal::ordenesDeModo()
     MundoPrincipal w;
     QVERIFY(w.Arranca());
     frmPrincipal &v = w.W();
-    auto accion = [&](const char *nombre) { return v.findChild<QAction *>(QLatin1String(nombre)); };
-    auto *inicio = v.findChild<QPushButton *>(QStringLiteral("cmdInicio"));
+    auto accion = [&](const char *nombre) { return Hijo<QAction>(&v, QLatin1String(nombre)); };
+    auto *inicio = Hijo<QPushButton>(&v, QStringLiteral("cmdInicio"));
     // A fax connection is metered by hand only.
     QCOMPARE(w.M().Modo(), quint8(Medidor::ModoManual));
     QVERIFY(accion("tbrModoManual")->isChecked());

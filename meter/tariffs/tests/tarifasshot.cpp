@@ -10,6 +10,7 @@
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
 #include "testing/almacennuevo.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QTabWidget>
@@ -53,10 +54,10 @@ int main(int argc, char *argv[])
     frmTarifas editor(entorno);
     editor.show();
     if (ventana == QLatin1String("festivos")) {
-        QTimer::singleShot(100, &editor, [&] { editor.findChild<QTabWidget *>(QStringLiteral("tabTarifas"))->setCurrentIndex(1); });
+        QTimer::singleShot(100, &editor, [&] { Hijo<QTabWidget>(&editor, QStringLiteral("tabTarifas"))->setCurrentIndex(1); });
     } else {
         QTimer::singleShot(100, &editor, [&] {
-            auto *arbol = editor.findChild<QTreeWidget *>(QStringLiteral("trvTarifas"));
+            auto *arbol = Hijo<QTreeWidget>(&editor, QStringLiteral("trvTarifas"));
             QTreeWidgetItem *normal = arbol->topLevelItem(0)->child(0);
             normal->setExpanded(true);
             arbol->setCurrentItem(normal->child(0));

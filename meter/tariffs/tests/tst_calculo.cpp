@@ -40,7 +40,7 @@ constexpr qint64 Min = 60000;
 
 } // namespace
 
-class TstCalculo : public QObject
+class TestCalculo : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -56,7 +56,7 @@ private Q_SLOTS:
     void credito();
 };
 
-void TstCalculo::llamadas_data()
+void TestCalculo::llamadas_data()
 {
     QTest::addColumn<QDateTime>("inicio");
     QTest::addColumn<qint64>("duracion");
@@ -87,7 +87,7 @@ void TstCalculo::llamadas_data()
     QTest::newRow("a call of no length") << En(16, 10, 0) << 0ll << 0 << 2 << 3 * Min;
 }
 
-void TstCalculo::llamadas()
+void TestCalculo::llamadas()
 {
     QFETCH(QDateTime, inicio);
     QFETCH(qint64, duracion);
@@ -101,7 +101,7 @@ void TstCalculo::llamadas()
     QCOMPARE(c.Centimos(), qint64(pasos) * 1000);
 }
 
-void TstCalculo::instantesYBandas()
+void TestCalculo::instantesYBandas()
 {
     const CosteLlamada c = CalculaLlamada(Punta(), En(16, 19, 57), 20 * Min, 0, true);
     QCOMPARE(c.Detalle.size(), 4);
@@ -124,7 +124,7 @@ void TstCalculo::instantesYBandas()
     QCOMPARE(cursor.Pasos(), 4);
 }
 
-void TstCalculo::sinBandaEnElDia()
+void TestCalculo::sinBandaEnElDia()
 {
     TarifaCalculo t = Punta();
     t.Dias[1].clear();
@@ -134,7 +134,7 @@ void TstCalculo::sinBandaEnElDia()
     QCOMPARE(c.Centimos(), -1);
 }
 
-void TstCalculo::esperaUnaBandaConCiclo()
+void TestCalculo::esperaUnaBandaConCiclo()
 {
     // A gap from 08:00:01 to 09:59:59, then a band without a cycle until
     // 12:00, then one with two minutes a step.
@@ -161,7 +161,7 @@ void TstCalculo::esperaUnaBandaConCiclo()
     QCOMPARE(nunca.SiguientePasoMs, CursorPasos::Nunca);
 }
 
-void TstCalculo::importeComoElLog()
+void TestCalculo::importeComoElLog()
 {
     // 13 steps of 5.7 with 16 % tax, in single precision as the meter adds
     // them up: 85.956 shows as 85,96.
@@ -175,7 +175,7 @@ void TstCalculo::importeComoElLog()
     QCOMPARE(c.Centimos(), 8596);
 }
 
-void TstCalculo::descarte_data()
+void TestCalculo::descarte_data()
 {
     QTest::addColumn<bool>("regla");
     QTest::addColumn<int>("ms");
@@ -191,7 +191,7 @@ void TstCalculo::descarte_data()
     QTest::newRow("rule off") << false << 5000 << 2 << int(TipoBBS) << false;
 }
 
-void TstCalculo::descarte()
+void TestCalculo::descarte()
 {
     QFETCH(bool, regla);
     QFETCH(int, ms);
@@ -201,7 +201,7 @@ void TstCalculo::descarte()
     QCOMPARE(LlamadaDescartada({ regla, 25 }, ms, quint8(modo), quint8(tipo)), descartada);
 }
 
-void TstCalculo::credito_data()
+void TestCalculo::credito_data()
 {
     QTest::addColumn<int>("modo");
     QTest::addColumn<int>("tipo");
@@ -213,7 +213,7 @@ void TstCalculo::credito_data()
     QTest::newRow("by hand") << 0 << int(TipoBBS) << 0;
 }
 
-void TstCalculo::credito()
+void TestCalculo::credito()
 {
     QFETCH(int, modo);
     QFETCH(int, tipo);
@@ -223,5 +223,5 @@ void TstCalculo::credito()
     QCOMPARE(DuracionRealMs(200, credito), (200 - qMin(credito, 59)) * 1000ll);
 }
 
-QTEST_GUILESS_MAIN(TstCalculo)
+QTEST_GUILESS_MAIN(TestCalculo)
 #include "tst_calculo.moc"

@@ -1,5 +1,6 @@
 #include "tariffs/calendariomes.h"
 #include "tariffs/frmcal.h"
+#include "testing/hijo.h"
 
 #include <QImage>
 #include <QPainter>
@@ -168,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(cal.FechaMostrada(), QDate(2025, 2, 7));
         // The result stays the given date until "Aceptar".
         QCOMPARE(cal.Fecha(), QDate(2025, 1, 31));
-        auto *barra = cal.findChild<QScrollBar *>(QStringLiteral("hsbMes"));
+        auto *barra = Hijo<QScrollBar>(&cal, QStringLiteral("hsbMes"));
         barra->setValue(1);
         QCOMPARE(cal.FechaMostrada(), QDate(2025, 3, 7));
         QCOMPARE(barra->value(), 0);
@@ -180,7 +181,7 @@ private Q_SLOTS:
         cal.setFecha(QDate(2025, 5, 10));
         cal.show();
         QTest::keyClick(cal.vista(), Qt::Key_Right);
-        cal.findChild<QPushButton *>(QStringLiteral("cmdCancelar"))->click();
+        Hijo<QPushButton>(&cal, QStringLiteral("cmdCancelar"))->click();
         QCOMPARE(cal.Fecha(), QDate(2025, 5, 10));
 
         frmCal otro;

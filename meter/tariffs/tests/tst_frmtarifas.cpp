@@ -7,12 +7,15 @@
 #include "tariffs/controlestarifas.h"
 #include "tariffs/frmtarifas.h"
 #include "tariffs/frmtramo.h"
+#include "tariffs/paginafestivos.h"
+#include "tariffs/paginatarifas.h"
 #include "tariffs/seleccion.h"
 
 #include "mundotarifas.h"
 #include "../../shell/tests/mundoprincipal.h"
 
 #include "metering/etiquetareloj.h"
+#include "testing/hijo.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,12 +57,10 @@ struct MundoEditor : MundoTarifas {
         editor = std::make_unique<frmTarifas>(entorno);
     }
 
-    template <typename T> T *hijo(const char *nombre) const
+    template <typename T>
+    T *hijo(const char *nombre, std::source_location donde = std::source_location::current()) const
     {
-        T *w = editor->findChild<T *>(QString::fromUtf8(nombre));
-        if (!w)
-            qFatal("no control %s", nombre);
-        return w;
+        return Hijo<T>(editor.get(), nombre, donde);
     }
     QTreeWidget *arbol() const { return hijo<QTreeWidget>("trvTarifas"); }
     QTreeWidget *lista() const { return hijo<QTreeWidget>("livTramos"); }
@@ -109,7 +110,7 @@ void EnDialogoTramo(std::function<void(frmTramo &)> paso, const char *boton = "c
         if (!d)
             qFatal("the band dialog is not open");
         paso(*d);
-        d->findChild<QPushButton *>(QLatin1String(boton))->click();
+        Hijo<QPushButton>(d, QLatin1String(boton))->click();
         // A refusal leaves it open: cancel then, so the test goes on.
         if (d->isVisible())
             d->reject();
@@ -119,14 +120,14 @@ void EnDialogoTramo(std::function<void(frmTramo &)> paso, const char *boton = "c
 /// Moves the spinner of \a texto (a text box of the band dialog) by the key.
 void Pulsa(frmTramo &d, const char *texto, Qt::Key tecla, int veces = 1)
 {
-    auto *t = d.findChild<QLineEdit *>(QLatin1String(texto));
+    auto *t = Hijo<QLineEdit>(&d, QLatin1String(texto));
     for (int i = 0; i < veces; ++i)
         QTest::keyClick(t, tecla);
 }
 
 QString Texto(frmTramo &d, const char *nombre)
 {
-    return d.findChild<QLineEdit *>(QLatin1String(nombre))->text();
+    return Hijo<QLineEdit>(&d, QLatin1String(nombre))->text();
 }
 
 } // namespace
@@ -204,16 +205,16 @@ void TestFrmTarifas::ordenesDeTarifa()
     MundoEditor w;
     w.respuestas << respuesta;
     if (orden == QLatin1String("nueva")) {
-        w.editor->TarifaNueva();
+        w.editor->TabTarifas().TarifaNueva();
         QCOMPARE(w.preguntas, QStringList{QStringLiteral("Nueva Tarifa|Escriba el nombre de la Tarifa")});
     } else if (orden == QLatin1String("copiar")) {
         w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Normal")));
-        w.editor->TarifaCopiar();
+        w.editor->TabTarifas().TarifaCopiar();
         QCOMPARE(w.preguntas, QStringList{QStringLiteral("Copiar Tarifa|Escriba el nombre de la nueva Tarifa ")});
     } else {
         w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Normal")));
         w.prompter.respuestas << (orden.endsWith(QLatin1String("si")) ? Prompter::Yes : Prompter::No);
-        w.editor->TarifaEliminar();
+        w.editor->TabTarifas().TarifaEliminar();
         QCOMPARE(w.prompter.preguntas.size(), 1);
         QCOMPARE(w.prompter.preguntas[0].titulo, QStringLiteral("Eliminar Tarifa"));
         QCOMPARE(w.prompter.preguntas[0].botonPorDefecto, 1);
@@ -258,7 +259,7 @@ void TestFrmTarifas::renombra()
     w.editor->show();
     QTreeWidgetItem *n = nodo == QLatin1String("Normal") ? w.nodo(nodo) : w.nodo(QStringLiteral("Normal"), nodo);
     w.arbol()->setCurrentItem(n);
-    w.editor->TarifaCambiarNombre();
+    w.editor->TabTarifas().TarifaCambiarNombre();
     auto *editor = w.arbol()->viewport()->findChild<QLineEdit *>();
     if (nodo != QLatin1String("Normal")) {
         QVERIFY(!editor || !editor->isVisible()); // a day type is never edited
@@ -280,7 +281,7 @@ void TestFrmTarifas::menus()
 {
     MundoEditor w;
     // The root offers only "&Nueva"; a tariff all four; a day type none.
-    QMenu *m = w.editor->PreparaMenuTarifa();
+    QMenu *m = w.editor->TabTarifas().PreparaMenuTarifa();
     QVERIFY(m);
     QStringList activas;
     for (QAction *a : m->actions())
@@ -288,36 +289,36 @@ void TestFrmTarifas::menus()
             activas << a->objectName();
     QCOMPARE(activas, QStringList{QStringLiteral("mnuTarifaNueva")});
     w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Reducida")));
-    for (QAction *a : w.editor->PreparaMenuTarifa()->actions())
+    for (QAction *a : w.editor->TabTarifas().PreparaMenuTarifa()->actions())
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     w.eligeLunesAViernes();
-    QVERIFY(!w.editor->PreparaMenuTarifa());
+    QVERIFY(!w.editor->TabTarifas().PreparaMenuTarifa());
 
     // The band menu: bold default, needs a clicked row, and "E&liminar"
     // only with more than one band.
-    QVERIFY(!w.editor->PreparaMenuTramo());
-    w.editor->FilaPulsada(1);
-    QMenu *t = w.editor->PreparaMenuTramo();
+    QVERIFY(!w.editor->TabTarifas().PreparaMenuTramo());
+    w.editor->TabTarifas().FilaPulsada(1);
+    QMenu *t = w.editor->TabTarifas().PreparaMenuTramo();
     QVERIFY(t);
     QCOMPARE(t->defaultAction()->text(), QStringLiteral("P&ropiedades"));
     QVERIFY(t->actions().last()->isEnabled());
     w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Normal"), QStringLiteral("Sábados")));
-    w.editor->FilaPulsada(0);
-    QVERIFY(!w.editor->PreparaMenuTramo()->actions().last()->isEnabled());
+    w.editor->TabTarifas().FilaPulsada(0);
+    QVERIFY(!w.editor->TabTarifas().PreparaMenuTramo()->actions().last()->isEnabled());
 }
 
 void TestFrmTarifas::editaTramoConVecinos()
 {
     MundoEditor w;
     w.eligeLunesAViernes();
-    w.editor->FilaPulsada(1);
+    w.editor->TabTarifas().FilaPulsada(1);
     EnDialogoTramo([](frmTramo &d) {
         QCOMPARE(Texto(d, "txtInicio(0)"), QStringLiteral("08"));
         Pulsa(d, "txtInicio(0)", Qt::Key_Up);
         Pulsa(d, "txtFinal(0)", Qt::Key_Up);
         Pulsa(d, "txtPasosIniciales", Qt::Key_Up);
     });
-    w.editor->TramoPropiedades();
+    w.editor->TabTarifas().TramoPropiedades();
     QCOMPARE(w.lee(LAV, QStringLiteral("t1")), QStringLiteral("0;32400;2;180000"));
     QCOMPARE(w.lee(LAV, QStringLiteral("t2")), QStringLiteral("32400;75600;3;180000;0;65280"));
     QCOMPARE(w.lee(LAV, QStringLiteral("t3")), QStringLiteral("75600;86400;1;90000;255;0"));
@@ -325,12 +326,12 @@ void TestFrmTarifas::editaTramoConVecinos()
                             QStringLiteral("t3 21:00-24:00 1 90000")}));
 
     // The first band's start is fixed at 00:00.
-    w.editor->FilaPulsada(0);
+    w.editor->TabTarifas().FilaPulsada(0);
     EnDialogoTramo([](frmTramo &d) {
         Pulsa(d, "txtInicio(0)", Qt::Key_Up);
         QCOMPARE(Texto(d, "txtInicio(0)"), QStringLiteral("00"));
     }, "cmdCancelar");
-    w.editor->TramoPropiedades();
+    w.editor->TabTarifas().TramoPropiedades();
 }
 
 void TestFrmTarifas::anadeTramoAlFinal()
@@ -340,14 +341,14 @@ void TestFrmTarifas::anadeTramoAlFinal()
     w.escribe(LAV, {{"t2", "28800;86400;2;180000"}, {"UltimoTramo", "5"}});
     QVERIFY(w.tarifas.BorraTramo(LAV, QStringLiteral("t3")));
     w.eligeLunesAViernes();
-    w.editor->FilaPulsada(1);
+    w.editor->TabTarifas().FilaPulsada(1);
     EnDialogoTramo([](frmTramo &d) {
         QCOMPARE(Texto(d, "txtInicio(0)"), QStringLiteral("24"));
         QCOMPARE(Texto(d, "txtFinal(0)"), QStringLiteral("24"));
         QCOMPARE(Texto(d, "txtPasosIniciales"), QStringLiteral("1"));
         Pulsa(d, "txtInicio(0)", Qt::Key_Down, 4);
     });
-    w.editor->TramoNuevo();
+    w.editor->TabTarifas().TramoNuevo();
     QCOMPARE(w.prompter.textos(), QStringList());
     QCOMPARE(w.lee(LAV, QStringLiteral("t6")), QStringLiteral("72000;86400;1;180000;0;65280"));
     QCOMPARE(w.lee(LAV, QStringLiteral("t2")), QStringLiteral("28800;72000;2;180000"));
@@ -356,12 +357,12 @@ void TestFrmTarifas::anadeTramoAlFinal()
                             QStringLiteral("t6 20:00-24:00 1 180000")}));
 
     // Lowering the start below the selected band's start is not possible.
-    w.editor->FilaPulsada(2);
+    w.editor->TabTarifas().FilaPulsada(2);
     EnDialogoTramo([](frmTramo &d) {
         Pulsa(d, "txtInicio(0)", Qt::Key_Down, 30);
         QCOMPARE(Texto(d, "txtInicio(0)"), QStringLiteral("20"));
     }, "cmdCancelar");
-    w.editor->TramoNuevo();
+    w.editor->TabTarifas().TramoNuevo();
 }
 
 void TestFrmTarifas::cancelarNoGuardaNada()
@@ -370,15 +371,15 @@ void TestFrmTarifas::cancelarNoGuardaNada()
     w.eligeLunesAViernes();
     const QString antes = w.lee(LAV, QStringLiteral("t2"));
     const int escrituras = w.store.escrituras.size();
-    for (auto orden : {&frmTarifas::TramoPropiedades, &frmTarifas::TramoNuevo}) {
-        w.editor->FilaPulsada(1);
+    for (auto orden : {&PaginaTarifas::TramoPropiedades, &PaginaTarifas::TramoNuevo}) {
+        w.editor->TabTarifas().FilaPulsada(1);
         EnDialogoTramo([](frmTramo &d) { Pulsa(d, "txtFinal(0)", Qt::Key_Down); }, "cmdCancelar");
-        (w.editor.get()->*orden)();
+        (w.editor->TabTarifas().*orden)();
     }
     // A refused band (a cycle of 0) stores nothing either.
-    w.editor->FilaPulsada(1);
-    EnDialogoTramo([](frmTramo &d) { d.findChild<QLineEdit *>(QStringLiteral("txtDuracionCiclo"))->setText(QStringLiteral("0")); });
-    w.editor->TramoPropiedades();
+    w.editor->TabTarifas().FilaPulsada(1);
+    EnDialogoTramo([](frmTramo &d) { Hijo<QLineEdit>(&d, QStringLiteral("txtDuracionCiclo"))->setText(QStringLiteral("0")); });
+    w.editor->TabTarifas().TramoPropiedades();
     QCOMPARE(w.store.escrituras.size(), escrituras);
     QCOMPARE(w.lee(LAV, QStringLiteral("t2")), antes);
     QCOMPARE(w.lee(LAV, QStringLiteral("UltimoTramo")), QStringLiteral("3"));
@@ -392,9 +393,9 @@ void TestFrmTarifas::eliminaTramo()
 {
     MundoEditor w;
     w.eligeLunesAViernes();
-    w.editor->FilaPulsada(1);
+    w.editor->TabTarifas().FilaPulsada(1);
     w.prompter.respuestas << Prompter::Yes;
-    w.editor->TramoEliminar();
+    w.editor->TabTarifas().TramoEliminar();
     QCOMPARE(w.prompter.textos(), QStringList{QStringLiteral("¿ Desea realmente eliminar el Tramo ?")});
     QCOMPARE(w.nombresValores(LAV), QStringList({QStringLiteral("t1"), QStringLiteral("t3"), QStringLiteral("UltimoTramo")}));
     // The neighbours stay: the gap is left for the user to close.
@@ -407,7 +408,7 @@ void TestFrmTarifas::dialogoTramo()
     frmTramo d(w.config.CustomColors, w.prompter);
     // A band without colours opens green on black and is written with six fields.
     d.CargaTramo(QStringLiteral("28800;72000;2;180000"));
-    auto *reloj = d.findChild<MuestraReloj *>(QStringLiteral("lblReloj"));
+    auto *reloj = Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"));
     QCOMPARE(reloj->ColorFondo(), 0u);
     QCOMPARE(reloj->ColorDigitos(), 65280u);
     QCOMPARE(reloj->palette().color(QPalette::Window), QColor(0, 0, 0));
@@ -416,12 +417,12 @@ void TestFrmTarifas::dialogoTramo()
     Pulsa(d, "txtFinal(0)", Qt::Key_Up);
     QCOMPARE(Texto(d, "txtFinal(0)"), QStringLiteral("21"));
     // The cycle takes digits and the decimal separator only.
-    auto *ciclo = d.findChild<QLineEdit *>(QStringLiteral("txtDuracionCiclo"));
+    auto *ciclo = Hijo<QLineEdit>(&d, QStringLiteral("txtDuracionCiclo"));
     ciclo->clear();
     QTest::keyClicks(ciclo, QStringLiteral("12a0,5"));
     QCOMPARE(ciclo->text(), QStringLiteral("120,5"));
     ciclo->setText(QStringLiteral("60000"));
-    d.findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+    Hijo<QPushButton>(&d, QStringLiteral("cmdAceptar"))->click();
     QCOMPARE(d.TramoResultado(), QStringLiteral("28800;75600;2;60000;0;65280"));
 
     // After a new band's limits from 08:00-14:30 with no band after it.
@@ -436,7 +437,7 @@ void TestFrmTarifas::dialogoTramo()
     n.show();
     n.close();
     QCOMPARE(n.TramoResultado(), QString());
-    QCOMPARE(n.findChild<QMenu *>(QStringLiteral("mnuColor"))->defaultAction()->objectName(),
+    QCOMPARE(Hijo<QMenu>(&n, QStringLiteral("mnuColor"))->defaultAction()->objectName(),
         QStringLiteral("mnuColorDigitos"));
 }
 
@@ -450,7 +451,7 @@ void TestFrmTarifas::festivos()
     QVERIFY(!w.hijo<QWidget>("picFondo(1)")->isEnabled());
 
     // 6 January: marked by a press, unmarked by a second.
-    VistaMes *enero = w.editor->Mes(1);
+    VistaMes *enero = w.editor->TabFestivos().Mes(1);
     const GeometriaMes g = CalculaGeometria(enero->grid, enero->size());
     const int columna = QDate(2026, 1, 6).dayOfWeek();
     const QPoint punto = g.celda(2, columna).center();
@@ -465,19 +466,19 @@ void TestFrmTarifas::festivos()
     QCOMPARE(w.config.DiasFestivos, QString());
 
     // The second half of the year in the same places.
-    QVERIFY(w.editor->Mes(1)->isVisible() && !w.editor->Mes(7)->isVisible());
+    QVERIFY(w.editor->TabFestivos().Mes(1)->isVisible() && !w.editor->TabFestivos().Mes(7)->isVisible());
     w.hijo<QScrollBar>("vsSemestre")->setValue(1);
-    QVERIFY(!w.editor->Mes(1)->isVisible() && w.editor->Mes(7)->isVisible());
+    QVERIFY(!w.editor->TabFestivos().Mes(1)->isVisible() && w.editor->TabFestivos().Mes(7)->isVisible());
 
     // The year turns with Up and Down and stops at 1996 and 2050.
     for (int i = 0; i < 40; ++i)
         QTest::keyClick(ano, Qt::Key_Up);
     QCOMPARE(ano->text(), QStringLiteral("2050"));
-    QCOMPARE(w.editor->Mes(12)->grid.fecha, QDate(2050, 12, 1));
+    QCOMPARE(w.editor->TabFestivos().Mes(12)->grid.fecha, QDate(2050, 12, 1));
     for (int i = 0; i < 60; ++i)
         QTest::keyClick(ano, Qt::Key_Down);
     QCOMPARE(ano->text(), QStringLiteral("1996"));
-    QCOMPARE(w.editor->Mes(3)->grid.fecha, QDate(1996, 3, 1));
+    QCOMPARE(w.editor->TabFestivos().Mes(3)->grid.fecha, QDate(1996, 3, 1));
 }
 
 void TestFrmTarifas::precioEImpuestos()
@@ -537,15 +538,15 @@ void TestFrmTarifas::tramoEnVigorAlCerrar()
         auto *e = qobject_cast<frmTarifas *>(QApplication::activeModalWidget());
         QVERIFY(e);
         QVERIFY(w.prompter.ModalAbierto()); // the metering tick holds back
-        auto *arbol = e->findChild<QTreeWidget *>(QStringLiteral("trvTarifas"));
+        auto *arbol = Hijo<QTreeWidget>(e, QStringLiteral("trvTarifas"));
         arbol->setCurrentItem(arbol->findItems(QStringLiteral("Lunes a Viernes"), Qt::MatchExactly | Qt::MatchRecursive).first());
-        e->FilaPulsada(1);
+        e->TabTarifas().FilaPulsada(1);
         EnDialogoTramo([](frmTramo &d) {
-            auto *reloj = d.findChild<MuestraReloj *>(QStringLiteral("lblReloj"));
+            auto *reloj = Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"));
             reloj->Colores(0xFF0000, 0x00FFFF);
         });
-        e->TramoPropiedades();
-        e->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+        e->TabTarifas().TramoPropiedades();
+        Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
     // The settings are applied through their door, as the price is.
     QList<float> aplicados;
@@ -568,7 +569,7 @@ void TestFrmTarifas::relojDelPrincipalSinReiniciar()
     MundoPrincipal w; // Monday noon; "Fax Oficina" on "Metropolitana", 00:00-24:00 green on black
     QVERIFY(w.Arranca());
     w.W().SiempreVisible(true);
-    auto *reloj = w.W().findChild<EtiquetaReloj *>(QStringLiteral("lblReloj"));
+    auto *reloj = Hijo<EtiquetaReloj>(&w.W(), QStringLiteral("lblReloj"));
     QVERIFY(reloj);
     QCOMPARE(reloj->ColorFondo(), 0u);
 
@@ -578,14 +579,14 @@ void TestFrmTarifas::relojDelPrincipalSinReiniciar()
         auto *e = qobject_cast<frmTarifas *>(QApplication::activeModalWidget());
         QVERIFY(e);
         encimaMientras = w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        auto *arbol = e->findChild<QTreeWidget *>(QStringLiteral("trvTarifas"));
+        auto *arbol = Hijo<QTreeWidget>(e, QStringLiteral("trvTarifas"));
         arbol->setCurrentItem(arbol->findItems(QStringLiteral("Lunes a Viernes"), Qt::MatchExactly | Qt::MatchRecursive).first());
-        e->FilaPulsada(0);
-        EnDialogoTramo([](frmTramo &d) { d.findChild<MuestraReloj *>(QStringLiteral("lblReloj"))->Colores(0xFF0000, 0xFFFFFF); });
-        e->TramoPropiedades();
-        e->findChild<QPushButton *>(QStringLiteral("cmdAceptar"))->click();
+        e->TabTarifas().FilaPulsada(0);
+        EnDialogoTramo([](frmTramo &d) { Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"))->Colores(0xFF0000, 0xFFFFFF); });
+        e->TabTarifas().TramoPropiedades();
+        Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
-    w.W().findChild<QAction *>(QStringLiteral("mnuTarifas"))->trigger();
+    Hijo<QAction>(&w.W(), QStringLiteral("mnuTarifas"))->trigger();
     QVERIFY(!encimaMientras);
     QVERIFY(w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // The clock shows the edited band at once, with no tick and no restart.

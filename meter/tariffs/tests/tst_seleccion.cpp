@@ -60,7 +60,7 @@ qint32 PasoDeUnaLlamadaAhora(const SeleccionTramo &s, const Clock &clock)
 
 } // namespace
 
-class TstSeleccion : public QObject
+class TestSeleccion : public QObject
 {
     Q_OBJECT
 
@@ -82,7 +82,7 @@ private:
     std::unique_ptr<MundoSeleccion> m;
 };
 
-void TstSeleccion::bandaEnVigor_data()
+void TestSeleccion::bandaEnVigor_data()
 {
     QTest::addColumn<QDate>("fecha");
     QTest::addColumn<QTime>("hora");
@@ -97,7 +97,7 @@ void TstSeleccion::bandaEnVigor_data()
     QTest::newRow("Sunday after the gap") << Domingo << QTime(10, 0, 0) << Dom2;
 }
 
-void TstSeleccion::bandaEnVigor()
+void TestSeleccion::bandaEnVigor()
 {
     QFETCH(QDate, fecha);
     QFETCH(QTime, hora);
@@ -111,7 +111,7 @@ void TstSeleccion::bandaEnVigor()
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 
-void TstSeleccion::hueco()
+void TestSeleccion::hueco()
 {
     SeleccionTramo &s = m->seleccion;
     m->a(Domingo, QTime(8, 0, 0));
@@ -148,7 +148,7 @@ void TstSeleccion::hueco()
     QCOMPARE(m->prompter.textos(), (QStringList { Error, Error }));
 }
 
-void TstSeleccion::festivoEnMiercoles()
+void TestSeleccion::festivoEnMiercoles()
 {
     m->tarifas.CambiaFestivo(NumeroDia(Miercoles));
     m->a(Martes, QTime(23, 59, 59));
@@ -161,7 +161,7 @@ void TstSeleccion::festivoEnMiercoles()
     QCOMPARE(PasoDeUnaLlamadaAhora(m->seleccion, m->clock), Dom1.DuracionCiclo);
 }
 
-void TstSeleccion::deViernesASabado()
+void TestSeleccion::deViernesASabado()
 {
     // A call started on Friday evening.
     SeleccionTramo &s = m->seleccion;
@@ -182,7 +182,7 @@ void TstSeleccion::deViernesASabado()
     QCOMPARE(PasoDeUnaLlamadaAhora(s, m->clock), 600000);
 }
 
-void TstSeleccion::tramosEditados()
+void TestSeleccion::tramosEditados()
 {
     SeleccionTramo &s = m->seleccion;
     const QString lav = Tarifas::RutaDiaTarifa(Normal, "LAV");
@@ -209,7 +209,7 @@ void TstSeleccion::tramosEditados()
     QCOMPARE(s.TramoActual(), editado);
 }
 
-void TstSeleccion::sinAccesoConMemo()
+void TestSeleccion::sinAccesoConMemo()
 {
     SeleccionTramo &s = m->seleccion;
     m->a(Lunes, QTime(7, 0));
@@ -240,7 +240,7 @@ void TstSeleccion::sinAccesoConMemo()
     QCOMPARE(m->store.operaciones, 0);
 }
 
-void TstSeleccion::tarifaSinTramos()
+void TestSeleccion::tarifaSinTramos()
 {
     SeleccionTramo &s = m->seleccion;
     m->escribe("Tarifas\\Vacia\\LAV", { { "UltimoTramo", "3" } });
@@ -260,7 +260,7 @@ void TstSeleccion::tarifaSinTramos()
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 
-void TstSeleccion::cicloNoPositivo()
+void TestSeleccion::cicloNoPositivo()
 {
     // A cycle of 0 or less is never a step length.
     m->escribe("Tarifas\\Cero\\LAV", { { "t1", "0;43200;1;0" }, { "t2", "43200;86400;1;-5" } });
@@ -272,5 +272,5 @@ void TstSeleccion::cicloNoPositivo()
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TstSeleccion)
+QTEST_GUILESS_MAIN(TestSeleccion)
 #include "tst_seleccion.moc"

@@ -18,7 +18,7 @@ const QString Barra = QStringLiteral("El nombre %1 de la tarifa no es válido.\n
                                      "No puede contener la barra invertida (\\).");
 } // namespace
 
-class TstTarifas : public QObject
+class TestTarifas : public QObject
 {
     Q_OBJECT
 
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<MundoTarifas> m;
 };
 
-void TstTarifas::textoATramo_data()
+void TestTarifas::textoATramo_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<Tramo>("tramo");
@@ -85,14 +85,14 @@ void TstTarifas::textoATramo_data()
     QTest::newRow("no separator") << "86400" << UnTramo(86400, 0, 0, 0);
 }
 
-void TstTarifas::textoATramo()
+void TestTarifas::textoATramo()
 {
     QFETCH(QString, texto);
     QFETCH(Tramo, tramo);
     QCOMPARE(strATramo(texto), tramo);
 }
 
-void TstTarifas::textoCanonico()
+void TestTarifas::textoCanonico()
 {
     QCOMPARE(TramoAStr(strATramo("0;28800;2;180000")), QStringLiteral("00000;28800;2;180000;0;65280"));
     QCOMPARE(TramoAStr(strATramo("3600;86400;1;60000;5;6")), QStringLiteral("03600;86400;1;60000;5;6"));
@@ -101,7 +101,7 @@ void TstTarifas::textoCanonico()
     QCOMPARE(strATramo(TramoAStr(t)), t);
 }
 
-void TstTarifas::ordenDeCarga_data()
+void TestTarifas::ordenDeCarga_data()
 {
     QTest::addColumn<QStringList>("almacenados");
     QTest::addColumn<TablaTramos>("tabla");
@@ -120,7 +120,7 @@ void TstTarifas::ordenDeCarga_data()
         << TablaTramos { UnTramo(0, 43200, 2, 180000, 0, 65280), UnTramo(43200, 86400, 1, 1000, 255, 0) };
 }
 
-void TstTarifas::ordenDeCarga()
+void TestTarifas::ordenDeCarga()
 {
     QFETCH(QStringList, almacenados);
     QFETCH(TablaTramos, tabla);
@@ -136,7 +136,7 @@ void TstTarifas::ordenDeCarga()
     QCOMPARE(leida, tabla);
 }
 
-void TstTarifas::cargaFallida()
+void TestTarifas::cargaFallida()
 {
     const TablaTramos antes { UnTramo(0, 86400, 9, 9) };
     m->escribe(Lav, { { "UltimoTramo", "4" } });
@@ -151,7 +151,7 @@ void TstTarifas::cargaFallida()
     QVERIFY(m->prompter.preguntas.isEmpty());
 }
 
-void TstTarifas::memoDeLeeTramos()
+void TestTarifas::memoDeLeeTramos()
 {
     m->escribe(Lav, { { "t1", "0;86400;2;180000" }, { "UltimoTramo", "1" } });
     m->escribe(QStringLiteral("Tarifas\\Normal\\SAB"), { { "UltimoTramo", "0" } });
@@ -185,7 +185,7 @@ void TstTarifas::memoDeLeeTramos()
     QCOMPARE(b.first().PasosIniciales, qint16(6));
 }
 
-void TstTarifas::crearListarYBorrar()
+void TestTarifas::crearListarYBorrar()
 {
     Tarifas &t = m->tarifas;
     QVERIFY(t.ListaTarifas().isEmpty());
@@ -212,7 +212,7 @@ void TstTarifas::crearListarYBorrar()
     QCOMPARE(t.ListaTarifas(), QStringList { "TarifaEjemplo" });
 }
 
-void TstTarifas::copiarYRenombrar()
+void TestTarifas::copiarYRenombrar()
 {
     Tarifas &t = m->tarifas;
     m->escribe(
@@ -243,7 +243,7 @@ void TstTarifas::copiarYRenombrar()
     QVERIFY(t.ExisteTarifa("Nueva"));
 }
 
-void TstTarifas::nombresConBarra()
+void TestTarifas::nombresConBarra()
 {
     // A "\" would reach a key below a tariff: no operation takes such a name.
     Tarifas &t = m->tarifas;
@@ -258,7 +258,7 @@ void TstTarifas::nombresConBarra()
     QCOMPARE(t.ListaTarifas(), QStringList { Normal });
 }
 
-void TstTarifas::validaNombre_data()
+void TestTarifas::validaNombre_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("texto");
@@ -307,7 +307,7 @@ void TstTarifas::validaNombre_data()
                                << "" << Barra.arg("Normal\\LAV");
 }
 
-void TstTarifas::validaNombre()
+void TestTarifas::validaNombre()
 {
     QFETCH(QLocale, locale);
     QFETCH(QString, texto);
@@ -327,7 +327,7 @@ void TstTarifas::validaNombre()
     }
 }
 
-void TstTarifas::nuevoNombreTramo_data()
+void TestTarifas::nuevoNombreTramo_data()
 {
     QTest::addColumn<QStringList>("valores");
     QTest::addColumn<QString>("nombre");
@@ -349,7 +349,7 @@ void TstTarifas::nuevoNombreTramo_data()
                                               << " 2";
 }
 
-void TstTarifas::nuevoNombreTramo()
+void TestTarifas::nuevoNombreTramo()
 {
     QFETCH(QStringList, valores);
     QFETCH(QString, nombre);
@@ -363,7 +363,7 @@ void TstTarifas::nuevoNombreTramo()
     QCOMPARE(m->nombresValores(Lav).count(nombre), 0); // the caller writes the band
 }
 
-void TstTarifas::grabaYBorraTramo()
+void TestTarifas::grabaYBorraTramo()
 {
     Tarifas &t = m->tarifas;
     QVERIFY(t.CreaTarifa(Normal));
@@ -386,7 +386,7 @@ void TstTarifas::grabaYBorraTramo()
     QVERIFY(!t.ExisteTarifa("Nada"));
 }
 
-void TstTarifas::ajustaVecinos_data()
+void TestTarifas::ajustaVecinos_data()
 {
     QTest::addColumn<QString>("editado");
     QTest::addColumn<QString>("anterior");
@@ -416,7 +416,7 @@ void TstTarifas::ajustaVecinos_data()
                                           << "";
 }
 
-void TstTarifas::ajustaVecinos()
+void TestTarifas::ajustaVecinos()
 {
     QFETCH(QString, editado);
     QFETCH(QString, anterior);
@@ -426,7 +426,7 @@ void TstTarifas::ajustaVecinos()
     QTEST(siguiente, "siguienteDespues");
 }
 
-void TstTarifas::diasTarifa_data()
+void TestTarifas::diasTarifa_data()
 {
     QTest::addColumn<QDate>("fecha");
     QTest::addColumn<int>("dia");
@@ -440,7 +440,7 @@ void TstTarifas::diasTarifa_data()
     QTest::newRow("holiday on a Saturday") << QDate(2026, 1, 17) << 7 << "DOM";
 }
 
-void TstTarifas::diasTarifa()
+void TestTarifas::diasTarifa()
 {
     QFETCH(QDate, fecha);
     QFETCH(int, dia);
@@ -454,7 +454,7 @@ void TstTarifas::diasTarifa()
     QCOMPARE(CodigoDeEtiqueta(etiqueta), codigo);
 }
 
-void TstTarifas::diaTarifaHoyRecuerdaLaFecha()
+void TestTarifas::diaTarifaHoyRecuerdaLaFecha()
 {
     QCOMPARE(EtiquetaDia("SAB"), QStringLiteral("Sábados"));
     QCOMPARE(CodigoDeEtiqueta("Domingos y Festivos"), QStringLiteral("DOM"));
@@ -474,7 +474,7 @@ void TstTarifas::diaTarifaHoyRecuerdaLaFecha()
     QCOMPARE(m->tarifas.DiaTarifaHoy(), 7);
 }
 
-void TstTarifas::leeFestivos_data()
+void TestTarifas::leeFestivos_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QList<qint32>>("lista");
@@ -491,7 +491,7 @@ void TstTarifas::leeFestivos_data()
     QTest::newRow("not numbers skipped") << "abc;35431;99999999999;1.5" << QList<qint32> { 35431 } << "35431";
 }
 
-void TstTarifas::leeFestivos()
+void TestTarifas::leeFestivos()
 {
     QFETCH(QString, texto);
     QFETCH(QList<qint32>, lista);
@@ -502,7 +502,7 @@ void TstTarifas::leeFestivos()
     QCOMPARE(m->config.DiasFestivos, almacen);
 }
 
-void TstTarifas::cambiaFestivoMantieneElOrden()
+void TestTarifas::cambiaFestivoMantieneElOrden()
 {
     Tarifas &t = m->tarifas;
     QCOMPARE(NumeroDia(QDate(1997, 1, 1)), 35431);
@@ -531,7 +531,7 @@ void TstTarifas::cambiaFestivoMantieneElOrden()
     QCOMPARE(m->config.DiasFestivos, QString());
 }
 
-void TstTarifas::factorIVA()
+void TestTarifas::factorIVA()
 {
     Configuracion &c = m->config;
     c.IVA = 16;
@@ -551,7 +551,7 @@ void TstTarifas::factorIVA()
     QCOMPARE(c.PrecioPaso, 0.35f);
 }
 
-void TstTarifas::grabarYCargarAjustes_data()
+void TestTarifas::grabarYCargarAjustes_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<float>("iva");
@@ -575,7 +575,7 @@ void TstTarifas::grabarYCargarAjustes_data()
                                      << "1";
 }
 
-void TstTarifas::grabarYCargarAjustes()
+void TestTarifas::grabarYCargarAjustes()
 {
     QFETCH(QLocale, locale);
     QFETCH(float, iva);
@@ -616,7 +616,7 @@ void TstTarifas::grabarYCargarAjustes()
     QCOMPARE(t2.Festivos(), festivos);
 }
 
-void TstTarifas::grabarAntesDeCargarFestivos()
+void TestTarifas::grabarAntesDeCargarFestivos()
 {
     // A save that runs before the holiday list was parsed keeps the holidays.
     m->escribe("Tarifas", { { "DiasFestivos", "35431;35436" } });
@@ -628,5 +628,5 @@ void TstTarifas::grabarAntesDeCargarFestivos()
     QCOMPARE(m->lee("Tarifas", "DiasFestivos"), QStringLiteral("35431;35436"));
 }
 
-QTEST_GUILESS_MAIN(TstTarifas)
+QTEST_GUILESS_MAIN(TestTarifas)
 #include "tst_tarifas.moc"

@@ -17,7 +17,7 @@ struct Resultado {
 } // namespace
 
 /// Runs the real telvora-informe on the reports' fixture store and logs.
-class TstTelvoraInforme : public QObject
+class TestTelvoraInforme : public QObject
 {
     Q_OBJECT
 
@@ -114,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTelvoraInforme)
+QTEST_GUILESS_MAIN(TestTelvoraInforme)
 #include "tst_telvorainforme.moc"

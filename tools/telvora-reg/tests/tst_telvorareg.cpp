@@ -48,7 +48,7 @@ struct Resultado {
 } // namespace
 
 /// Runs the real telvora-reg against stores in a temporary folder.
-class TstTelvoraReg : public QObject
+class TestTelvoraReg : public QObject
 {
     Q_OBJECT
 
@@ -348,5 +348,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstTelvoraReg)
+QTEST_GUILESS_MAIN(TestTelvoraReg)
 #include "tst_telvorareg.moc"
