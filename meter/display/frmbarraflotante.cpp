@@ -3,6 +3,7 @@
 #include "base/configuracion.h"
 #include "base/temasayuda.h"
 #include "metering/etiquetareloj.h"
+#include "metering/panelesbarra.h"
 #include "ui/twips.h"
 #include "ui/ventanas.h"
 
@@ -69,17 +70,21 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(0);
     const Qt::Alignment cifra = Qt::AlignRight | Qt::AlignVCenter;
-    if (config.MuestraSigPaso)
-        anadePanel("SigPaso", 530, false, Qt::AlignCenter, QString());
-    if (config.MuestraPasos)
-        anadePanel("Pasos", 500, false, cifra, QString());
-    if (config.MuestraCoste)
-        anadePanel("Coste", 850, false, cifra, QString());
-    if (config.MuestraTarifa)
-        anadePanel("Tarifa", 500, true, Qt::AlignCenter, tarifa + Relleno);
-    if (config.MuestraConexion)
-        anadePanel("Conexion", 500, true, Qt::AlignCenter, conexion + Relleno);
-    anadePanel("Bola", 315, true, Qt::AlignCenter, QString());
+    for (const PanelBarra &b : PanelesBarra(config)) {
+        const QLatin1String clave(b.clave);
+        if (clave == QLatin1String("SigPaso"))
+            anadePanel(b.clave, 530, false, Qt::AlignCenter, QString());
+        else if (clave == QLatin1String("Pasos"))
+            anadePanel(b.clave, 500, false, cifra, QString());
+        else if (clave == QLatin1String("Coste"))
+            anadePanel(b.clave, 850, false, cifra, QString());
+        else if (clave == QLatin1String("Tarifa"))
+            anadePanel(b.clave, 500, true, Qt::AlignCenter, tarifa + Relleno);
+        else if (clave == QLatin1String("Conexion"))
+            anadePanel(b.clave, 500, true, Qt::AlignCenter, conexion + Relleno);
+        else
+            anadePanel(b.clave, 315, true, Qt::AlignCenter, QString());
+    }
     Luz(luz);
 
     // The status bar holds exactly the panels shown; the bar is fitted

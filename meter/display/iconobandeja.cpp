@@ -2,6 +2,7 @@
 
 #include "display/ctaskbar.h"
 #include "metering/medidor.h"
+#include "ui/idsordenes.h"
 #include "ui/ordenes.h"
 
 #include <QAction>
@@ -31,35 +32,35 @@ IconoBandeja::IconoBandeja(
     , m_acciones(std::move(acciones))
     , m_taskbar(std::move(taskbar))
 {
-    auto entrada = [](QMenu *menu, const QString &texto, const char *nombre) {
-        QAction *a = menu->addAction(texto);
-        a->setObjectName(QLatin1String(nombre));
+    auto entrada = [&ordenes](QMenu *menu, const char *id) {
+        QAction *a = ordenes.Accion(QLatin1String(id));
+        menu->addAction(a);
         return a;
     };
     mnuMiniIcono = new QMenu(duenio);
     mnuMiniIcono->setObjectName(QStringLiteral("mnuMiniIcono"));
-    mnuMiniIconoAbrir = entrada(mnuMiniIcono, QStringLiteral("Abrir Telvora"), "mnuMiniIconoAbrir");
+    mnuMiniIconoAbrir = entrada(mnuMiniIcono, IdsOrdenes::MnuMiniIconoAbrir);
     mnuMiniIcono->setDefaultAction(mnuMiniIconoAbrir);
     mnuMiniIcono->addSeparator();
-    mnuMiniIconoConectar = entrada(mnuMiniIcono, QStringLiteral(" "), "mnuMiniIconoConectar");
+    mnuMiniIconoConectar = entrada(mnuMiniIcono, IdsOrdenes::MnuMiniIconoConectar);
     mnuMiniIcono->addSeparator();
     mnuMiniIconoModo = mnuMiniIcono->addMenu(QStringLiteral("Modo"));
     mnuMiniIconoModo->setObjectName(QStringLiteral("mnuMiniIconoModo"));
     // The same commands as the main window's "&Modo", with the tray's captions.
     const struct {
-        const char *de, *nombre, *texto;
+        const char *de, *id, *texto;
     } modos[] = {
-        { "mnuModoATR", "mnuMiniIconoModoATR", "Acceso telefonico a redes" },
-        { "mnuModoBBS", "mnuMiniIconoModoBBS", "BBS" },
-        { "mnuModoManual", "mnuMiniIconoModoManual", "Manual" },
+        { IdsOrdenes::MnuModoATR, IdsOrdenes::MnuMiniIconoModoATR, "Acceso telefonico a redes" },
+        { IdsOrdenes::MnuModoBBS, IdsOrdenes::MnuMiniIconoModoBBS, "BBS" },
+        { IdsOrdenes::MnuModoManual, IdsOrdenes::MnuMiniIconoModoManual, "Manual" },
     };
     for (const auto &m : modos)
         mnuMiniIconoModo->addAction(
-            ordenes.Variante(QLatin1String(m.de), QLatin1String(m.nombre), QString::fromUtf8(m.texto)));
-    mnuMiniIcono->addAction(ordenes.Declara(QStringLiteral("mnuMiniIconoDeshabilitar"), QString()));
-    mnuMiniIconoCerrar = entrada(mnuMiniIcono, QStringLiteral("Cerrar"), "mnuMiniIconoCerrar");
+            ordenes.Variante(QLatin1String(m.de), QLatin1String(m.id), QString::fromUtf8(m.texto)));
+    entrada(mnuMiniIcono, IdsOrdenes::MnuMiniIconoDeshabilitar);
+    mnuMiniIconoCerrar = entrada(mnuMiniIcono, IdsOrdenes::MnuMiniIconoCerrar);
     mnuMiniIcono->addSeparator();
-    mnuMiniIconoCerrarMenu = entrada(mnuMiniIcono, QStringLiteral("Cerrar este Menú"), "mnuMiniIconoCerrarMenu");
+    mnuMiniIconoCerrarMenu = entrada(mnuMiniIcono, IdsOrdenes::MnuMiniIconoCerrarMenu);
 
     connect(mnuMiniIcono, &QMenu::aboutToShow, this, &IconoBandeja::preparaMenu);
     connect(mnuMiniIconoAbrir, &QAction::triggered, this, [this] { m_acciones.abrir(); });

@@ -1,7 +1,7 @@
 #include "metering/ordenesmedicion.h"
 
-#include "base/textos.h"
 #include "metering/medidor.h"
+#include "ui/idsordenes.h"
 #include "ui/ordenes.h"
 
 #include <QAction>
@@ -10,25 +10,24 @@
 void InstalaOrdenesMedicion(ConjuntoOrdenes &ordenes, Medidor &medidor)
 {
     const struct {
-        const char *nombre;
-        const char *texto;
+        const char *id;
         quint8 modo;
     } modos[] = {
-        { "mnuModoATR", "&Acceso telefónico a redes", Medidor::ModoATR },
-        { "mnuModoBBS", "&BBS", Medidor::ModoBBS },
-        { "mnuModoManual", "&Manual", Medidor::ModoManual },
+        { IdsOrdenes::MnuModoATR, Medidor::ModoATR },
+        { IdsOrdenes::MnuModoBBS, Medidor::ModoBBS },
+        { IdsOrdenes::MnuModoManual, Medidor::ModoManual },
     };
     auto *grupo = new QActionGroup(&ordenes);
     QAction *accionModo[3] = {};
     for (const auto &m : modos) {
-        QAction *a = ordenes.Declara(QLatin1String(m.nombre), QString::fromUtf8(m.texto), true);
+        QAction *a = ordenes.Accion(QLatin1String(m.id));
         grupo->addAction(a);
         accionModo[m.modo] = a;
         QObject::connect(a, &QAction::triggered, &medidor, [&medidor, modo = m.modo] { medidor.Modo(modo); });
     }
 
-    QAction *deshabilitar = ordenes.Declara(QStringLiteral("mnuDeshabilitar"), TextoRecurso(1008));
-    QAction *deshabilitarBandeja = ordenes.Declara(QStringLiteral("mnuMiniIconoDeshabilitar"), TextoRecurso(1008));
+    QAction *deshabilitar = ordenes.Accion(QLatin1String(IdsOrdenes::MnuDeshabilitar));
+    QAction *deshabilitarBandeja = ordenes.Accion(QLatin1String(IdsOrdenes::MnuMiniIconoDeshabilitar));
     for (QAction *a : { deshabilitar, deshabilitarBandeja })
         QObject::connect(a, &QAction::triggered, &medidor, [&medidor] { medidor.ConmutaControlLlamadas(); });
 

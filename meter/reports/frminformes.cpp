@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "reports/exportacion.h"
 #include "reports/graficobarras.h"
+#include "ui/idsordenes.h"
 #include "ui/ordenes.h"
 
 #include <QAction>
@@ -752,7 +753,7 @@ bool frmInformes::GuardaPdf(const QString &ruta)
 void InstalaOrdenesInformes(ConjuntoOrdenes &ordenes, const EntornoInformes &entorno)
 {
     auto ventana = std::make_shared<QPointer<frmInformes>>();
-    ordenes.AlElegir(QStringLiteral("mnuInformes"), [entorno, ventana] {
+    ordenes.AlElegir(QLatin1String(IdsOrdenes::MnuInformes), [entorno, ventana] {
         if (*ventana) {
             (*ventana)->Actualiza();
         } else {

@@ -16,6 +16,7 @@ class ConjuntoOrdenes;
 class IconoBandeja;
 class frmBarraFlotante;
 class QAction;
+class SuperficiesPrincipal;
 class QComboBox;
 class QFrame;
 class QMenu;
@@ -113,21 +114,22 @@ public:
     bool BandejaActiva() const;
 
     // --- Floating bar and tray icon -----------------------------------------
-    /// Floating-bar mode: on, the bar stands in for the window (which hides)
-    /// and shows the call clock; off, the bar is unloaded (its position kept
-    /// in PosicionBF) and the window comes back.
+    /// The floating bar and the tray icon (SuperficiesPrincipal).
+    SuperficiesPrincipal &Superficies() const { return *m_superficies; }
     void BarraFlotante(bool activo);
-    bool BarraFlotante() const { return bool(m_barra); }
+    bool BarraFlotante() const;
     /// The floating bar while the mode is on, else null.
-    frmBarraFlotante *Barra() const { return m_barra.get(); }
-    /// Tray mode: on only where the desktop has a notification area.
+    frmBarraFlotante *Barra() const;
     void ConMiniIcono(bool activo);
     bool ConMiniIcono() const;
-    IconoBandeja &Bandeja() const { return *m_bandeja; }
-    /// The tray's open command.
-    void AbreDesdeBandeja();
+    IconoBandeja &Bandeja() const;
     /// The program ends: the bar is unloaded and the tray icon removed.
     void CierraSuperficies();
+    /// The start button's caption and whether it is enabled now.
+    QString TextoInicio() const;
+    bool InicioHabilitado() const;
+    /// The light of the status bar (0 to 2).
+    void LuzEstado(int luz);
     /// Rebuilds the list and the connection box from the store.
     void ActualizaListaConexiones();
     /// Brings the window up, restored, raised and active.
@@ -147,8 +149,6 @@ protected:
 
 private:
     void CreaMenus();
-    void CreaBandeja();
-    void DescargaBarra();
     void CreaBarraHerramientas();
     void CreaControles();
     void CreaBarraEstado();
@@ -161,7 +161,6 @@ private:
     /// The properties button: for the selected row, with the list shown.
     void ActualizaBotonPropiedades();
     void PanelEstado(int panel, const QString &texto);
-    void LuzEstado(int luz);
     void CaptionVentana(const QString &texto);
     void CursorEspera(bool espera);
     void CeldaLista(const QString &clave, Medidor::Columna columna, const QString &texto);
@@ -222,8 +221,7 @@ private:
     QAction *mnuTemasAyuda, *mnuBuscarAyuda, *mnuUsoAyuda, *mnuConsejo, *mnuAcercaDe;
     QAction *mnuConectar, *mnuEliminar, *mnuPropiedades;
     // The surfaces that stand in for the window.
-    IconoBandeja *m_bandeja = nullptr;
-    std::unique_ptr<frmBarraFlotante> m_barra;
+    SuperficiesPrincipal *m_superficies = nullptr;
 
     // Toolbar buttons by position.
     QAction *tbrOpciones, *tbrSiempreVisible, *tbrModoATR, *tbrModoBBS, *tbrModoManual, *tbrPropiedades,

@@ -2,6 +2,7 @@
 
 #include "base/configuracion.h"
 #include "metering/medidor.h"
+#include "metering/panelesbarra.h"
 #include "metering/reloj.h"
 
 #include <QHash>
@@ -77,11 +78,10 @@ public:
         QObject::connect(&m, &Medidor::panelCambiado, [this, &config](int panel, const QString &t) {
             paneles[panel] = t;
             registro << QStringLiteral("panel%1=%2").arg(panel).arg(t);
-            static const char *const claves[] = { "SigPaso", "Pasos", "Coste" };
-            const bool muestra[] = { config.MuestraSigPaso, config.MuestraPasos, config.MuestraCoste };
-            if (barraVisible && panel >= 1 && panel <= 3 && muestra[panel - 1]) {
-                panelesBarra[QLatin1String(claves[panel - 1])] = t;
-                registro << QStringLiteral("barra.%1=%2").arg(QLatin1String(claves[panel - 1]), t);
+            // The bar follows the figures by the program's own rule.
+            if (const char *clave = ClavePanelBarra(config, panel); barraVisible && clave) {
+                panelesBarra[QLatin1String(clave)] = t;
+                registro << QStringLiteral("barra.%1=%2").arg(QLatin1String(clave), t);
             }
         });
         QObject::connect(&m, &Medidor::luzCambiada, [this](int l) {

@@ -4,6 +4,7 @@
 
 #include "mundoprincipal.h"
 
+#include "ui/ordenes.h"
 #include "ui/panelrecortado.h"
 #include "testing/hijo.h"
 
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void tituloMinimizado();
     void temporizadorSigueLaMedicion();
     void ordenesDeModo();
+    void ordenesDeclaradasYColocadas();
 };
 
 namespace {
@@ -461,6 +463,25 @@ void TestFrmPrincipal::ordenesDeModo()
     accion("tbrModoBBS")->trigger();
     QCOMPARE(w.M().Modo(), quint8(Medidor::ModoBBS));
     QVERIFY(!inicio->isEnabled());
+}
+
+
+void TestFrmPrincipal::ordenesDeclaradasYColocadas()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Arranca());
+    frmPrincipal &v = w.W();
+    // Every surface fills its menus: nothing it asks for is missing.
+    for (QMenu *m : v.findChildren<QMenu *>())
+        Q_EMIT m->aboutToShow();
+    v.PreparaMenuContexto(QStringLiteral("NC"));
+    const ConjuntoOrdenes &ordenes = v.Ordenes();
+    QCOMPARE(ordenes.SinDeclarar(), QStringList());
+    // And every command declared is offered somewhere.
+    for (const QString &id : ordenes.Ids()) {
+        const QAction *a = Hijo<QAction>(&v, id);
+        QVERIFY2(!a->associatedObjects().isEmpty(), qPrintable(id));
+    }
 }
 
 QTEST_MAIN(TestFrmPrincipal)
