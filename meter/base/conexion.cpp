@@ -97,14 +97,23 @@ QDate LeeSoloFecha(const QString &texto)
 
 } // namespace
 
+namespace {
+
+/// Day 0 of the stored day numbers as a plain date: a local date-time would
+/// ask the time zone on every conversion, and the tariff calculator converts
+/// for every call it prices.
+const QDate DiaCero(1899, 12, 30);
+
+} // namespace
+
 qint32 NumeroDia(const QDate &fecha)
 {
-    return qint32(Conexion::FechaCero().date().daysTo(fecha));
+    return qint32(DiaCero.daysTo(fecha));
 }
 
 QDate FechaDeNumero(qint32 numero)
 {
-    return Conexion::FechaCero().date().addDays(numero);
+    return DiaCero.addDays(numero);
 }
 
 QString ClaveTipoConexion(int tipo)

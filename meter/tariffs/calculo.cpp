@@ -1,3 +1,4 @@
+// The tariff calculator: plain values in, the steps and the price of a call out.
 #include "tariffs/calculo.h"
 
 #include "base/conexion.h"
@@ -9,22 +10,13 @@ namespace {
 
 constexpr qint64 MsDia = 86400000;
 
-/// The day number of a date (days since 30 December 1899), by plain
-/// arithmetic: the calculator runs a million times and must not ask the
-/// time zone anything.
-qint32 DiaDe(const QDate &fecha)
-{
-    static const qint64 cero = QDate(1899, 12, 30).toJulianDay();
-    return qint32(fecha.toJulianDay() - cero);
-}
-
 } // namespace
 
 int TarifaCalculo::DiaTarifa(const QDate &fecha) const
 {
     if (!fecha.isValid())
         return 0;
-    return std::binary_search(Festivos.cbegin(), Festivos.cend(), DiaDe(fecha)) ? 7 : fecha.dayOfWeek();
+    return std::binary_search(Festivos.cbegin(), Festivos.cend(), NumeroDia(fecha)) ? 7 : fecha.dayOfWeek();
 }
 
 const TablaTramos &TarifaCalculo::Bandas(const QDate &fecha) const

@@ -140,7 +140,11 @@ void TestE2EMarcador::primerArranqueYLlamadaDeVoz()
     QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("fila casa casa|")); }), traza().constData());
 
     // After the first start's wizard the window shows (later starts follow
-    // the stored start-up state); a second start brings it forward.
+    // the stored start-up state) with the tip of the day over it, which is
+    // closed first; a second start brings the window forward.
+    QVERIFY2(ventana("Consejo del día"), traza().constData());
+    QCOMPARE(Pulsa({"Escape"}), 0);
+    QVERIFY2(ventana("Consejo del día", 0), traza().constData());
     QProcess segunda;
     QVERIFY(Lanza(segunda));
     QVERIFY(ventana("Telvora", 2));
