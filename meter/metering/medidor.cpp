@@ -49,6 +49,7 @@ private:
 Medidor::Medidor(const Entorno &e, QObject *parent)
     : QObject(parent)
     , m_config(e.config)
+    , m_modo(e.config.Modo)
     , m_tramos(e.tramos)
     , m_conexiones(e.conexiones)
     , m_logs(e.logs)
@@ -144,7 +145,7 @@ void Medidor::AvisoDuracion()
 
 void Medidor::Deteccion()
 {
-    switch (m_config.Modo) {
+    switch (m_modo) {
     case ModoATR: {
         if (!m_sistema.RASDisponible)
             return;
@@ -318,7 +319,7 @@ void Medidor::IniciaControlLlamada()
         return;
     Conexion &actual = m_conexiones.ConexionActual;
 
-    if (m_config.Modo == ModoATR) {
+    if (m_modo == ModoATR) {
         if (!m_sistema.RASDisponible || ConexionATRActiva() == 0)
             return;
         const QString nombre = NombreConexionATR();
@@ -410,7 +411,7 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado)
 
     // Dial-up calls are credited the negotiation time, carrier-detected data
     // calls too; calls started by hand never.
-    const qint32 negociacion = CreditoNegociacion(m_config.Modo, actual.TipoConexion, m_config.TiempoNegociacion);
+    const qint32 negociacion = CreditoNegociacion(m_modo, actual.TipoConexion, m_config.TiempoNegociacion);
     m_reloj.bSegundosTranscurridos(static_cast<quint8>(SegundosPresetReloj(negociacion)));
     m_reloj.EnMarcha(true);
     m_reloj.Refresh();
@@ -458,7 +459,7 @@ void Medidor::TerminaControlLlamada()
     publicaDisponibilidad();
 
     const bool descartada = LlamadaDescartada({ m_config.ConTiempoDescartar, m_config.TiempoDescartar },
-        m_duracionLlamada, m_config.Modo, m_conexiones.ConexionActual.TipoConexion);
+        m_duracionLlamada, m_modo, m_conexiones.ConexionActual.TipoConexion);
     // The totals go to the store before the logs: a log box that waits for
     // the user (or a program that is ending) must not hold them back.
     if (descartada)
@@ -535,7 +536,7 @@ QString Medidor::TextoBotonInicio() const
 {
     switch (m_conexiones.ConexionActual.TipoConexion) {
     case TipoRAS:
-        return TextoRecurso(m_config.Modo == ModoManual ? 1003 : 1001);
+        return TextoRecurso(m_modo == ModoManual ? 1003 : 1001);
     case TipoBBS:
     case TipoFax:
         return TextoRecurso(1003);
@@ -589,7 +590,7 @@ void Medidor::AlConectar()
 
 quint8 Medidor::Modo() const
 {
-    return m_config.Modo;
+    return m_modo;
 }
 
 void Medidor::Modo(quint8 modo)
@@ -597,7 +598,7 @@ void Medidor::Modo(quint8 modo)
     // A stored value that names no mode detects nothing: take it as manual.
     if (modo > ModoBBS)
         modo = ModoManual;
-    m_config.Modo = modo;
+    m_modo = modo;
     Q_EMIT modoCambiado(modo);
     // The carrier alone starts and ends calls in ModoBBS.
     m_disponibles.inicio = modo != ModoBBS && m_habilitado;
@@ -633,7 +634,7 @@ void Medidor::ClickInicio()
 {
     const quint8 tipo = m_conexiones.ConexionActual.TipoConexion;
     if (m_relojEnMarcha) {
-        if (m_config.Modo == ModoManual) {
+        if (m_modo == ModoManual) {
             TerminaControlLlamada();
             return;
         }
@@ -670,7 +671,7 @@ void Medidor::ClickInicio()
     const QString clave = m_vista.ClaveFilaSeleccionada();
     if (clave.isEmpty() || clave == QLatin1String("NC") || clave == ClavePeriodo || clave == ClaveHoy)
         return;
-    if (m_config.Modo != ModoManual || tipo == TipoVoz) {
+    if (m_modo != ModoManual || tipo == TipoVoz) {
         m_conexiones.ConectaConexion(); // dials, opens the dialer, or meters at once
     } else {
         AlConectar();
@@ -707,6 +708,13 @@ void Medidor::AplicaColoresReloj()
         m_reloj.ForeColor(m_config.ForeColorReloj);
     }
     m_reloj.Refresh();
+}
+
+void Medidor::SigueConfiguracion()
+{
+    FijaPuerto(m_config.PuertoCOM);
+    m_modo = m_config.Modo;
+    AplicaColoresReloj();
 }
 
 void Medidor::FijaPuerto(int puerto)

@@ -137,7 +137,9 @@ public:
     /// The subsystems the engine works with. The dial-up service is always
     /// there (a do-nothing one where dial-up networking is not installed).
     struct Entorno {
-        Configuracion &config;
+        /// Read only: a change of mode is reported (modoCambiado) for the
+        /// owner of the settings to keep.
+        const Configuracion &config;
         SeleccionTramo &tramos;
         RegistroConexiones &conexiones;
         Logs &logs;
@@ -215,6 +217,8 @@ public:
     void AplicaColoresReloj();
     /// The serial port of the carrier detection, 1 to 4; anything else is 1.
     void FijaPuerto(int puerto);
+    /// The settings changed: takes their port, mode and clock colours.
+    void SigueConfiguracion();
     /// The modem of the port holds a carrier.
     bool HayPortadora();
     /// The first active dial-up connection when it is connected, else 0.
@@ -333,7 +337,9 @@ private:
     /// Milliseconds since the call started, by the tick count.
     qint64 Transcurrido() const;
 
-    Configuracion &m_config;
+    const Configuracion &m_config;
+    /// The detection mode, from the settings and then as switched.
+    quint8 m_modo;
     SeleccionTramo &m_tramos;
     RegistroConexiones &m_conexiones;
     Logs &m_logs;

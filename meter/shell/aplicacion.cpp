@@ -189,6 +189,13 @@ void Aplicacion::Arranque()
     m_medidor = std::make_unique<Medidor>(Medidor::Entorno{m_config, *m_tramos, *m_conexiones, *m_logs, m_clock,
         m_prompter, m_sonido, m_portadora, m_ras, m_sistema, *m_principal});
     m_medidor->FijaPuerto(m_config.PuertoCOM);
+    // The engine and its clock follow the settings; the mode it is switched
+    // to is a setting too.
+    connect(this, &Aplicacion::configuracionCambiada, m_medidor.get(), &Medidor::SigueConfiguracion);
+    connect(m_medidor.get(), &Medidor::modoCambiado, this, [this](quint8 modo) {
+        if (modo != m_config.Modo)
+            CambiaConfiguracion([modo](Configuracion &c) { c.Modo = modo; });
+    });
     m_logs->Llamada = [this] { return m_medidor->Llamada(); };
     m_principal->AsignaMedidor(m_medidor.get());
     connect(m_medidor.get(), &Medidor::avisoPedido, this, [this](const QString &texto) {
@@ -277,7 +284,8 @@ void Aplicacion::EstadoVentanaInicial()
             return;
         }
         w.show();
-        m_config.WinEstadoInicial = w.isMinimized() ? 1 : 0;
+        const quint8 estado = w.isMinimized() ? 1 : 0;
+        CambiaConfiguracion([estado](Configuracion &c) { c.WinEstadoInicial = estado; });
     } else if (m_config.WinEstadoInicial == 1) {
         w.showMinimized();
     } else {
@@ -294,12 +302,17 @@ void Aplicacion::AplicaConfiguracion(const Configuracion &nueva)
     m_config = nueva;
     CalculaFactorIVA(m_config);
     m_ayuda.FijaFichero(FicheroAyuda(m_config));
-    if (m_medidor) {
-        m_medidor->FijaPuerto(m_config.PuertoCOM);
+    // The band in force, whose colours the clock may take.
+    if (m_medidor)
         m_tramos->RefrescaTramoActual();
-        m_medidor->AplicaColoresReloj();
-    }
     Q_EMIT configuracionCambiada();
+}
+
+void Aplicacion::CambiaConfiguracion(const std::function<void(Configuracion &)> &cambio)
+{
+    Configuracion c = m_config;
+    cambio(c);
+    AplicaConfiguracion(c);
 }
 
 // --- Commands of other windows ----------------------------------------------------------------

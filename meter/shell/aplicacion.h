@@ -125,7 +125,7 @@ public:
     const InfoSistema &Sistema() const { return m_sistema; }
     /// The settings in force. Windows read them here; a window that edits
     /// settings edits a copy and hands it to AplicaConfiguracion().
-    Configuracion &Config() { return m_config; }
+    const Configuracion &Config() const { return m_config; }
 
     /**
      * The one door for changed settings: takes \a nueva as the settings in
@@ -135,6 +135,9 @@ public:
      * follow.
      */
     void AplicaConfiguracion(const Configuracion &nueva);
+    /// A copy of the settings in force, changed by \a cambio and handed to
+    /// AplicaConfiguracion(): the way in for a single setting.
+    void CambiaConfiguracion(const std::function<void(Configuracion &)> &cambio);
     KeyValueStore &Store() { return m_store; }
     Prompter &Avisos() { return m_prompter; }
     HelpEngine &Ayuda() { return m_ayuda; }

@@ -342,9 +342,10 @@ void frmPrincipal::CambiaAlto(int delta)
     }
 }
 
-void frmPrincipal::MuestraBarra(bool ver, bool &ajuste, bool &visible, QAction *marca, QWidget *barra, int alto)
+void frmPrincipal::MuestraBarra(bool ver, bool Configuracion::*ajuste, bool &visible, QAction *marca, QWidget *barra, int alto)
 {
-    ajuste = ver;
+    if (m_config.*ajuste != ver)
+        m_app.CambiaConfiguracion([ajuste, ver](Configuracion &c) { c.*ajuste = ver; });
     marca->setChecked(ver);
     if (ver == visible)
         return;
@@ -355,17 +356,18 @@ void frmPrincipal::MuestraBarra(bool ver, bool &ajuste, bool &visible, QAction *
 
 void frmPrincipal::VerBarraHerramientas(bool ver)
 {
-    MuestraBarra(ver, m_config.VerBarraHerramientas, m_verTbr, mnuBarraHerramientas, m_marcoTbr, m_altoTbr);
+    MuestraBarra(ver, &Configuracion::VerBarraHerramientas, m_verTbr, mnuBarraHerramientas, m_marcoTbr, m_altoTbr);
 }
 
 void frmPrincipal::VerBarraEstado(bool ver)
 {
-    MuestraBarra(ver, m_config.VerBarraEstado, m_verEstado, mnuBarraEstado, pnlStatus, m_altoEstado);
+    MuestraBarra(ver, &Configuracion::VerBarraEstado, m_verEstado, mnuBarraEstado, pnlStatus, m_altoEstado);
 }
 
 void frmPrincipal::VerConexiones(bool ver)
 {
-    m_config.VerConexiones = ver;
+    if (m_config.VerConexiones != ver)
+        m_app.CambiaConfiguracion([ver](Configuracion &c) { c.VerConexiones = ver; });
     mnuConexiones->setChecked(ver);
     if (ver == m_verLista)
         return;
@@ -395,7 +397,8 @@ int frmPrincipal::AltoSinLista() const
 void frmPrincipal::SiempreVisible(bool activo)
 {
     m_siempreVisible = activo;
-    m_config.SiempreVisible = activo;
+    if (m_config.SiempreVisible != activo)
+        m_app.CambiaConfiguracion([activo](Configuracion &c) { c.SiempreVisible = activo; });
     mnuSiempreVisible->setChecked(activo);
     tbrSiempreVisible->setChecked(activo);
     SiempreEncima(this, activo);
@@ -408,7 +411,9 @@ bool frmPrincipal::SiempreVisible() const
 
 void frmPrincipal::VistaLista(int listView)
 {
-    m_config.ListView = listView == 3 ? 3 : 0;
+    const qint16 vista = listView == 3 ? 3 : 0;
+    if (m_config.ListView != vista)
+        m_app.CambiaConfiguracion([vista](Configuracion &c) { c.ListView = vista; });
     tbrIconosGrandes->setChecked(m_config.ListView == 0);
     tbrDetalles->setChecked(m_config.ListView == 3);
     livConexiones->Vista(m_config.ListView);

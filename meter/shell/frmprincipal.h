@@ -175,7 +175,7 @@ private:
     void CambiaAlto(int delta);
     /// Shows or hides a bar above or below the clock, recording it in the
     /// setting \a ajuste and the menu's check, and grows or shrinks the window.
-    void MuestraBarra(bool ver, bool &ajuste, bool &visible, QAction *marca, QWidget *barra, int alto);
+    void MuestraBarra(bool ver, bool Configuracion::*ajuste, bool &visible, QAction *marca, QWidget *barra, int alto);
     /// The window's height with the list hidden: menu, toolbar, clock, status bar.
     int AltoSinLista() const;
     void AplicaLimites();
@@ -192,7 +192,8 @@ private:
     Medidor &M() const { return *m_medidor; }
 
     Aplicacion &m_app;
-    Configuracion &m_config;
+    /// The settings in force, changed only through the application.
+    const Configuracion &m_config;
     Medidor *m_medidor = nullptr;
     ConjuntoOrdenes *m_ordenes;
     Disponibilidad m_disponibles;

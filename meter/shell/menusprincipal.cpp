@@ -82,7 +82,7 @@ void frmPrincipal::CreaMenus()
     connect(mnuBarraEstado, &QAction::triggered, this, [this] { VerBarraEstado(!m_verEstado); });
     connect(mnuSiempreVisible, &QAction::triggered, this, [this] { SiempreVisible(!m_siempreVisible); });
     connect(mnuBarraFlotante, &QAction::triggered, this,
-        [this](bool marcado) { m_config.BarraFlotanteAlMinimizar = marcado; });
+        [this](bool marcado) { m_app.CambiaConfiguracion([marcado](Configuracion &c) { c.BarraFlotanteAlMinimizar = marcado; }); });
     connect(mnuMinimizado, &QAction::triggered, this, [this](bool m) { EligeEmpezar(1, m); });
     connect(mnuMiniIcono, &QAction::triggered, this, [this](bool m) { EligeEmpezar(3, m); });
 
@@ -98,7 +98,7 @@ void frmPrincipal::CreaMenus()
     mnuGuardarConfiguracion = orden(mnuOpciones, MnuGuardarConfiguracion);
     connect(mnuOpciones, &QMenu::aboutToShow, this, &frmPrincipal::AbreMenuOpciones);
     connect(mnuGuardarConfiguracion, &QAction::triggered, this,
-        [this](bool marcado) { m_config.GuardarConfiguracionAlSalir = marcado; });
+        [this](bool marcado) { m_app.CambiaConfiguracion([marcado](Configuracion &c) { c.GuardarConfiguracionAlSalir = marcado; }); });
 
     mnuAyuda = menu(QStringLiteral("Ay&uda"), "mnuAyuda");
     mnuTemasAyuda = orden(mnuAyuda, MnuTemasAyuda);
@@ -206,7 +206,8 @@ void frmPrincipal::AbreMenuOpciones()
 
 void frmPrincipal::EligeEmpezar(int estado, bool marcado)
 {
-    m_config.WinEstadoInicial = marcado ? quint8(estado) : 0;
+    const quint8 nuevo = marcado ? quint8(estado) : 0;
+    m_app.CambiaConfiguracion([nuevo](Configuracion &c) { c.WinEstadoInicial = nuevo; });
     mnuMinimizado->setChecked(m_config.WinEstadoInicial == 1);
     mnuMiniIcono->setChecked(m_config.WinEstadoInicial == 3);
 }

@@ -37,6 +37,12 @@ SuperficiesPrincipal::SuperficiesPrincipal(
     a.conexionActual = [this] { return m_app.Conexiones().ConexionActual.Nombre; };
     std::unique_ptr<CTaskBar> taskbar = m_app.FabricaBandeja ? m_app.FabricaBandeja() : std::make_unique<CTaskBar>();
     m_bandeja = new IconoBandeja(ordenes, std::move(a), std::move(taskbar), &ventana);
+    // The bar keeps above other windows as the settings say, whoever changed them.
+    connect(&m_app, &Aplicacion::configuracionCambiada, this, [this] {
+        const bool encima = m_app.Config().SiempreVisibleBarraFlotante;
+        if (m_barra && m_barra->SiempreVisible() != encima)
+            m_barra->SiempreVisible(encima);
+    });
 }
 
 SuperficiesPrincipal::~SuperficiesPrincipal()
@@ -78,7 +84,7 @@ void SuperficiesPrincipal::BarraFlotante(bool activo)
     if (activo == bool(m_barra))
         return;
     qCDebug(lcSuperficies) << "barra flotante" << activo;
-    Configuracion &config = m_app.Config();
+    const Configuracion &config = m_app.Config();
     if (activo) {
         const RegistroConexiones &reg = m_app.Conexiones();
         m_barra = std::make_unique<frmBarraFlotante>(config, m_relojVentana.ColorFondo(), m_relojVentana.ColorDigitos(),
@@ -92,7 +98,7 @@ void SuperficiesPrincipal::BarraFlotante(bool activo)
                 BarraFlotante(false);
         });
         connect(m_barra.get(), &frmBarraFlotante::siempreVisibleCambiado, this,
-            [this](bool v) { m_app.Config().SiempreVisibleBarraFlotante = v; });
+            [this](bool v) { m_app.CambiaConfiguracion([v](Configuracion &c) { c.SiempreVisibleBarraFlotante = v; }); });
         connect(m_barra.get(), &frmBarraFlotante::ayudaPedida, this,
             [this](int contexto) { MuestraAyuda(m_app.Ayuda(), m_barra.get(), ComandoAyuda::Emergente, contexto); });
         m_barra->show();
@@ -137,14 +143,16 @@ void SuperficiesPrincipal::DescargaBarra()
     if (!m_barra)
         return;
     const QPoint p = m_barra->PosicionTwips();
-    m_app.Config().LeftBF = p.x();
-    m_app.Config().TopBF = p.y();
     if (m_medidor && m_medidor->Reloj().Canvas() == m_barra->Reloj())
         m_medidor->FijaSuperficieReloj(&m_relojVentana);
     m_barra->SoloOcultarAlCerrar(false);
     m_barra->close();
     // The request to leave may come from inside the bar's own handlers.
     m_barra.release()->deleteLater();
+    m_app.CambiaConfiguracion([p](Configuracion &c) {
+        c.LeftBF = p.x();
+        c.TopBF = p.y();
+    });
 }
 
 void SuperficiesPrincipal::ConMiniIcono(bool activo)

@@ -61,8 +61,9 @@ struct Mundo : MundoPrincipal {
     /// The dialer on its own on the current connection, shown and active.
     std::unique_ptr<frmMarcadorTelefono> Marcador()
     {
+        // The settings record the application hands the dialer (its own).
         m_entorno = std::make_unique<EntornoMarcador>(EntornoMarcador{
-            R(), app->TablaTarifas(), app->Config(), prompter, clock, modem, &M(), &W(), {}});
+            R(), app->TablaTarifas(), app->TablaTarifas().Config(), prompter, clock, modem, &M(), &W(), {}});
         auto d = std::make_unique<frmMarcadorTelefono>(*m_entorno);
         d->show();
         QApplication::setActiveWindow(d.get());

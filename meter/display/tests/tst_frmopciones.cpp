@@ -336,7 +336,7 @@ private Q_SLOTS:
     {
         MundoPrincipal w;
         QVERIFY(w.Arranca());
-        Configuracion &c = w.app->Config();
+        Configuracion c = w.app->Config();
         c.ColoresRelojSegunTarifa = true;
         w.app->AplicaConfiguracion(c);
         auto *reloj = Hijo<EtiquetaReloj>(&w.W(), "lblReloj");

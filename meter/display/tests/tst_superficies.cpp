@@ -151,9 +151,10 @@ void TestSuperficies::barraDuranteLlamada()
 {
     MundoPrincipal w;
     QVERIFY(w.Arranca());
-    Configuracion &c = w.app->Config();
-    c.BarraFlotanteAlMinimizar = true;
-    c.MuestraPasos = c.MuestraCoste = c.MuestraSigPaso = true;
+    w.app->CambiaConfiguracion([](Configuracion &c) {
+        c.BarraFlotanteAlMinimizar = true;
+        c.MuestraPasos = c.MuestraCoste = c.MuestraSigPaso = true;
+    });
 
     QTest::mouseClick(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio")), Qt::LeftButton);
     QVERIFY(w.M().RelojEnMarcha());
@@ -188,7 +189,7 @@ void TestSuperficies::menuYPosicionBarra()
 {
     MundoPrincipal w;
     QVERIFY(w.Arranca());
-    Configuracion &c = w.app->Config();
+    const Configuracion &c = w.app->Config();
     w.W().BarraFlotante(true);
     frmBarraFlotante *b = w.W().Barra();
     QMenu *menu = b->Menu();
@@ -259,7 +260,7 @@ void TestSuperficies::estadoBandeja()
     QVERIFY(MismaImagen(t->Icono(), "semaforo0"));
 
     // A call: light 2, and the tooltip follows the caption, cut to 63.
-    w.app->Config().MuestraConexion = true;
+    w.app->CambiaConfiguracion([](Configuracion &c) { c.MuestraConexion = true; });
     QTest::mouseClick(Hijo<QPushButton>(&v, QStringLiteral("cmdInicio")), Qt::LeftButton);
     QVERIFY(w.M().RelojEnMarcha());
     QVERIFY(MismaImagen(t->Icono(), "semaforo2"));

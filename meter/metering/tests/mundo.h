@@ -37,6 +37,8 @@ struct Mundo : MundoNucleo {
 
         acciones.alIniciar = [this] { medidor.IniciaControlLlamada(); };
         vista.Conecta(medidor, config);
+        // The settings keep the mode switched to, as the application does.
+        QObject::connect(&medidor, &Medidor::modoCambiado, [this](quint8 modo) { config.Modo = modo; });
         medidor.FijaSuperficieReloj(&vista);
         medidor.FijaPuerto(config.PuertoCOM);
         medidor.HabilitarControlLlamadas(true);

@@ -361,7 +361,7 @@ void TestArranque::guardarAlSalir()
     MundoPrincipal w;
     QVERIFY(w.Arranca());
     const QString antes = w.Valor(QStringLiteral("Pantalla"), QStringLiteral("Posicion"));
-    w.app->Config().GuardarConfiguracionAlSalir = guardar;
+    w.app->CambiaConfiguracion([guardar](Configuracion &c) { c.GuardarConfiguracionAlSalir = guardar; });
     w.W().move(w.W().pos() + QPoint(45, 30));
     w.W().VerBarraHerramientas(false);
     // The close box ends the program when there is no tray icon to go to.

@@ -375,9 +375,10 @@ void TestFrmPrincipal::tituloMinimizado()
 {
     MundoPrincipal w;
     QVERIFY(w.Arranca());
-    Configuracion &c = w.app->Config();
-    c.MuestraConexion = true;
-    c.MuestraCoste = true;
+    w.app->CambiaConfiguracion([](Configuracion &c) {
+        c.MuestraConexion = true;
+        c.MuestraCoste = true;
+    });
 
     QTest::mouseClick(Hijo<QPushButton>(&w.W(), QStringLiteral("cmdInicio")), Qt::LeftButton);
     QVERIFY(w.M().RelojEnMarcha());
@@ -406,8 +407,10 @@ void TestFrmPrincipal::tituloMinimizado()
     QCOMPARE(w.W().windowTitle(), QStringLiteral("Telvora "));
 
     // With none of the figures chosen a minimised window keeps the program's name.
-    c.MuestraConexion = false;
-    c.MuestraCoste = false;
+    w.app->CambiaConfiguracion([](Configuracion &c) {
+        c.MuestraConexion = false;
+        c.MuestraCoste = false;
+    });
     w.W().showMinimized();
     QTRY_VERIFY(w.W().isMinimized());
     QCOMPARE(w.W().windowTitle(), QStringLiteral("Telvora"));
