@@ -131,18 +131,22 @@ QString TextoImporteCentimos(qint64 centimos)
     return TextoGasto(double(centimos) / 100.0);
 }
 
+QString TextoDesde(const Cotizacion &cotizacion, const QDateTime &inicio)
+{
+    if (!cotizacion.Desde.isValid())
+        return {};
+    const QString hora = TextoHoraInicio(cotizacion.Desde.time());
+    return cotizacion.Desde.date() == inicio.date() ? QStringLiteral("desde las %1").arg(hora)
+                                                    : QStringLiteral("desde mañana a las %1").arg(hora);
+}
+
 QString TextoCotizacion(const Cotizacion &cotizacion, const QDateTime &inicio)
 {
-    QString texto
-        = QStringLiteral("%1 ahora: %2")
-              .arg(TextoDuracion(cotizacion.Segundos), TextoImporteCentimos(cotizacion.Ahora.Centimos()));
-    if (cotizacion.Desde.isValid()) {
-        const QString hora = TextoHoraInicio(cotizacion.Desde.time());
-        const QString cuando = cotizacion.Desde.date() == inicio.date()
-            ? QStringLiteral("desde las %1").arg(hora)
-            : QStringLiteral("desde mañana a las %1").arg(hora);
-        texto += QStringLiteral("; %1: %2").arg(cuando, TextoImporteCentimos(cotizacion.Entonces.Centimos()));
-    }
+    QString texto = QStringLiteral("%1 ahora: %2")
+                        .arg(TextoDuracion(cotizacion.Segundos), TextoImporteCentimos(cotizacion.Ahora.Centimos()));
+    if (cotizacion.Desde.isValid())
+        texto += QStringLiteral("; %1: %2")
+                     .arg(TextoDesde(cotizacion, inicio), TextoImporteCentimos(cotizacion.Entonces.Centimos()));
     return texto;
 }
 

@@ -86,6 +86,10 @@ Presupuesto CalculaPresupuesto(const TarifaCalculo &tarifa, const QDateTime &ini
 /// the tariff cannot price (-1).
 QString TextoImporteCentimos(qint64 centimos);
 
+/// When the cheaper band of a quote starts: "desde las 22:00", or "desde
+/// mañana a las 08:00" on the day after \a inicio; "" when none starts.
+QString TextoDesde(const Cotizacion &cotizacion, const QDateTime &inicio);
+
 /**
  * One line of a quote: "10 min ahora: 1,32; desde las 22:00: 0,66", or
  * "desde mañana a las 08:00" when the cheaper band starts on the day after
