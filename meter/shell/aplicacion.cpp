@@ -19,6 +19,7 @@
 #include "platform/serialmodemport.h"
 #include "programs/programas.h"
 #include "reports/ordenesinformes.h"
+#include "reports/promedio.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "base/arranquesesion.h"
@@ -316,7 +317,8 @@ void Aplicacion::InstalaVentanas()
             [this] {
                 if (m_principal)
                     m_principal->RefrescaFilaSeleccionada();
-            }});
+            },
+        .Promedio = [this](const Conexion &r) { return PromedioConexion(r, m_clock.now().date()); }});
 
     // The surfaces that stand in for the main window.
     InstalaOrden(Orden::BarraFlotante, [this] {
