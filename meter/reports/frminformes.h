@@ -21,6 +21,7 @@ class QTreeWidget;
 class QPrinter;
 
 class QChartView;
+class PaginaPresupuesto;
 
 /**
  * \brief The reports window ("Informes"): the call history of every log,
@@ -110,6 +111,7 @@ private:
     QLabel *lblPrevision = nullptr;
     QLabel *lblAviso = nullptr;
     QTabWidget *tabInformes = nullptr;
+    PaginaPresupuesto *tabPresupuesto = nullptr;
     QChartView *chtMeses = nullptr;
     QChartView *chtPeriodo = nullptr;
     QChartView *chtHoras = nullptr;
