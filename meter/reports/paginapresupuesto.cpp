@@ -60,7 +60,8 @@ PaginaPresupuesto::PaginaPresupuesto(const Clock &clock, QWidget *parent)
     nombra(lvwPresupuesto, "lvwPresupuesto");
     lvwPresupuesto->setAccessibleName(QStringLiteral("Tarifas, la más barata primero"));
     lvwPresupuesto->setRootIsDecorated(false);
-    lvwPresupuesto->setHeaderLabels({ QStringLiteral("Tarifa"), QStringLiteral("Pasos"), QStringLiteral("Importe") });
+    lvwPresupuesto->setHeaderLabels(
+        { QStringLiteral("Tarifa"), QStringLiteral("Pasos"), QStringLiteral("Importe") });
     lvwPresupuesto->header()->setStretchLastSection(false);
     lvwPresupuesto->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lvwPresupuesto->setMaximumWidth(fontMetrics().averageCharWidth() * 48);

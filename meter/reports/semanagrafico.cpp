@@ -51,8 +51,8 @@ void SemanaGrafico::Muestra(const SemanaTarifa &s)
     for (int d = 0; d < 7; ++d) {
         const QDate dia = s.Dia(d);
         const bool festivo = s.Festivos.contains(dia);
-        QString nombre = QStringLiteral("%1 %2").arg(l.dayName(dia.dayOfWeek(), QLocale::ShortFormat),
-            dia.toString(QStringLiteral("d/M")));
+        QString nombre = QStringLiteral("%1 %2").arg(
+            l.dayName(dia.dayOfWeek(), QLocale::ShortFormat), dia.toString(QStringLiteral("d/M")));
         if (festivo)
             nombre += QStringLiteral(" (festivo)");
         setVerticalHeaderItem(d, new QTableWidgetItem(nombre));
@@ -66,14 +66,16 @@ void SemanaGrafico::Muestra(const SemanaTarifa &s)
             } else {
                 celda->setText(TextoCentimos(c));
                 // The cheapest hours in deep green: bold type would not fit.
-                celda->setBackground(s.MasBarata(d, h) ? QColor(0, 110, 40) : ColorPrecio(c, s.Minimo, s.Maximo));
+                celda->setBackground(
+                    s.MasBarata(d, h) ? QColor(0, 110, 40) : ColorPrecio(c, s.Minimo, s.Maximo));
                 celda->setForeground(s.MasBarata(d, h) ? QColor(Qt::white) : QColor(Qt::black));
-                celda->setToolTip(QStringLiteral("%1 a las %2:00: %3 (%4 pasos)%5")
-                                      .arg(nombre)
-                                      .arg(h)
-                                      .arg(TextoCentimos(c))
-                                      .arg(s.Pasos[d][h])
-                                      .arg(s.MasBarata(d, h) ? QStringLiteral(", de lo más barato") : QString()));
+                celda->setToolTip(
+                    QStringLiteral("%1 a las %2:00: %3 (%4 pasos)%5")
+                        .arg(nombre)
+                        .arg(h)
+                        .arg(TextoCentimos(c))
+                        .arg(s.Pasos[d][h])
+                        .arg(s.MasBarata(d, h) ? QStringLiteral(", de lo más barato") : QString()));
             }
             setItem(d, h, celda);
         }
