@@ -11,6 +11,7 @@
 #include "shell/tests/mundoprincipal.h"
 #include "tariffs/panelpresupuesto.h"
 #include "tariffs/tarifas.h"
+#include "testing/controles.h"
 #include "testing/scriptedmodemport.h"
 
 #include <QApplication>
@@ -40,14 +41,6 @@ void AlAbrirse(const QString &nombre, std::function<void(QWidget *)> accion)
         accion(modal);
     });
     sondeo->start();
-}
-
-template <typename T> T *Control(QWidget *ventana, const QString &nombre)
-{
-    T *c = ventana->findChild<T *>(nombre);
-    if (!c)
-        qFatal("no control %s", qPrintable(nombre));
-    return c;
 }
 
 /// The meter with its dialer, COM2 on a pseudo-terminal, started on the

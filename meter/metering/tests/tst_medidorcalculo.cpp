@@ -36,6 +36,18 @@ QStringList BandasAlAzar(QRandomGenerator &azar)
     return textos;
 }
 
+/// Starts (\a empieza) or ends a call as the detection mode sees it: the
+/// start button by hand, the modem's carrier otherwise.
+void Conmuta(Mundo &w, quint8 modo, bool empieza)
+{
+    if (modo == Medidor::ModoManual) {
+        w.medidor.ClickInicio();
+    } else {
+        w.portadora.valor = empieza ? 0x80 : 0;
+        w.medidor.Tick();
+    }
+}
+
 } // namespace
 
 /**
@@ -154,12 +166,7 @@ private Q_SLOTS:
                 ++ticks;
             }
             w.clock.advance(duracion - transcurrido);
-            if (modo == Medidor::ModoManual) {
-                w.medidor.ClickInicio();
-            } else {
-                w.portadora.valor = 0;
-                w.medidor.Tick();
-            }
+            Conmuta(w, modo, false);
             QVERIFY(!w.medidor.RelojEnMarcha());
             const CosteLlamada coste = CalculaLlamada(tarifa, inicio, ultimoTick, credito);
             QCOMPARE(w.medidor.PasosLlamada(), coste.Pasos);
@@ -206,21 +213,11 @@ private Q_SLOTS:
             const Presupuesto p = CalculaPresupuesto(
                 w.tarifas.TarifaParaCalculo(w.conexiones.ConexionActual.Tarifa), inicio, credito, { segundos });
 
-            if (modo == Medidor::ModoManual) {
-                w.medidor.ClickInicio();
-            } else {
-                w.portadora.valor = 0x80;
-                w.medidor.Tick();
-            }
+            Conmuta(w, quint8(modo), true);
             QVERIFY(w.medidor.RelojEnMarcha());
             w.avanza(qint64(segundos) * 1000 - 500);
             w.clock.advance(500);
-            if (modo == Medidor::ModoManual) {
-                w.medidor.ClickInicio();
-            } else {
-                w.portadora.valor = 0;
-                w.medidor.Tick();
-            }
+            Conmuta(w, quint8(modo), false);
             QVERIFY(!w.medidor.RelojEnMarcha());
             QCOMPARE(w.medidor.PasosLlamada(), p.Filas.first().Ahora.Pasos);
             QCOMPARE(CentimosDe(w.medidor.ImporteLlamada()), p.Filas.first().Ahora.Centimos());

@@ -1,6 +1,7 @@
 #include "base/conexion.h"
 #include "reports/paginapresupuesto.h"
 #include "reports/semanagrafico.h"
+#include "testing/controles.h"
 #include "testing/manualclock.h"
 
 #include <QDateTimeEdit>
@@ -12,24 +13,12 @@
 
 namespace {
 
-template <typename T> T *Control(QWidget *w, const char *nombre)
-{
-    T *c = w->findChild<T *>(QLatin1String(nombre));
-    if (!c)
-        qFatal("no control %s", nombre);
-    return c;
-}
-
 TarifaCalculo Plana(const QString &nombre, qint16 iniciales, qint32 ciclo)
 {
     TarifaCalculo t;
     t.Nombre = nombre;
-    Tramo b;
-    b.Final = 86400;
-    b.PasosIniciales = iniciales;
-    b.DuracionCiclo = ciclo;
     for (TablaTramos &d : t.Dias)
-        d = { b };
+        d = { Tramo { 0, 86400, iniciales, ciclo } };
     t.PrecioPaso = 0.25f;
     return t;
 }
@@ -39,17 +28,8 @@ TarifaCalculo Plana(const QString &nombre, qint16 iniciales, qint32 ciclo)
 TarifaCalculo Noches()
 {
     TarifaCalculo t = Plana(QStringLiteral("Noches"), 1, 240000);
-    Tramo dia;
-    dia.Inicio = 28800;
-    dia.Final = 79200;
-    dia.PasosIniciales = 2;
-    dia.DuracionCiclo = 60000;
-    Tramo noche = t.Dias[0].first();
-    noche.Final = 28800;
-    Tramo tarde = noche;
-    tarde.Inicio = 79200;
-    tarde.Final = 86400;
-    t.Dias[0] = { noche, dia, tarde };
+    t.Dias[0] = { Tramo { 0, 28800, 1, 240000 }, Tramo { 28800, 79200, 2, 60000 },
+        Tramo { 79200, 86400, 1, 240000 } };
     t.Festivos = { NumeroDia(QDate(2026, 1, 6)) };
     return t;
 }

@@ -13,26 +13,16 @@
 
 namespace {
 
-Tramo Banda(qint32 inicio, qint32 final, qint16 iniciales, qint32 ciclo)
-{
-    Tramo t;
-    t.Inicio = inicio;
-    t.Final = final;
-    t.PasosIniciales = iniciales;
-    t.DuracionCiclo = ciclo;
-    return t;
-}
-
 /// A tariff of the kind carriers sell: four weekday bands, two on
 /// Saturdays, one on Sundays, a handful of holidays.
 TarifaCalculo Tarifa()
 {
     TarifaCalculo t;
     t.Nombre = QStringLiteral("Banco");
-    t.Dias[0] = { Banda(0, 28800, 1, 240000), Banda(28800, 50400, 2, 60000), Banda(50400, 64800, 2, 90000),
-        Banda(64800, 86400, 1, 180000) };
-    t.Dias[1] = { Banda(0, 50400, 1, 120000), Banda(50400, 86400, 1, 240000) };
-    t.Dias[2] = { Banda(0, 86400, 1, 480000) };
+    t.Dias[0] = { Tramo { 0, 28800, 1, 240000 }, Tramo { 28800, 50400, 2, 60000 },
+        Tramo { 50400, 64800, 2, 90000 }, Tramo { 64800, 86400, 1, 180000 } };
+    t.Dias[1] = { Tramo { 0, 50400, 1, 120000 }, Tramo { 50400, 86400, 1, 240000 } };
+    t.Dias[2] = { Tramo { 0, 86400, 1, 480000 } };
     for (const QDate &d : { QDate(2027, 1, 6), QDate(2027, 3, 19), QDate(2027, 5, 1) })
         t.Festivos << NumeroDia(d);
     t.PrecioPaso = 0.0601f;

@@ -6,16 +6,6 @@
 
 namespace {
 
-Tramo Banda(qint32 inicio, qint32 final, qint16 iniciales, qint32 ciclo)
-{
-    Tramo t;
-    t.Inicio = inicio;
-    t.Final = final;
-    t.PasosIniciales = iniciales;
-    t.DuracionCiclo = ciclo;
-    return t;
-}
-
 /**
  * Steps of 25 cents. Weekdays: cheap nights (1 step at once, one every
  * 4 minutes) before 08:00 and after 22:00, dear days (2 at once, one a
@@ -27,9 +17,10 @@ TarifaCalculo Noches()
 {
     TarifaCalculo t;
     t.Nombre = QStringLiteral("Noches");
-    t.Dias[0] = { Banda(0, 28800, 1, 240000), Banda(28800, 79200, 2, 60000), Banda(79200, 86400, 1, 240000) };
-    t.Dias[1] = { Banda(0, 86400, 1, 120000) };
-    t.Dias[2] = { Banda(0, 86400, 1, 480000) };
+    t.Dias[0] = { Tramo { 0, 28800, 1, 240000 }, Tramo { 28800, 79200, 2, 60000 },
+        Tramo { 79200, 86400, 1, 240000 } };
+    t.Dias[1] = { Tramo { 0, 86400, 1, 120000 } };
+    t.Dias[2] = { Tramo { 0, 86400, 1, 480000 } };
     t.Festivos = { NumeroDia(QDate(2026, 1, 6)), NumeroDia(QDate(2026, 2, 2)), NumeroDia(QDate(2026, 6, 1)) };
     t.PrecioPaso = 0.25f;
     t.FactorIVA = 1.0f;
@@ -42,7 +33,7 @@ TarifaCalculo TodoElDia(const QString &nombre, qint16 iniciales, qint32 ciclo, b
     t.Nombre = nombre;
     for (int d = 0; d < 3; ++d)
         if (d == 0 || findes)
-            t.Dias[d] = { Banda(0, 86400, iniciales, ciclo) };
+            t.Dias[d] = { Tramo { 0, 86400, iniciales, ciclo } };
     t.PrecioPaso = 0.25f;
     return t;
 }
