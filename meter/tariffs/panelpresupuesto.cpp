@@ -55,10 +55,14 @@ void PanelPresupuesto::Actualiza()
                 q.Desde.isValid() ? TextoImporteCentimos(q.Entonces.Centimos()) : QString() });
     }
     m_nota.clear();
-    if (!tarifable)
-        m_nota = m_tarifa.Nombre.isEmpty()
-            ? QStringLiteral("Sin tarifa no hay presupuesto.")
-            : QStringLiteral("La tarifa %1 no tiene tramos para hoy.").arg(m_tarifa.Nombre);
+    const bool sinTramos = std::all_of(
+        m_tarifa.Dias.cbegin(), m_tarifa.Dias.cend(), [](const TablaTramos &t) { return t.isEmpty(); });
+    if (m_tarifa.Nombre.isEmpty())
+        m_nota = QStringLiteral("Sin tarifa no hay presupuesto.");
+    else if (sinTramos)
+        m_nota = QStringLiteral("La tarifa %1 no existe o no tiene tramos.").arg(m_tarifa.Nombre);
+    else if (!tarifable)
+        m_nota = QStringLiteral("La tarifa %1 no tiene tramos para hoy.").arg(m_tarifa.Nombre);
     Mide();
 
     // Again when the band changes, and each minute meanwhile.

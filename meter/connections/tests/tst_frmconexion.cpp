@@ -166,6 +166,14 @@ private Q_SLOTS:
         Q_EMIT cbo->activated(cbo->currentIndex());
         QCOMPARE(panel->Actual().Tarifa, QStringLiteral("Nocturna"));
         QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: 0,25"));
+
+        // A tariff the store no longer has: said, nothing priced.
+        Conexion vieja = m->crea(QStringLiteral("Vieja"), TipoBBS);
+        vieja.Tarifa = QStringLiteral("Antigua");
+        d = Abre(vieja);
+        panel = Control<PanelPresupuesto>(d.get(), "fraPresupuesto");
+        QCOMPARE(panel->Notas().value(0), QStringLiteral("La tarifa Antigua no existe o no tiene tramos."));
+        QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: sin tramo"));
     }
 
     void rutaYBordesDelMarcoLog()
