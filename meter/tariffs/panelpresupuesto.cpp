@@ -4,10 +4,12 @@
 #include "platform/clock.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QPainter>
 #include <QTimer>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -100,6 +102,18 @@ void PanelPresupuesto::Mide()
         if (!n.isEmpty())
             m_notas << n.split(u'\n');
 
+    // Before the first quote every panel of a font has the same size: it is
+    // measured once, as it is asked for while its window opens.
+    static QHash<QString, std::pair<QList<int>, QSize>> vacios;
+    const bool vacio = m_celdas.size() == 1 && m_notas.isEmpty();
+    if (vacio) {
+        const auto it = vacios.constFind(font().key());
+        if (it != vacios.cend()) {
+            std::tie(m_anchos, m_tamano) = *it;
+            return;
+        }
+    }
+
     QFont negrita = font();
     negrita.setBold(true);
     const QFontMetrics fm(font());
@@ -122,6 +136,10 @@ void PanelPresupuesto::Mide()
         ancho = std::max(ancho, fm.horizontalAdvance(n));
     const int filas = 1 + int(DuracionesPresupuesto.size()) + 1 + int(m_notas.size());
     m_tamano = QSize(ancho + 2 * Borde, filas * fm.lineSpacing() + 2 * Borde + fm.lineSpacing() / 2);
+    if (vacio) {
+        vacios.insert(font().key(), { m_anchos, m_tamano });
+        return;
+    }
 
     const QString todo = (Lineas() + m_notas).join(u'\n');
     setToolTip(todo);
