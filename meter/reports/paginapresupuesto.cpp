@@ -26,12 +26,13 @@ PaginaPresupuesto::PaginaPresupuesto(const Clock &clock, QWidget *parent)
     nombra(txtDuracion, "txtDuracion");
     txtDuracion->setToolTip(QStringLiteral("La duración de la llamada: 90s, 10m, 1h30m..."));
     txtDuracion->setMaximumWidth(fontMetrics().averageCharWidth() * 12);
-    auto *lblDuracion = new QLabel(QStringLiteral("Lla&mada de:"), this);
+    // Letters for Alt that the window's other controls and tabs leave free.
+    auto *lblDuracion = new QLabel(QStringLiteral("Llamada d&e:"), this);
     lblDuracion->setBuddy(txtDuracion);
-    optAhora = new QRadioButton(QStringLiteral("a&hora"), this);
+    optAhora = new QRadioButton(QStringLiteral("ahora"), this);
     nombra(optAhora, "optAhora");
     optAhora->setChecked(true);
-    optMomento = new QRadioButton(QStringLiteral("e&l"), this);
+    optMomento = new QRadioButton(QStringLiteral("el"), this);
     nombra(optMomento, "optMomento");
     dtpMomento = new QDateTimeEdit(this);
     nombra(dtpMomento, "dtpMomento");
@@ -68,7 +69,7 @@ PaginaPresupuesto::PaginaPresupuesto(const Clock &clock, QWidget *parent)
 
     cboTarifaSemana = new QComboBox(this);
     nombra(cboTarifaSemana, "cboTarifaSemana");
-    auto *lblSemana = new QLabel(QStringLiteral("&Semana de la tarifa:"), this);
+    auto *lblSemana = new QLabel(QStringLiteral("Sema&na de la tarifa:"), this);
     lblSemana->setBuddy(cboTarifaSemana);
     grdSemana = new SemanaGrafico(this);
     lblFestivos = new QLabel(this);
