@@ -204,6 +204,7 @@ void frmConexion::CreaControles()
     connect(cboTarifa, &QComboBox::activated, this, [this] {
         m_editada.Tarifa = cboTarifa->currentText();
         Cotiza();
+        Dispone(m_editada.TipoConexion);
     });
     connect(txtNumeroTelefono, &QLineEdit::textEdited, this,
         [this](const QString &texto) { m_editada.NumeroTelefono = texto; });

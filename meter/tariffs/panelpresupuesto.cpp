@@ -120,8 +120,8 @@ void PanelPresupuesto::Mide()
     const QFontMetrics fn(negrita);
     // The widest texts a quote usually holds: the panel keeps its size as
     // the quote changes, and has it before the first quote is worked out.
-    const QString muestras[4] = { QStringLiteral("60 min"), QStringLiteral("000,00"),
-        QStringLiteral("desde mañana a las 00:00"), QStringLiteral("000,00") };
+    const QString muestras[4] = { QStringLiteral("60 min"), QStringLiteral("0.000,00"),
+        QStringLiteral("desde mañana a las 00:00:00"), QStringLiteral("0.000,00") };
     m_anchos = QList<int>(4, 0);
     for (int c = 0; c < 4; ++c)
         m_anchos[c] = fm.horizontalAdvance(muestras[c]);
