@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/sistema.h"
+#include "tariffs/presupuesto.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,7 @@ class Prompter;
 class QWidget;
 class RegistroConexiones;
 class Tarifas;
+struct Conexion;
 struct Configuracion;
 
 /**
@@ -45,4 +47,6 @@ struct EntornoConexiones {
     std::function<void()> RehaceLista;
     /// Refreshes the main window's list item of the selected connection.
     std::function<void()> RefrescaElemento;
+    /// What the record's calls have cost on average lately, from its logs.
+    std::function<PromedioLlamadas(const Conexion &)> Promedio;
 };

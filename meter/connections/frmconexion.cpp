@@ -14,6 +14,7 @@
 #include "base/textos.h"
 #include "ui/ventanas.h"
 #include "tariffs/frmcal.h"
+#include "tariffs/panelpresupuesto.h"
 #include "tariffs/tarifas.h"
 #include "ui/selectores.h"
 
@@ -199,7 +200,12 @@ void frmConexion::CreaControles()
     for (QWidget *control : findChildren<QWidget *>())
         control->installEventFilter(this);
 
-    connect(cboTarifa, &QComboBox::activated, this, [this] { m_editada.Tarifa = cboTarifa->currentText(); });
+    fraPresupuesto = new PanelPresupuesto(m_entorno.clock, this);
+    connect(cboTarifa, &QComboBox::activated, this, [this] {
+        m_editada.Tarifa = cboTarifa->currentText();
+        Cotiza();
+        Dispone(m_editada.TipoConexion);
+    });
     connect(txtNumeroTelefono, &QLineEdit::textEdited, this,
         [this](const QString &texto) { m_editada.NumeroTelefono = texto; });
     connect(txtFicheroLog, &QLineEdit::textChanged, this, [this](const QString &texto) {
@@ -243,6 +249,11 @@ void frmConexion::Carga()
     cboPeriodoDuracion->setCurrentIndex(m_editada.PeriodoDuracion <= 4 ? m_editada.PeriodoDuracion : -1);
 
     cmdPorpiedadesATR->setEnabled(m_entorno.sistema.RASDisponible && bool(m_entorno.EditaEntrada));
+    if (!EsTotales(tipo)) {
+        Cotiza();
+        if (m_entorno.Promedio)
+            fraPresupuesto->MuestraPromedio(m_entorno.Promedio(m_editada));
+    }
     Dispone(tipo);
 
     // Tab goes down the window as it reads; the first field shown has the focus.
@@ -307,7 +318,20 @@ void frmConexion::Dispone(int tipo)
     cmdAceptar->setGeometry(
         TwipsRect(this, derecha - 2 * AnchoBoton - Margen, d.botones, AnchoBoton, AltoBoton));
 
-    setFixedSize(TwipsTamano(this, AnchoVentana, d.alto - MarcoVentana));
+    // Records with a tariff show its quote on the right.
+    const bool conPresupuesto = !EsTotales(tipo);
+    fraPresupuesto->setVisible(conPresupuesto);
+    const QSize presupuesto = conPresupuesto ? fraPresupuesto->sizeHint() : QSize();
+    fraPresupuesto->setGeometry(QRect(TwipsRect(this, AnchoVentana, FilaTarifa, 0, 0).topLeft(), presupuesto));
+    setFixedSize(TwipsTamano(this, AnchoVentana, d.alto - MarcoVentana)
+        + QSize(conPresupuesto ? presupuesto.width() + TwipsX(this, Margen) : 0, 0));
+}
+
+void frmConexion::Cotiza()
+{
+    const Configuracion &c = m_entorno.config;
+    fraPresupuesto->Muestra(m_entorno.tarifas.TarifaParaCalculo(m_editada.Tarifa),
+        CreditoNegociacion(c.Modo, m_editada.TipoConexion, c.TiempoNegociacion));
 }
 
 int frmConexion::AltoTwips() const

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class PanelPresupuesto;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -61,6 +62,8 @@ private:
     void EligeFechaInicio();
     void CambiaNumeroPeriodos();
     void PropiedadesATR();
+    /// The quote of the record's tariff beside its totals.
+    void Cotiza();
 
     EntornoConexiones &m_entorno;
     Conexion &m_editada;
@@ -90,6 +93,7 @@ private:
     QPushButton *cmdPorpiedadesATR;
     QPushButton *cmdAceptar;
     QPushButton *cmdCancelar;
+    PanelPresupuesto *fraPresupuesto;
 };
 
 /**

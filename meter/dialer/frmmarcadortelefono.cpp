@@ -7,6 +7,7 @@
 #include "metering/medidor.h"
 #include "platform/helpengine.h"
 #include "platform/prompter.h"
+#include "tariffs/panelpresupuesto.h"
 #include "tariffs/tarifas.h"
 #include "ui/ventanas.h"
 
@@ -81,7 +82,7 @@ void frmMarcadorTelefono::CreaControles()
     auto *teclado = new QGridLayout;
     teclado->setSpacing(4);
     // Laid out as a telephone's keys: 1 2 3 / 4 5 6 / 7 8 9 / * 0 #.
-    static constexpr int orden[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11};
+    static constexpr int orden[12] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11 };
     for (int posicion = 0; posicion < 12; ++posicion) {
         const int i = orden[posicion];
         auto *b = new QPushButton(TextoTecla(i), this);
@@ -97,7 +98,7 @@ void frmMarcadorTelefono::CreaControles()
     fraMarcarPor = new QGroupBox(QStringLiteral("Marcar por:"), this);
     nombra(fraMarcarPor, QStringLiteral("fraMarcarPor"));
     auto *capaMetodo = new QVBoxLayout(fraMarcarPor);
-    const QString metodos[2] = {QStringLiteral("Tonos"), QStringLiteral("Impulsos")};
+    const QString metodos[2] = { QStringLiteral("Tonos"), QStringLiteral("Impulsos") };
     for (int i = 0; i < 2; ++i) {
         optMarcarPor[i] = new QRadioButton(metodos[i], fraMarcarPor);
         nombra(optMarcarPor[i], QStringLiteral("optMarcarPor(%1)").arg(i));
@@ -110,7 +111,8 @@ void frmMarcadorTelefono::CreaControles()
         [this](const QString &texto) { cmdMarcar->setEnabled(m_marcador.CambiaNumero(texto)); });
     // A tariff picked counts at once, so Enter on the list (which presses
     // "&Marcar" without leaving it) dials with the tariff shown.
-    connect(cboTarifa, &QComboBox::activated, this, [this] { m_marcador.CambiaTarifa(cboTarifa->currentText()); });
+    connect(cboTarifa, &QComboBox::activated, this,
+        [this] { m_marcador.CambiaTarifa(cboTarifa->currentText()); });
     connect(cmdMarcar, &QPushButton::clicked, this, &frmMarcadorTelefono::Marcar);
 
     auto *capa = new QGridLayout(this);
@@ -122,13 +124,17 @@ void frmMarcadorTelefono::CreaControles()
     capa->addWidget(cboTarifa, 3, 0, 1, 2);
     capa->addLayout(teclado, 4, 0, Qt::AlignLeft | Qt::AlignTop);
     capa->addWidget(fraMarcarPor, 4, 1, 1, 2, Qt::AlignTop);
+    if (m_entorno.MuestraPresupuesto) {
+        fraPresupuesto = new PanelPresupuesto(m_entorno.clock, this);
+        capa->addWidget(fraPresupuesto, 5, 0, 1, 3);
+    }
     capa->setColumnStretch(1, 1);
     capa->setRowMinimumHeight(4, 0);
     capa->setVerticalSpacing(6);
     capa->setHorizontalSpacing(12);
 
     QWidget *anterior = txtNumeroTelefono;
-    for (QWidget *w : std::initializer_list<QWidget *>{cboTarifa, cmdMarcar}) {
+    for (QWidget *w : std::initializer_list<QWidget *> { cboTarifa, cmdMarcar }) {
         setTabOrder(anterior, w);
         anterior = w;
     }
@@ -151,6 +157,22 @@ void frmMarcadorTelefono::Carga()
     cboTarifa->setCurrentIndex(BuscaEnLista(cboTarifa, actual.Tarifa));
     optMarcarPor[m_entorno.config.MarcarPor == 1 ? 1 : 0]->setChecked(true);
     txtNumeroTelefono->setFocus();
+    // The quote reads the tariff from the store: it follows as soon as the
+    // window is up, so that the dialer opens as fast as it did without it;
+    // from then on it follows the tariff chosen.
+    if (fraPresupuesto) {
+        QMetaObject::invokeMethod(this, &frmMarcadorTelefono::Cotiza, Qt::QueuedConnection);
+        connect(cboTarifa, &QComboBox::currentTextChanged, this, &frmMarcadorTelefono::Cotiza);
+    }
+}
+
+void frmMarcadorTelefono::Cotiza()
+{
+    if (!fraPresupuesto)
+        return;
+    const Configuracion &c = m_entorno.config;
+    fraPresupuesto->Muestra(m_entorno.tarifas.TarifaParaCalculo(cboTarifa->currentText()),
+        CreditoNegociacion(c.Modo, TipoVoz, c.TiempoNegociacion));
 }
 
 bool frmMarcadorTelefono::eventFilter(QObject *objeto, QEvent *evento)

@@ -9,6 +9,7 @@
 class Clock;
 class Medidor;
 class ModemPort;
+class PanelPresupuesto;
 class Prompter;
 class QComboBox;
 class QGroupBox;
@@ -35,6 +36,8 @@ struct EntornoMarcador {
     QWidget *Principal = nullptr;
     /// Refreshes the main window's row of the current connection.
     std::function<void()> RefrescaElemento;
+    /// The quote of calls on the chosen tariff beneath the keypad.
+    bool MuestraPresupuesto = true;
 };
 
 /**
@@ -64,6 +67,8 @@ private:
     void CreaControles();
     void Carga();
     void Tecla(int indice);
+    /// The quote follows the tariff chosen.
+    void Cotiza();
     /// The talk window; "&Hablar" starts metering the call.
     void Conversacion();
 
@@ -80,6 +85,7 @@ private:
     QPushButton *cmdNumero[12];
     QGroupBox *fraMarcarPor;
     QRadioButton *optMarcarPor[2];
+    PanelPresupuesto *fraPresupuesto = nullptr;
 };
 
 /**

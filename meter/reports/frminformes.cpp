@@ -1,4 +1,5 @@
 #include "reports/frminformes.h"
+#include "reports/paginapresupuesto.h"
 
 #include "base/formato.h"
 #include "base/temasayuda.h"
@@ -209,6 +210,8 @@ void frmInformes::CreaControles()
     vc->addWidget(lvwComparacion, 1);
     vc->addWidget(lblComparacion);
     tabInformes->addTab(comparacion, QStringLiteral("¿Y con &otra tarifa?"));
+    tabPresupuesto = new PaginaPresupuesto(m_entorno.clock);
+    tabInformes->addTab(tabPresupuesto, QStringLiteral("Pres&upuesto"));
 
     lblAviso = new QLabel(this);
     lblAviso->setObjectName(QStringLiteral("lblAviso"));
@@ -296,6 +299,10 @@ void frmInformes::Actualiza()
     cboTarifa->addItems(m_mundo->ListaTarifas());
     if (const int i = cboTarifa->findText(tarifa); i >= 0)
         cboTarifa->setCurrentIndex(i);
+    QList<TarifaCalculo> precios;
+    for (const QString &t : m_mundo->ListaTarifas())
+        precios << m_mundo->TarifaParaCalculo(t);
+    tabPresupuesto->FijaTarifas(precios);
     LlenaConexiones();
 
     QStringList avisos;

@@ -21,6 +21,7 @@ class QTreeWidget;
 class QPrinter;
 
 class GraficoBarras;
+class PaginaPresupuesto;
 
 /**
  * \brief The reports window ("Informes"): the call history of every log,
@@ -110,6 +111,7 @@ private:
     QLabel *lblPrevision = nullptr;
     QLabel *lblAviso = nullptr;
     QTabWidget *tabInformes = nullptr;
+    PaginaPresupuesto *tabPresupuesto = nullptr;
     GraficoBarras *chtMeses = nullptr;
     GraficoBarras *chtPeriodo = nullptr;
     GraficoBarras *chtHoras = nullptr;

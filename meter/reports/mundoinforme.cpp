@@ -75,6 +75,19 @@ QStringList MundoInforme::ListaTarifas()
     return m->tarifas->ListaTarifas();
 }
 
+TarifaCalculo MundoInforme::TarifaParaCalculo(const QString &tarifa)
+{
+    return m->tarifas->TarifaParaCalculo(tarifa);
+}
+
+qint32 MundoInforme::CreditoDe(const QString &conexion)
+{
+    for (const Conexion &c : Registros())
+        if (c.Nombre.compare(conexion, Qt::CaseInsensitive) == 0)
+            return CreditoNegociacion(m->config.Modo, c.TipoConexion, m->config.TiempoNegociacion);
+    return 0;
+}
+
 QList<GrupoLogs> MundoInforme::Grupos()
 {
     QList<GrupoLogs> grupos;

@@ -3,6 +3,7 @@
 #include "base/conexion.h"
 #include "base/configuracion.h"
 #include "reports/historial.h"
+#include "tariffs/calculo.h"
 
 #include <QList>
 #include <QString>
@@ -47,6 +48,11 @@ public:
     QList<Conexion> Registros();
     /// The stored tariffs, in the store's order.
     QStringList ListaTarifas();
+    /// Everything the calculator needs to price a call on \a tarifa.
+    TarifaCalculo TarifaParaCalculo(const QString &tarifa);
+    /// The negotiation credit a call on the record named \a conexion is
+    /// given in the meter's detection mode; 0 for a name no record has.
+    qint32 CreditoDe(const QString &conexion);
     /// The logs of every record: the period log first, then each connection's.
     QList<GrupoLogs> Grupos();
 

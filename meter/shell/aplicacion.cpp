@@ -22,6 +22,7 @@
 #include "platform/serialmodemport.h"
 #include "programs/programas.h"
 #include "reports/ordenesinformes.h"
+#include "reports/promedio.h"
 #include "shell/frmprincipal.h"
 #include "shell/frmsplash.h"
 #include "tariffs/frmtarifas.h"
@@ -369,7 +370,8 @@ void Aplicacion::InstalaOrdenesConexiones()
             [this] {
                 if (m_principal)
                     m_principal->RefrescaFilaSeleccionada();
-            }});
+            },
+        .Promedio = [this](const Conexion &r) { return PromedioConexion(r, m_clock.now().date()); }});
 
     // The new-connection wizard; it has the list rebuilt itself.
     InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });

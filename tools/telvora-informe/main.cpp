@@ -2,10 +2,14 @@
 //
 //   telvora-informe [--desde FECHA] [--hasta FECHA] [--conexion NOMBRE]
 //                   [--tarifa NOMBRE] [--csv [--coma] | --html] [--store FICHERO]
+//   telvora-informe --cotiza DURACION [--a FECHA-HORA] [--tarifa NOMBRE]
+//                   [--conexion NOMBRE] [--store FICHERO]
 //
 // Without dates: the current billing period of the connection (of the period
 // total for all connections). Plain text tables by default; CSV or HTML on
-// the standard output. The store and the logs are read, never written.
+// the standard output. With --cotiza, what a call of that length would cost
+// on each tariff (or the one named), cheapest first, started now or at the
+// moment given. The store and the logs are read, never written.
 #include "base/idioma.h"
 #include "base/conexion.h"
 #include "platform/clock.h"
@@ -15,11 +19,14 @@
 #include "reports/historial.h"
 #include "reports/mundoinforme.h"
 #include "reports/resumen.h"
+#include "tariffs/presupuesto.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLocale>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -48,6 +55,48 @@ QDate leeFecha(const QString &texto)
     if (d.isValid() && d.year() < 100)
         d = d.addYears(2000);
     return d;
+}
+
+/// yyyy-mm-ddThh:mm[:ss], or with a blank in place of the T.
+QDateTime leeFechaHora(const QString &texto)
+{
+    QString t = texto.trimmed();
+    if (t.size() > 10 && t.at(10) == u' ')
+        t[10] = u'T';
+    for (const char *forma : { "yyyy-MM-ddTHH:mm", "yyyy-MM-ddTHH:mm:ss" }) {
+        const QDateTime d = QDateTime::fromString(t, QLatin1String(forma));
+        if (d.isValid())
+            return d;
+    }
+    return {};
+}
+
+bool existeRegistro(const QList<Conexion> &registros, const QString &nombre)
+{
+    return std::any_of(registros.cbegin(), registros.cend(),
+        [&](const Conexion &c) { return c.Nombre.compare(nombre, Qt::CaseInsensitive) == 0; });
+}
+
+/// The quote as a table: the call, then each tariff's steps and price.
+QString TablaCotizacion(const QList<PrecioTarifa> &lista, const QDateTime &inicio, qint32 segundos)
+{
+    int ancho = int(QStringLiteral("Tarifa").size());
+    for (const PrecioTarifa &p : lista)
+        ancho = qMax(ancho, int(p.Tarifa.size()));
+    QString texto
+        = QStringLiteral("Llamada de %1 el %2 a las %3%4:\n\n")
+              .arg(TextoDuracion(segundos), TextoFecha(inicio.date()), TextoHoraInicio(inicio.time()),
+                  lista.size() > 1 ? QStringLiteral(", la tarifa más barata primero") : QString());
+    texto += QStringLiteral("%1  %2  %3\n")
+                 .arg(QStringLiteral("Tarifa"), -ancho)
+                 .arg(QStringLiteral("Pasos"), 5)
+                 .arg(QStringLiteral("Importe"), 9);
+    for (const PrecioTarifa &p : lista)
+        texto += QStringLiteral("%1  %2  %3\n")
+                     .arg(p.Tarifa, -ancho)
+                     .arg(p.Coste.Tarifable ? QString::number(p.Coste.Pasos) : QStringLiteral("-"), 5)
+                     .arg(TextoImporteCentimos(p.Coste.Centimos()), 9);
+    return texto;
 }
 
 /// A command line has no boxes: a message the store's readers have for the
@@ -91,6 +140,11 @@ int main(int argc, char **argv)
         "Las fechas se escriben aaaa-mm-dd o dd/mm/aaaa. Con --tarifa, cada llamada se cobra de nuevo,\n"
         "paso a paso, con esa tarifa, y se muestran el importe nuevo y la diferencia.\n"
         "\n"
+        "Con --cotiza, lo que costaría una llamada de esa duración (90s, 10m, 1h30m) en cada\n"
+        "tarifa, la más barata primero: ahora, o en el momento de --a (aaaa-mm-ddThh:mm). Con\n"
+        "--tarifa, sólo en esa; con --conexion, con el tiempo de negociación que esa conexión\n"
+        "tiene en el modo de detección de las opciones.\n"
+        "\n"
         "El almacén es $TELVORA_STORE, o $XDG_CONFIG_HOME/Arvenor/Telvora-2.0.sqlite (~/.config/...);\n"
         "ni el almacén ni los archivos log se modifican."));
     opciones.addHelpOption();
@@ -109,13 +163,42 @@ int main(int argc, char **argv)
     const QCommandLineOption coma(QStringLiteral("coma"),
         QStringLiteral("En el CSV, los importes con el separador decimal del idioma."));
     const QCommandLineOption html(QStringLiteral("html"), QStringLiteral("Una página HTML."));
-    for (const QCommandLineOption &o : { almacen, desde, hasta, conexion, tarifa, csv, coma, html })
+    const QCommandLineOption cotiza(QStringLiteral("cotiza"),
+        QStringLiteral("Lo que costaría una llamada de DURACION en cada tarifa."),
+        QStringLiteral("DURACION"));
+    const QCommandLineOption momento(QStringLiteral("a"),
+        QStringLiteral("Con --cotiza, la llamada empieza entonces, no ahora."), QStringLiteral("FECHA-HORA"));
+    for (const QCommandLineOption &o :
+        { almacen, desde, hasta, conexion, tarifa, csv, coma, html, cotiza, momento })
         opciones.addOption(o);
     opciones.process(app);
     if (!opciones.positionalArguments().isEmpty())
         return falla(QStringLiteral("argumento de más: %1").arg(opciones.positionalArguments().first()), 2);
     if (opciones.isSet(csv) && opciones.isSet(html))
         return falla(QStringLiteral("--csv y --html no van juntos"), 2);
+
+    // A quote is checked whole before the store is opened.
+    qint32 segundosCotiza = 0;
+    QDateTime inicioCotiza;
+    if (opciones.isSet(cotiza)) {
+        QString error;
+        if (!LeeDuracion(opciones.value(cotiza), segundosCotiza, &error))
+            return falla(error, 2);
+        for (const QCommandLineOption *o : { &desde, &hasta, &csv, &coma, &html })
+            if (opciones.isSet(*o))
+                return falla(QStringLiteral("--cotiza no va con --%1").arg(o->names().constFirst()), 2);
+        if (opciones.isSet(momento)) {
+            inicioCotiza = leeFechaHora(opciones.value(momento));
+            if (!inicioCotiza.isValid())
+                return falla(QStringLiteral("fecha y hora no válida: %1 (se escribe como 2027-01-03T22:00)")
+                                 .arg(opciones.value(momento)),
+                    2);
+        } else {
+            inicioCotiza = SystemClock().now();
+        }
+    } else if (opciones.isSet(momento)) {
+        return falla(QStringLiteral("--a sólo va con --cotiza"), 2);
+    }
 
     const QString ruta = opciones.isSet(almacen) ? opciones.value(almacen) : SqliteStore::RutaPorDefecto();
     // The store would create a missing file: a report never does.
@@ -130,6 +213,32 @@ int main(int argc, char **argv)
     MundoInforme mundo(store, prompter, ok);
     if (!ok)
         return falla(QStringLiteral("el almacén %1 no tiene las opciones de Telvora32").arg(ruta));
+
+    if (opciones.isSet(cotiza)) {
+        const QStringList tarifas = mundo.ListaTarifas();
+        QStringList elegidas = tarifas;
+        if (opciones.isSet(tarifa)) {
+            const auto igual = [&](const QString &t) {
+                return t.compare(opciones.value(tarifa), Qt::CaseInsensitive) == 0;
+            };
+            const auto it = std::find_if(tarifas.cbegin(), tarifas.cend(), igual);
+            if (it == tarifas.cend())
+                return falla(QStringLiteral("no existe la tarifa %1").arg(opciones.value(tarifa)), 2);
+            elegidas = { *it };
+        }
+        if (elegidas.isEmpty())
+            return falla(QStringLiteral("el almacén %1 no tiene tarifas").arg(ruta));
+        if (opciones.isSet(conexion) && !existeRegistro(mundo.Registros(), opciones.value(conexion)))
+            return falla(QStringLiteral("no existe la conexión %1").arg(opciones.value(conexion)), 2);
+        QList<TarifaCalculo> precios;
+        for (const QString &t : elegidas)
+            precios << mundo.TarifaParaCalculo(t);
+        const QList<PrecioTarifa> lista = ComparaTarifas(
+            precios, inicioCotiza, qint64(segundosCotiza) * 1000, mundo.CreditoDe(opciones.value(conexion)));
+        return escribe(TablaCotizacion(lista, inicioCotiza, segundosCotiza).toUtf8())
+            ? 0
+            : falla(QStringLiteral("no se ha podido escribir la salida"));
+    }
 
     const QString nombre = opciones.value(conexion);
     const QDate hoy = SystemClock().now().date();

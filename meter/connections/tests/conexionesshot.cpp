@@ -96,6 +96,10 @@ int main(int argc, char *argv[])
         conexiones.ConexionEditada = c;
         sistema.RASDisponible = true;
         entorno.EditaEntrada = [](QWidget *, const QString &) {};
+        // The averages as the logs of three months of calls give them.
+        entorno.Promedio = [](const Conexion &) {
+            return PromedioLlamadas { QDate(2026, 10, 1), QDate(2026, 12, 31), 37, 8 * 60 + 26, 97 };
+        };
         mostrada = std::make_unique<frmConexion>(entorno);
     } else if (ventana.startsWith(QLatin1String("asistente-"))) {
         const QString pagina = ventana.mid(10);

@@ -12,7 +12,7 @@
  */
 struct MundoConexiones : MundoNucleo {
     InfoSistema sistema;
-    EntornoConexiones entorno { conexiones, tarifas, config, prompter, clock, sistema, {}, {}, {}, nullptr, {}, {} };
+    EntornoConexiones entorno { conexiones, tarifas, config, prompter, clock, sistema, {}, {}, {}, nullptr, {}, {}, {} };
 
     MundoConexiones()
         : MundoNucleo(QDateTime(QDate(2026, 12, 21), QTime(18, 30)))

@@ -1,4 +1,6 @@
 #include "connections/frmconexion.h"
+#include "tariffs/panelpresupuesto.h"
+#include "tariffs/tarifas.h"
 #include "logs/frmlog.h"
 #include "mundoconexiones.h"
 #include "base/formato.h"
@@ -121,8 +123,50 @@ private Q_SLOTS:
         QVERIFY2(qAbs(d->AltoTwips() - alto) <= 15, qPrintable(QString::number(d->AltoTwips())));
         if (tarifa)
             QCOMPARE(Hijo<QComboBox>(d.get(), "cboTarifa")->currentText(), QStringLiteral("Normal"));
+        // Records with a tariff show its quote beside the fields.
+        QCOMPARE(Hijo<PanelPresupuesto>(d.get(), "fraPresupuesto")->isVisible(), tarifa);
         // No dial-up service here: its entry's properties cannot be opened.
         QVERIFY(!Hijo<QPushButton>(d.get(), "cmdPorpiedadesATR")->isEnabled());
+    }
+
+    void presupuestoYPromedio()
+    {
+        m->config.PrecioPaso = 0.25f;
+        m->config.FactorIVA = 1.0f;
+        m->config.Modo = 1;
+        m->config.TiempoNegociacion = 15;
+        const QString noche = Tarifas::RutaDiaTarifa(QStringLiteral("Nocturna"), QStringLiteral("LAV"));
+        QVERIFY(m->tarifas.GrabaTramo(noche, QStringLiteral("t1"), QStringLiteral("0;86400;1;600000")));
+        Conexion visto;
+        m->entorno.Promedio = [&visto](const Conexion &r) {
+            visto = r;
+            return PromedioLlamadas { QDate(2026, 10, 1), QDate(2026, 12, 31), 37, 8 * 60 + 26, 97 };
+        };
+        auto d = Abre(m->crea(QStringLiteral("Casa"), TipoRAS));
+        auto *panel = Hijo<PanelPresupuesto>(d.get(), "fraPresupuesto");
+        QCOMPARE(visto.Nombre, QStringLiteral("Casa"));
+        QCOMPARE(panel->Notas(),
+            QStringList({ QStringLiteral("Desde el 01-oct-26, 37 llamadas:"),
+                QStringLiteral("de media 8 min 26 s y 0,97.") }));
+        // A dial-up call is credited the negotiation: 2 at once, then a
+        // step 165 s in.
+        QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: 0,75"));
+        QVERIFY(panel->geometry().right() < d->width());
+
+        // Another tariff picked: quoted at once.
+        auto *cbo = Hijo<QComboBox>(d.get(), "cboTarifa");
+        cbo->setCurrentIndex(cbo->findText(QStringLiteral("Nocturna")));
+        Q_EMIT cbo->activated(cbo->currentIndex());
+        QCOMPARE(panel->Actual().Tarifa, QStringLiteral("Nocturna"));
+        QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: 0,25"));
+
+        // A tariff the store no longer has: said, nothing priced.
+        Conexion vieja = m->crea(QStringLiteral("Vieja"), TipoBBS);
+        vieja.Tarifa = QStringLiteral("Antigua");
+        d = Abre(vieja);
+        panel = Hijo<PanelPresupuesto>(d.get(), "fraPresupuesto");
+        QCOMPARE(panel->Notas().value(0), QStringLiteral("La tarifa Antigua no existe o no tiene tramos."));
+        QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: sin tramo"));
     }
 
     void rutaYBordesDelMarcoLog()

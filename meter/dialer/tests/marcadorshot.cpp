@@ -18,6 +18,11 @@ int main(int argc, char *argv[])
     MundoNucleo w;
     for (const char *t : {"Provincial", "Metropolitana", "Nacional"})
         w.tarifas.CreaTarifa(QString::fromUtf8(t));
+    // Dear days and cheap nights on weekdays, so the quote names a cheaper band.
+    const QString lav = Tarifas::RutaDiaTarifa(QStringLiteral("Metropolitana"), QStringLiteral("LAV"));
+    w.tarifas.GrabaTramo(lav, QStringLiteral("t1"), QStringLiteral("0;28800;1;240000"));
+    w.tarifas.GrabaTramo(lav, QStringLiteral("t2"), QStringLiteral("28800;79200;2;60000"));
+    w.tarifas.GrabaTramo(lav, QStringLiteral("t3"), QStringLiteral("79200;86400;1;240000"));
     w.conexiones.CargaInicio();
     w.conexiones.CreaConexion(QStringLiteral("Abuela"), TipoVoz);
     Conexion &actual = w.conexiones.ConexionActual;

@@ -9,9 +9,10 @@
 #include "dialer/tests/terminal.h"
 #include "platform/serialmodemport.h"
 #include "shell/tests/mundoprincipal.h"
+#include "tariffs/panelpresupuesto.h"
 #include "tariffs/tarifas.h"
-#include "testing/scriptedmodemport.h"
 #include "testing/hijo.h"
+#include "testing/scriptedmodemport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -92,6 +93,7 @@ private Q_SLOTS:
     void tarifas();
     void marcar_data();
     void marcar();
+    void presupuesto();
 };
 
 void TestFrmMarcador::teclado_data()
@@ -193,6 +195,42 @@ void TestFrmMarcador::tarifas()
     cbo->setCurrentIndex(2);
     Q_EMIT cbo->activated(2);
     QCOMPARE(w.R().ConexionActual.Tarifa, QStringLiteral("Zona Sur"));
+}
+
+void TestFrmMarcador::presupuesto()
+{
+    Mundo w;
+    QVERIFY(w.Arranca());
+    Tarifas &tarifas = w.app->TablaTarifas();
+    QVERIFY(tarifas.CreaTarifa(QStringLiteral("Noches")));
+    const QString lav = Tarifas::RutaDiaTarifa(QStringLiteral("Noches"), QStringLiteral("LAV"));
+    QVERIFY(tarifas.GrabaTramo(lav, QStringLiteral("t1"), QStringLiteral("0;79200;2;60000")));
+    QVERIFY(tarifas.GrabaTramo(lav, QStringLiteral("t2"), QStringLiteral("79200;86400;1;240000")));
+    w.app->Config().PrecioPaso = 0.25f;
+    w.app->Config().FactorIVA = 1.0f;
+    w.app->Config().Modo = 0;
+    w.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(21, 55)));
+    w.R().ConexionActual.Tarifa = QStringLiteral("Vieja");
+
+    auto d = w.Marcador();
+    auto *panel = Hijo<PanelPresupuesto>(d.get(), QStringLiteral("fraPresupuesto"));
+    QTRY_VERIFY(!panel->Notas().isEmpty());
+    // A tariff that no longer exists: no tariff chosen, no quote.
+    QCOMPARE(panel->Notas(), QStringList{ QStringLiteral("Sin tarifa no hay presupuesto.") });
+
+    // The quote follows the tariff picked: 5 min at 21:55 is 2 + 4 steps
+    // in the day band; from 22:00, 2 + 1 step.
+    auto *cbo = Hijo<QComboBox>(d.get(), QStringLiteral("cboTarifa"));
+    cbo->setCurrentIndex(cbo->findText(QStringLiteral("Noches")));
+    QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: 1,50; desde las 22:00: 0,75"));
+    QVERIFY(panel->Notas().isEmpty());
+    QVERIFY(panel->toolTip().startsWith(QStringLiteral("5 min ahora: 1,50")));
+    QCOMPARE(panel->Actual().ProximoCambio, QDateTime(QDate(2026, 1, 5), QTime(22, 0, 1)));
+
+    // Worked out again once the band has changed.
+    w.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(22, 0, 1)));
+    panel->Actualiza();
+    QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: 0,50"));
 }
 
 void TestFrmMarcador::marcar_data()

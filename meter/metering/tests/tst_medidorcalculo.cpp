@@ -1,6 +1,7 @@
 #include "mundo.h"
 
 #include "tariffs/calculo.h"
+#include "tariffs/presupuesto.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -33,6 +34,18 @@ QStringList BandasAlAzar(QRandomGenerator &azar)
         textos << QStringLiteral("%1;%2;%3;%4").arg(inicio).arg(final).arg(azar.bounded(4)).arg(ciclo);
     }
     return textos;
+}
+
+/// Starts (\a empieza) or ends a call as the detection mode sees it: the
+/// start button by hand, the modem's carrier otherwise.
+void Conmuta(Mundo &w, quint8 modo, bool empieza)
+{
+    if (modo == Medidor::ModoManual) {
+        w.medidor.ClickInicio();
+    } else {
+        w.portadora.valor = empieza ? 0x80 : 0;
+        w.medidor.Tick();
+    }
 }
 
 } // namespace
@@ -153,12 +166,7 @@ private Q_SLOTS:
                 ++ticks;
             }
             w.clock.advance(duracion - transcurrido);
-            if (modo == Medidor::ModoManual) {
-                w.medidor.ClickInicio();
-            } else {
-                w.portadora.valor = 0;
-                w.medidor.Tick();
-            }
+            Conmuta(w, modo, false);
             QVERIFY(!w.medidor.RelojEnMarcha());
             const CosteLlamada coste = CalculaLlamada(tarifa, inicio, ultimoTick, credito);
             QCOMPARE(w.medidor.PasosLlamada(), coste.Pasos);
@@ -167,6 +175,53 @@ private Q_SLOTS:
                 w.tarifas.CambiaFestivo(NumeroDia(inicio.date()));
         }
         QVERIFY(ticks > llamadas);
+    }
+    /// A quote for "now", then the same call metered from that moment:
+    /// the same steps and cents, across a band change and with the
+    /// negotiation credit of a detected call.
+    void elPresupuestoEsLoQueSeCobra_data()
+    {
+        QTest::addColumn<QString>("conexion");
+        QTest::addColumn<int>("modo");
+        QTest::addColumn<QTime>("hora");
+        QTest::newRow("by hand into the night band") << "Modem" << int(Medidor::ModoManual) << QTime(21, 50);
+        QTest::newRow("carrier, credited") << "Modem" << int(Medidor::ModoBBS) << QTime(21, 41, 17);
+        QTest::newRow("voice by carrier, no credit") << "Voz" << int(Medidor::ModoBBS) << QTime(7, 33);
+    }
+    void elPresupuestoEsLoQueSeCobra()
+    {
+        QFETCH(QString, conexion);
+        QFETCH(int, modo);
+        QFETCH(QTime, hora);
+        const QString lav = Tarifas::RutaDiaTarifa(QStringLiteral("Normal"), QStringLiteral("LAV"));
+        for (qint32 segundos : DuracionesPresupuesto) {
+            Mundo w;
+            w.config.ConTiempoDescartar = false;
+            w.config.AvisoActivo = false;
+            w.config.TiempoNegociacion = 15;
+            w.tarifas.GrabaTramo(lav, QStringLiteral("t1"), QStringLiteral("0;28800;1;240000"));
+            w.tarifas.GrabaTramo(lav, QStringLiteral("t2"), QStringLiteral("28800;79200;2;60000"));
+            w.tarifas.GrabaTramo(lav, QStringLiteral("t3"), QStringLiteral("79200;86400;1;240000"));
+            const QDateTime inicio(QDate(2026, 1, 5), hora);
+            w.clock.setNow(inicio);
+            w.selecciona(conexion);
+            w.medidor.Modo(quint8(modo));
+
+            // What the quote says, from the settings and the connection.
+            const qint32 credito = CreditoNegociacion(
+                quint8(modo), w.conexiones.ConexionActual.TipoConexion, w.config.TiempoNegociacion);
+            const Presupuesto p = CalculaPresupuesto(
+                w.tarifas.TarifaParaCalculo(w.conexiones.ConexionActual.Tarifa), inicio, credito, { segundos });
+
+            Conmuta(w, quint8(modo), true);
+            QVERIFY(w.medidor.RelojEnMarcha());
+            w.avanza(qint64(segundos) * 1000 - 500);
+            w.clock.advance(500);
+            Conmuta(w, quint8(modo), false);
+            QVERIFY(!w.medidor.RelojEnMarcha());
+            QCOMPARE(w.medidor.PasosLlamada(), p.Filas.first().Ahora.Pasos);
+            QCOMPARE(CentimosDe(w.medidor.ImporteLlamada()), p.Filas.first().Ahora.Centimos());
+        }
     }
 };
 

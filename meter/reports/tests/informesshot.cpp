@@ -1,7 +1,7 @@
 // For the screenshots: the reports window on a year of calls on three
 // connections, in a store and logs in a temporary folder, "today" being
 // Saturday 21 March 2026. Argument: the tab to show (meses, prevision,
-// horas, llamadas, conexiones, otra; teclado: the months' chart walked with
+// horas, llamadas, conexiones, otra, presupuesto; teclado: the months' chart walked with
 // the keys), or "pdf FILE" to print the report
 // into FILE and end.
 #include "base/configuracion.h"
@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -72,6 +73,9 @@ int main(int argc, char *argv[])
             QStringLiteral("79200;86400;2;240000") });
     tarifas.CreaTarifa(QStringLiteral("Plana"));
     Bandas(store, config, QStringLiteral("Plana"), { QStringLiteral("0;86400;4;300000") });
+    // Easter's Thursday and Friday ahead, for the week at a glance.
+    tarifas.CambiaFestivo(NumeroDia(QDate(2026, 4, 2)));
+    tarifas.CambiaFestivo(NumeroDia(QDate(2026, 4, 3)));
 
     const struct {
         const char *nombre;
@@ -163,7 +167,7 @@ int main(int argc, char *argv[])
     auto *tabs = Hijo<QTabWidget>(&ventana, QStringLiteral("tabInformes"));
     const QStringList pestanas { QStringLiteral("meses"), QStringLiteral("prevision"),
         QStringLiteral("horas"), QStringLiteral("llamadas"), QStringLiteral("conexiones"),
-        QStringLiteral("otra") };
+        QStringLiteral("otra"), QStringLiteral("presupuesto") };
     tabs->setCurrentIndex(qMax(0, int(pestanas.indexOf(pestana))));
     if (pestana == QLatin1String("otra")) {
         auto *tarifa = Hijo<QComboBox>(&ventana, QStringLiteral("cboTarifa"));
@@ -171,6 +175,12 @@ int main(int argc, char *argv[])
         ventana.Compara();
     }
     ventana.resize(1000, 660);
+    if (pestana == QLatin1String("presupuesto"))
+    {
+        const QRect pantalla = ventana.screen()->availableGeometry();
+        ventana.resize(ventana.size().boundedTo(pantalla.size() - QSize(10, 40)));
+        ventana.move(pantalla.topLeft());
+    }
     if (pestana == QLatin1String("teclado")) {
         // The chart of the months with the focus and the key End pressed.
         QTimer::singleShot(1000, &ventana, [&ventana] {

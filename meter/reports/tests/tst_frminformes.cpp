@@ -2,6 +2,7 @@
 #include "platform/regedit4.h"
 #include "platform/sqlitestore.h"
 #include "reports/frminformes.h"
+#include "reports/paginapresupuesto.h"
 #include "testing/manualclock.h"
 #include "testing/scriptedprompter.h"
 #include "ui/ordenes.h"
@@ -165,6 +166,20 @@ private Q_SLOTS:
         QVERIFY(!f.GuardaCsv(dir.filePath(QStringLiteral("no/existe.csv"))));
         QCOMPARE(w.prompter.preguntas.size(), 1);
         QVERIFY(w.prompter.preguntas.at(0).texto.startsWith(QStringLiteral("No se ha podido guardar")));
+    }
+
+    void presupuestoConLasTarifasDelAlmacen()
+    {
+        Mundo w;
+        frmInformes f(w.entorno());
+        auto *pagina = f.findChild<PaginaPresupuesto *>(QStringLiteral("tabPresupuesto"));
+        QVERIFY(pagina);
+        // Both stored tariffs, priced with the store's step price and tax.
+        QStringList nombres;
+        for (const PrecioTarifa &p : pagina->Comparacion())
+            nombres << p.Tarifa;
+        nombres.sort();
+        QCOMPARE(nombres, QStringList({ "Normal", "Tarde" }));
     }
 
     void abiertaDesdeLaOrden()

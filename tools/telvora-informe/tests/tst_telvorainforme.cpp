@@ -98,6 +98,78 @@ private Q_SLOTS:
                     .salida.endsWith("Total,,,,,00:19:25,13,85.95,105.79,19.84\r\n"));
     }
 
+    void cotiza_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("salida");
+        // Normal: 2 steps at once, one every 3 minutes. Tarde on weekdays:
+        // till 20:00 1 at once and one a minute, then 3 at once and one
+        // every 5 minutes; 20:00:00 is still the first band's.
+        QTest::newRow("weekday noon, every tariff")
+            << QStringList { "--cotiza", "10m", "--a", "2027-01-04T12:00" }
+            << "Llamada de 10 min el 4/1/2027 a las 12:00, la tarifa más barata primero:\n\n"
+               "Tarifa  Pasos    Importe\n"
+               "Normal      5      33,06\n"
+               "Tarde      10      66,12\n";
+        QTest::newRow("evening band, the order turns")
+            << QStringList { "--cotiza", "10m", "--a", "2027-01-04 20:00" }
+            << "Llamada de 10 min el 4/1/2027 a las 20:00, la tarifa más barata primero:\n\n"
+               "Tarifa  Pasos    Importe\n"
+               "Tarde       3      19,84\n"
+               "Normal      5      33,06\n";
+        QTest::newRow("a tie goes by name")
+            << QStringList { "--cotiza", "3m", "--a", "2027-01-09T12:00" }
+            << "Llamada de 3 min el 9/1/2027 a las 12:00, la tarifa más barata primero:\n\n"
+               "Tarifa  Pasos    Importe\n"
+               "Normal      2      13,22\n"
+               "Tarde       2      13,22\n";
+        QTest::newRow("one tariff, letter case aside")
+            << QStringList { "--cotiza", "1h30m", "--a", "2027-01-04T12:00", "--tarifa", "normal" }
+            << "Llamada de 1 h 30 min el 4/1/2027 a las 12:00:\n\n"
+               "Tarifa  Pasos    Importe\n"
+               "Normal     31     204,97\n";
+    }
+    void cotiza()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, salida);
+        const Resultado r = ejecuta(args);
+        QCOMPARE(r.errores, QString());
+        QCOMPARE(r.codigo, 0);
+        QCOMPARE(QString::fromUtf8(r.salida), salida);
+    }
+
+    void cotizaRehusa_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("no unit") << QStringList { "--cotiza", "10" }
+                                 << "duración no válida: «10» (se escribe como 90s, 10m o 1h30m)";
+        QTest::newRow("more than a day") << QStringList { "--cotiza", "25h" }
+                                         << "duración no válida: «25h» (como mucho 24h)";
+        QTest::newRow("no such day") << QStringList { "--cotiza", "10m", "--a", "2027-02-30T10:00" }
+                                     << "fecha y hora no válida: 2027-02-30T10:00 (se escribe como 2027-01-03T22:00)";
+        QTest::newRow("a date without time") << QStringList { "--cotiza", "10m", "--a", "2027-01-03" }
+                                             << "fecha y hora no válida: 2027-01-03 (se escribe como 2027-01-03T22:00)";
+        QTest::newRow("no such tariff") << QStringList { "--cotiza", "10m", "--tarifa", "Nocturna" }
+                                        << "no existe la tarifa Nocturna";
+        QTest::newRow("no such connection") << QStringList { "--cotiza", "10m", "--conexion", "Oficina" }
+                                            << "no existe la conexión Oficina";
+        QTest::newRow("not with a report's dates") << QStringList { "--cotiza", "10m", "--desde", "2026-03-01" }
+                                                   << "--cotiza no va con --desde";
+        QTest::newRow("a moment needs a quote") << QStringList { "--a", "2027-01-03T22:00" }
+                                                << "--a sólo va con --cotiza";
+    }
+    void cotizaRehusa()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, mensaje);
+        const Resultado r = ejecuta(args);
+        QCOMPARE(r.codigo, 2);
+        QCOMPARE(r.salida, QByteArray());
+        QCOMPARE(r.errores, QStringLiteral("telvora-informe: ") + mensaje + u'\n');
+    }
+
     void errores()
     {
         QCOMPARE(ejecuta({ QStringLiteral("--desde"), QStringLiteral("ayer") }).codigo, 2);
