@@ -206,9 +206,11 @@ void TestFrmMarcador::presupuesto()
     const QString lav = Tarifas::RutaDiaTarifa(QStringLiteral("Noches"), QStringLiteral("LAV"));
     QVERIFY(tarifas.GrabaTramo(lav, QStringLiteral("t1"), QStringLiteral("0;79200;2;60000")));
     QVERIFY(tarifas.GrabaTramo(lav, QStringLiteral("t2"), QStringLiteral("79200;86400;1;240000")));
-    w.app->Config().PrecioPaso = 0.25f;
-    w.app->Config().FactorIVA = 1.0f;
-    w.app->Config().Modo = 0;
+    // Set on the record itself: the factor as given, not worked out from the tax.
+    Configuracion &config = tarifas.Config();
+    config.PrecioPaso = 0.25f;
+    config.FactorIVA = 1.0f;
+    config.Modo = 0;
     w.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(21, 55)));
     w.R().ConexionActual.Tarifa = QStringLiteral("Vieja");
 
