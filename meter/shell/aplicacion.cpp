@@ -1,6 +1,7 @@
 #include "shell/aplicacion.h"
 
 #include "base/arranquesesion.h"
+#include "base/avisosinmarcado.h"
 #include "base/textos.h"
 #include "connections/conexiones.h"
 #include "connections/entornoconexiones.h"
@@ -172,11 +173,14 @@ void Aplicacion::Arranque()
     }
 
     m_sistema = m_sondeo();
-    if (!m_sistema.RASDisponible) {
+    bool silenciaAviso = false;
+    if (!m_sistema.RASDisponible && !AvisoSinMarcadoSilenciado(m_store)) {
         Prompter::Mensaje m;
         // The service says why on Linux (pppd missing, or not the user's to run).
         m.texto = m_ras.Aviso().isEmpty() ? TextoRecurso(5017) : m_ras.Aviso();
         m.icono = Prompter::IconoExclamacion;
+        m.casilla = QStringLiteral("No volver a mostrar");
+        m.casillaMarcada = &silenciaAviso;
         m_prompter.Pregunta(m);
     }
     m_sistema.LecturaPuertoDisponible = m_sistema.Plataforma != PlataformaSinPuerto;
@@ -190,6 +194,13 @@ void Aplicacion::Arranque()
     resto.FicheroAyuda = [this] { CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
+    // Stored once the settings are loaded: on a first start the root exists only now.
+    if (silenciaAviso && !SilenciaAvisoSinMarcado(m_store, m_config.ClaveRaiz)) {
+        Prompter::Mensaje m;
+        m.texto = QStringLiteral("No se ha podido guardar «No volver a mostrar»: %1").arg(m_store.UltimoError());
+        m.icono = Prompter::IconoExclamacion;
+        m_prompter.Pregunta(m);
+    }
     // Start with the desktop session, or no longer, as the store asks.
     AplicaArranqueConSesion(m_store, m_config.ClaveRaiz, QCoreApplication::applicationFilePath());
 
