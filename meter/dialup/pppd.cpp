@@ -322,6 +322,7 @@ quint32 PppdDialUpService::LeeEntrada(const QString &nombre, DatosEntrada &d)
         return EntradaNoEncontrada;
     d = f;
     d.marcable = f.Marcable();
+    d.aviso = AvisoPeer(f);
     return Correcto;
 }
 

@@ -114,6 +114,19 @@ private Q_SLOTS:
             "Tratando de conectarse al dispositivo: /dev/ttyS1, Tipo: modem ..."}));
     }
 
+    void dispositivoDesconocido()
+    {
+        // A service that does not know the device says so instead of leaving a blank.
+        Mundo m;
+        m.ras.activas = {{7, QStringLiteral("Casa"), 0, 0, QString()}};
+        frmConectando w(m.e, 7, QStringLiteral("Casa"));
+        w.show();
+        w.Tick();
+        m.ras.Mueve(7, 2);
+        QCOMPARE(historia(w).value(1),
+            QStringLiteral("Tratando de conectarse al dispositivo: %1, Tipo: modem ...").arg(TextoRecurso(5013)));
+    }
+
     void cajaDeCierreEsCancelar()
     {
         Mundo m;
@@ -219,6 +232,19 @@ private Q_SLOTS:
         QVERIFY(d.pulsos);
         QCOMPARE(d.usuario, QStringLiteral("ana"));
         QCOMPARE(d.dispositivo, QStringLiteral("/dev/ttyS1"));
+
+        // An entry whose chat cannot tell a busy line from no answer is said
+        // when it is opened; one without that fault shows nothing.
+        m.ras.entradas << QStringLiteral("Vieja");
+        m.ras.datos[QStringLiteral("Vieja")].aviso = QStringLiteral("chat sin -s");
+        {
+            frmEntrada vieja(m.motor, m.prompter, QStringLiteral("Vieja"), 2);
+            vieja.show();
+            foto(vieja, "frmEntrada-aviso");
+            QVERIFY(vieja.lblAviso);
+            QCOMPARE(vieja.lblAviso->text(), QStringLiteral("chat sin -s"));
+        }
+        QVERIFY(!w.lblAviso);
 
         // Editing an entry that is gone reports it.
         QVERIFY(!EditaEntradaRAS(nullptr, m.motor, m.prompter, QStringLiteral("Borrada"), 2));
