@@ -272,7 +272,7 @@ void TestSuperficies::estadoBandeja()
     QCOMPARE(menu->defaultAction()->objectName(), QStringLiteral("mnuMiniIconoAbrir"));
     QMetaObject::invokeMethod(menu, "aboutToShow");
     QVERIFY(!v.findChild<QAction *>(QStringLiteral("mnuMiniIconoDeshabilitar"))->isEnabled());
-    QCOMPARE(v.findChild<QAction *>(QStringLiteral("mnuMiniIconoConectar"))->text(), QStringLiteral(" PararFax Oficina"));
+    QCOMPARE(v.findChild<QAction *>(QStringLiteral("mnuMiniIconoConectar"))->text(), QStringLiteral(" Parar Fax Oficina"));
 
     // In tray mode the close box only hides the window.
     v.close();
@@ -370,7 +370,7 @@ void TestSuperficies::arranqueEnBandeja()
     QMetaObject::invokeMethod(w.W().Bandeja().Menu(), "aboutToShow");
     auto *conectar = w.W().findChild<QAction *>(QStringLiteral("mnuMiniIconoConectar"));
     QVERIFY(conectar->isEnabled());
-    QCOMPARE(conectar->text(), QStringLiteral(" IniciarFax Oficina"));
+    QCOMPARE(conectar->text(), QStringLiteral(" Iniciar Fax Oficina"));
 }
 
 QTEST_MAIN(TestSuperficies)
