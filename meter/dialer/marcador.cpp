@@ -128,26 +128,25 @@ void Marcador::LiberaLinea()
 
 QString Marcador::TextoFalloPuerto(ModemPort::Fallo fallo, int puerto, const QString &dispositivo)
 {
+    // %1 the device, %2 the port number, %3 where the port is chosen.
+    const char *texto = nullptr;
     switch (fallo) {
     case ModemPort::Fallo::NoExiste:
-        return QStringLiteral("No existe el dispositivo %1 del puerto COM%2.\n"
-                              "Elija el puerto al que está conectado el módem en %3; si el módem es un "
-                              "dispositivo USB, compruebe que está enchufado.")
-            .arg(dispositivo)
-            .arg(puerto)
-            .arg(QString::fromUtf8(DondeElegirPuerto));
+        texto = "No existe el dispositivo %1 del puerto COM%2.\n"
+                "Elija el puerto al que está conectado el módem en %3; si el módem es un dispositivo USB, "
+                "compruebe que está enchufado.";
+        break;
     case ModemPort::Fallo::SinPermiso:
-        return QStringLiteral("No tiene permiso para usar el dispositivo %1 del puerto COM%2.\n"
-                              "Añada su usuario al grupo dialout (sudo adduser $USER dialout); el grupo "
-                              "cuenta desde el próximo inicio de sesión. El puerto se elige en %3.")
-            .arg(dispositivo)
-            .arg(puerto)
-            .arg(QString::fromUtf8(DondeElegirPuerto));
+        texto = "No tiene permiso para usar el dispositivo %1 del puerto COM%2.\n"
+                "Añada su usuario al grupo dialout (sudo adduser $USER dialout); el grupo cuenta desde el "
+                "próximo inicio de sesión. El puerto se elige en %3.";
+        break;
     case ModemPort::Fallo::Ninguno:
     case ModemPort::Fallo::EnUso:
-        break;
+        return TextoRecurso(1501);
     }
-    return TextoRecurso(1501);
+    // All at once, so that a "%" in the device's path is left as it is.
+    return QString::fromUtf8(texto).arg(dispositivo, QString::number(puerto), QString::fromUtf8(DondeElegirPuerto));
 }
 
 void Marcador::AvisaPuertoOcupado(ModemPort::Fallo fallo)

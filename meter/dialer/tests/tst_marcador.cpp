@@ -140,6 +140,10 @@ void TestMarcador::falloPuerto()
         QVERIFY2(texto.contains(parte), qPrintable(texto));
     // Only a port another program holds is the busy-port text.
     QCOMPARE(texto == TextoRecurso(1501), ModemPort::Fallo(fallo) == ModemPort::Fallo::EnUso);
+    // A device path is shown as it is, per cent signs and all.
+    const QString raro = QStringLiteral("/tmp/m%3o%1");
+    const QString conRaro = Marcador::TextoFalloPuerto(ModemPort::Fallo(fallo), 3, raro);
+    QCOMPARE(conRaro.contains(raro), ModemPort::Fallo(fallo) != ModemPort::Fallo::EnUso);
 }
 
 void TestMarcador::numeros_data()
