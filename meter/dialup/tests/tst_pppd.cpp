@@ -378,7 +378,7 @@ private Q_SLOTS:
         SecretosFalsos secretos;
         PppdDialUpService s(r, secretos);
         DialUpService::DatosEntrada d{QStringLiteral("/dev/ttyS2"), QStringLiteral("57600"), QStringLiteral("908 123"),
-            true, QStringLiteral("usu \"raro\""), false};
+            true, QStringLiteral("usu \"raro\""), false, {}};
         QString error;
         QCOMPARE(s.EscribeEntrada(QStringLiteral("Nueva"), d, error), 0u);
         DialUpService::DatosEntrada leido;
