@@ -7,6 +7,6 @@ BUILD=$1
 OUT=$2
 cmake --build "$BUILD" --target tst_frmconectando >/dev/null
 TELVORA_SHOTS="$OUT" QT_QPA_PLATFORM=xcb "$BUILD/meter/dialup/tst_frmconectando" >/dev/null
-for f in frmConectando frmLogon frmInfoConexion frmInfoConexion-sin-velocidad frmEntrada frmEntrada-aviso; do
+for f in frmConectando frmConectando-sin-dispositivo frmLogon frmInfoConexion frmInfoConexion-sin-velocidad frmEntrada frmEntrada-aviso; do
   mv "$OUT/$f.png" "$OUT/telvora-ras-$f.png"
 done
