@@ -19,12 +19,17 @@ bool AvisoSinMarcadoSilenciado(KeyValueStore &store)
     return valor.trimmed() == QStringLiteral("-1");
 }
 
-bool SilenciaAvisoSinMarcado(KeyValueStore &store, KeyValueStore::Key raiz)
+bool SilenciaAvisoSinMarcado(KeyValueStore &store)
 {
+    KeyValueStore::Key raiz = 0;
+    if (!store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), raiz))
+        return true;
     KeyValueStore::Key general = 0;
-    if (raiz == 0 || !store.CreaClave(raiz, QStringLiteral("General"), general))
-        return false;
-    const bool ok = store.GrabaTexto(general, NombreValor, QStringLiteral("-1"));
-    store.CierraClave(general);
+    bool ok = store.CreaClave(raiz, QStringLiteral("General"), general);
+    if (ok) {
+        ok = store.GrabaTexto(general, NombreValor, QStringLiteral("-1"));
+        store.CierraClave(general);
+    }
+    store.CierraClave(raiz);
     return ok;
 }

@@ -16,5 +16,8 @@
 /// it can be asked before the settings are loaded).
 bool AvisoSinMarcadoSilenciado(KeyValueStore &store);
 
-/// Silences the box below \a raiz. False when the store refused the write.
-bool SilenciaAvisoSinMarcado(KeyValueStore &store, KeyValueStore::Key raiz);
+/// Silences the box, at once (the start-up may yet end, in the first
+/// start's wizard say). False when the store refused the write; a store
+/// without the meter's root, which the start-up refuses next, is left
+/// alone and is no failure.
+bool SilenciaAvisoSinMarcado(KeyValueStore &store);

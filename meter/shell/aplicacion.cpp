@@ -173,8 +173,8 @@ void Aplicacion::Arranque()
     }
 
     m_sistema = m_sondeo();
-    bool silenciaAviso = false;
     if (!m_sistema.RASDisponible && !AvisoSinMarcadoSilenciado(m_store)) {
+        bool silenciaAviso = false;
         Prompter::Mensaje m;
         // The service says why on Linux (pppd missing, or not the user's to run).
         m.texto = m_ras.Aviso().isEmpty() ? TextoRecurso(5017) : m_ras.Aviso();
@@ -182,6 +182,12 @@ void Aplicacion::Arranque()
         m.casilla = QStringLiteral("No volver a mostrar");
         m.casillaMarcada = &silenciaAviso;
         m_prompter.Pregunta(m);
+        if (silenciaAviso && !SilenciaAvisoSinMarcado(m_store)) {
+            m.texto = QStringLiteral("No se ha podido guardar «No volver a mostrar»: %1").arg(m_store.UltimoError());
+            m.casilla.clear();
+            m.casillaMarcada = nullptr;
+            m_prompter.Pregunta(m);
+        }
     }
     m_sistema.LecturaPuertoDisponible = m_sistema.Plataforma != PlataformaSinPuerto;
 
@@ -194,13 +200,6 @@ void Aplicacion::Arranque()
     resto.FicheroAyuda = [this] { CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter); };
     if (!CargaConfiguracion(m_config, m_store, m_prompter, PantallaTwips(), resto) || m_terminado)
         return;
-    // Stored once the settings are loaded: on a first start the root exists only now.
-    if (silenciaAviso && !SilenciaAvisoSinMarcado(m_store, m_config.ClaveRaiz)) {
-        Prompter::Mensaje m;
-        m.texto = QStringLiteral("No se ha podido guardar «No volver a mostrar»: %1").arg(m_store.UltimoError());
-        m.icono = Prompter::IconoExclamacion;
-        m_prompter.Pregunta(m);
-    }
     // Start with the desktop session, or no longer, as the store asks.
     AplicaArranqueConSesion(m_store, m_config.ClaveRaiz, QCoreApplication::applicationFilePath());
 
