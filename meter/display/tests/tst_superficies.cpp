@@ -371,6 +371,10 @@ void TestSuperficies::arranqueEnBandeja()
     auto *conectar = w.W().findChild<QAction *>(QStringLiteral("mnuMiniIconoConectar"));
     QVERIFY(conectar->isEnabled());
     QCOMPARE(conectar->text(), QStringLiteral(" Iniciar Fax Oficina"));
+    // An "&" in the name is shown, not taken as the entry's shortcut.
+    w.R().ConexionActual.Nombre = QStringLiteral("Fax P&L");
+    QMetaObject::invokeMethod(w.W().Bandeja().Menu(), "aboutToShow");
+    QCOMPARE(conectar->text(), QStringLiteral(" Iniciar Fax P&&L"));
 }
 
 QTEST_MAIN(TestSuperficies)
