@@ -5,7 +5,6 @@
 #include "base/textos.h"
 #include "connections/conexiones.h"
 #include "metering/medidor.h"
-#include "platform/modemport.h"
 #include "platform/prompter.h"
 
 namespace {
@@ -14,6 +13,9 @@ namespace {
 const char *const TextoNumeroNoValido
     = "Este número no se puede marcar: contiene caracteres que el módem tomaría como órdenes.\n"
       "Escriba sólo cifras, espacios y los signos * # , ( ) - + W P T.";
+
+/// Where the port is chosen, for the messages that send the user there.
+const char *const DondeElegirPuerto = "Opciones › Configuración..., página General, «Puerto de Comunicaciones»";
 
 } // namespace
 
@@ -72,7 +74,7 @@ Marcador::Resultado Marcador::Marca(const QString &numero, const Ventana &ventan
         return Resultado::NumeroNoValido;
     }
     if (!m_modem.Abre(m_config.PuertoCOM)) {
-        AvisaPuertoOcupado();
+        AvisaPuertoOcupado(m_modem.UltimoFallo());
         return Resultado::PuertoOcupado;
     }
     const auto cursor = [&](bool espera) {
@@ -84,7 +86,7 @@ Marcador::Resultado Marcador::Marca(const QString &numero, const Ventana &ventan
     m_modem.Cierra();
     if (!iniciado) {
         cursor(false);
-        AvisaPuertoOcupado();
+        AvisaPuertoOcupado(ModemPort::Fallo::EnUso);
         return Resultado::PuertoOcupado;
     }
 
@@ -124,10 +126,33 @@ void Marcador::LiberaLinea()
     m_modem.Cierra();
 }
 
-void Marcador::AvisaPuertoOcupado()
+QString Marcador::TextoFalloPuerto(ModemPort::Fallo fallo, int puerto, const QString &dispositivo)
+{
+    // %1 the device, %2 the port number, %3 where the port is chosen.
+    const char *texto = nullptr;
+    switch (fallo) {
+    case ModemPort::Fallo::NoExiste:
+        texto = "No existe el dispositivo %1 del puerto COM%2.\n"
+                "Elija el puerto al que está conectado el módem en %3; si el módem es un dispositivo USB, "
+                "compruebe que está enchufado.";
+        break;
+    case ModemPort::Fallo::SinPermiso:
+        texto = "No tiene permiso para usar el dispositivo %1 del puerto COM%2.\n"
+                "Añada su usuario al grupo dialout (sudo adduser $USER dialout); el grupo cuenta desde el "
+                "próximo inicio de sesión. El puerto se elige en %3.";
+        break;
+    case ModemPort::Fallo::Ninguno:
+    case ModemPort::Fallo::EnUso:
+        return TextoRecurso(1501);
+    }
+    // All at once, so that a "%" in the device's path is left as it is.
+    return QString::fromUtf8(texto).arg(dispositivo, QString::number(puerto), QString::fromUtf8(DondeElegirPuerto));
+}
+
+void Marcador::AvisaPuertoOcupado(ModemPort::Fallo fallo)
 {
     Prompter::Mensaje m;
-    m.texto = TextoRecurso(1501);
+    m.texto = TextoFalloPuerto(fallo, m_config.PuertoCOM, m_modem.Dispositivo(m_config.PuertoCOM));
     m.icono = Prompter::IconoExclamacion;
     m_prompter.Pregunta(m);
 }

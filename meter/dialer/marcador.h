@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/modemport.h"
+
 #include <QByteArray>
 #include <QString>
 
 #include <functional>
 
 class Medidor;
-class ModemPort;
 class Prompter;
 class RegistroConexiones;
 struct Configuracion;
@@ -51,7 +52,7 @@ public:
     /// What "&Marcar" came to.
     enum class Resultado {
         Marcado,        ///< dialed; the talk window ran and the line was let go
-        PuertoOcupado,  ///< the port did not open or take the first commands: text 1501, nothing dialed
+        PuertoOcupado,  ///< the port did not open or take the first commands: nothing dialed
         NumeroNoValido, ///< the number was refused: nothing written
         Cancelado,      ///< the dialer was closed before the number went out; the line was let go
     };
@@ -76,6 +77,15 @@ public:
     /// "Tonos" (0) or "Impulsos" (1) was clicked.
     void CambiaMarcarPor(int indice);
 
+    /**
+     * What the user is told when COM\a puerto (the device \a dispositivo)
+     * could not be used: a missing device is named with where to choose
+     * another port, a device the user may not open with the group that
+     * gives access, and a port another program holds (or one that took no
+     * commands) with text 1501.
+     */
+    static QString TextoFalloPuerto(ModemPort::Fallo fallo, int puerto, const QString &dispositivo);
+
     /// True when \a numero holds only characters a modem dials.
     static bool NumeroMarcable(const QString &numero);
     /// The bytes of one command line.
@@ -85,7 +95,7 @@ public:
      * "&Marcar" with \a numero: refuses a number that is not dialable (with
      * a message), resets the modem and takes it on line, waits, dials, runs
      * the talk window, and lets the line go. A port that cannot be opened
-     * or written gives text 1501 and dials nothing.
+     * or written dials nothing and says why (TextoFalloPuerto()).
      */
     Resultado Marca(const QString &numero, const Ventana &ventana);
 
@@ -100,7 +110,7 @@ public:
     void LiberaLinea();
 
 private:
-    void AvisaPuertoOcupado();
+    void AvisaPuertoOcupado(ModemPort::Fallo fallo);
 
     RegistroConexiones &m_conexiones;
     Configuracion &m_config;

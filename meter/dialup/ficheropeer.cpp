@@ -53,6 +53,75 @@ QStringList PalabrasPppd(const QByteArray &texto)
     return palabras;
 }
 
+namespace {
+
+/// pppd's options that take an argument (besides those LeePeer() reads):
+/// their argument may be a path or a number, which would otherwise read as
+/// the device or the speed.
+bool OpcionConArgumento(const QString &o)
+{
+    static const QStringList opciones = {
+        QStringLiteral("disconnect"), QStringLiteral("init"), QStringLiteral("welcome"), QStringLiteral("file"),
+        QStringLiteral("call"), QStringLiteral("logfile"), QStringLiteral("logfd"), QStringLiteral("record"),
+        QStringLiteral("remotename"), QStringLiteral("name"), QStringLiteral("password"), QStringLiteral("ipparam"),
+        QStringLiteral("ifname"), QStringLiteral("unit"), QStringLiteral("remotenumber"), QStringLiteral("netmask"),
+        QStringLiteral("ms-dns"), QStringLiteral("ms-wins"), QStringLiteral("active-filter"),
+        QStringLiteral("pass-filter"), QStringLiteral("mtu"), QStringLiteral("mru"), QStringLiteral("idle"),
+        QStringLiteral("holdoff"), QStringLiteral("maxfail"), QStringLiteral("maxconnect"),
+        QStringLiteral("connect-delay"), QStringLiteral("asyncmap"), QStringLiteral("escape"),
+        QStringLiteral("lcp-echo-interval"), QStringLiteral("lcp-echo-failure"), QStringLiteral("lcp-restart"),
+        QStringLiteral("lcp-max-configure"), QStringLiteral("lcp-max-failure"), QStringLiteral("lcp-max-terminate"),
+        QStringLiteral("ipcp-restart"), QStringLiteral("ipcp-max-configure"), QStringLiteral("ipcp-max-failure"),
+        QStringLiteral("ipcp-max-terminate"), QStringLiteral("pap-restart"), QStringLiteral("pap-max-authreq"),
+        QStringLiteral("pap-timeout"), QStringLiteral("chap-restart"), QStringLiteral("chap-max-challenge"),
+        QStringLiteral("chap-interval"), QStringLiteral("vj-max-slots"), QStringLiteral("bsdcomp"),
+        QStringLiteral("deflate"), QStringLiteral("kdebug"),
+    };
+    return opciones.contains(o);
+}
+
+} // namespace
+
+bool ChatSinSalidaErrores(const QString &connect)
+{
+    // The command is a shell line: split it at blanks and quotes, then look
+    // at the options of each chat it runs.
+    const QStringList w = PalabrasPppd(connect.toUtf8());
+    bool sinS = false;
+    for (qsizetype i = 0; i < w.size(); ++i) {
+        if (w[i].section(QLatin1Char('/'), -1) != QLatin1String("chat"))
+            continue;
+        bool conS = false;
+        for (++i; i < w.size() && w[i].size() > 1 && w[i].startsWith(QLatin1Char('-')); ++i) {
+            const QString &o = w[i];
+            for (qsizetype j = 1; j < o.size(); ++j) {
+                if (o[j] == QLatin1Char('s'))
+                    conS = true;
+                // These take an argument: the rest of the word, else the next word.
+                if (QStringLiteral("trTUf").contains(o[j])) {
+                    if (j + 1 == o.size())
+                        ++i;
+                    break;
+                }
+            }
+        }
+        --i;
+        sinS = sinS || !conS;
+    }
+    return sinS;
+}
+
+QString AvisoPeer(const FicheroPeer &p)
+{
+    if (!p.chatSinSalidaErrores)
+        return {};
+    return QStringLiteral(
+        "El guion «connect» de esta entrada ejecuta chat sin la opción -s: chat escribe sus mensajes en el "
+        "registro del sistema y el medidor no puede saber si la línea estaba ocupada o no contestaba, así que "
+        "todo fallo del marcado se verá como un módem que no responde. Al pulsar Aceptar la entrada se escribe de nuevo "
+        "con «chat -v -s».");
+}
+
 FicheroPeer LeePeer(const QByteArray &texto)
 {
     FicheroPeer p;
@@ -72,12 +141,16 @@ FicheroPeer LeePeer(const QByteArray &texto)
             if (plugin == QLatin1String("passwordfd.so") || plugin.endsWith(QLatin1String("/passwordfd.so")))
                 p.passwordfd = true;
         } else if (o == QLatin1String("connect") && conArgumento) {
+            p.chatSinSalidaErrores = ChatSinSalidaErrores(w[i + 1]);
             const auto m = marcado.match(w[++i]);
             if (m.hasMatch()) {
                 p.pulsos = m.captured(1).toUpper() == QLatin1String("P");
                 p.telefono = m.captured(2).trimmed();
             }
-        } else if (o.startsWith(QLatin1String("/dev/"))) {
+        } else if (OpcionConArgumento(o) && conArgumento) {
+            ++i; // its argument is no device and no speed
+        } else if (o.startsWith(QLatin1Char('/'))) {
+            // pppd takes any absolute path for the device, /dev or not.
             p.dispositivo = o;
         } else if (o.startsWith(QLatin1String("tty"))) {
             p.dispositivo = QStringLiteral("/dev/") + o;

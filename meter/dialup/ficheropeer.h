@@ -19,6 +19,9 @@
 struct FicheroPeer : DialUpService::DatosEntrada {
     bool passwordfd = false;
     QString linkname;
+    /// The `connect` script runs chat without `-s`: chat's messages go to
+    /// the system log, where no dial can read why it failed.
+    bool chatSinSalidaErrores = false;
 
     /// The file carries what a dial from the meter needs.
     bool Marcable() const { return passwordfd && !linkname.isEmpty(); }
@@ -31,6 +34,15 @@ bool NombreEntradaValido(const QString &nombre);
 /// pppd's words of an options text: blanks separate them, "#" starts a
 /// comment to the end of the line, quotes and backslashes as pppd reads them.
 QStringList PalabrasPppd(const QByteArray &texto);
+
+/// True when the shell command \a connect runs chat without `-s` (alone
+/// or among other letters, as in `-vs`). A command that runs no chat (a
+/// script of the user's own) is taken as it is.
+bool ChatSinSalidaErrores(const QString &connect);
+
+/// What the entry dialog warns about in a peer file it read; empty when
+/// nothing.
+QString AvisoPeer(const FicheroPeer &p);
 
 /// The entry data read from a peer file's text; what cannot be read stays empty.
 FicheroPeer LeePeer(const QByteArray &texto);

@@ -193,9 +193,12 @@ QString frmConectando::TextoEstado(quint32 estado)
         return TextoRecurso(numero);
     DialUpService::EstadoConexion s;
     QString dispositivo = TextoRecurso(5013), tipo = dispositivo;
+    // Either part the service does not know reads "No Disponible", never a blank.
     if (m_entorno.motor.Servicio().GetConnectStatus(m_marcado, s) == 0) {
-        dispositivo = s.dispositivo;
-        tipo = s.tipoDispositivo;
+        if (!s.dispositivo.isEmpty())
+            dispositivo = s.dispositivo;
+        if (!s.tipoDispositivo.isEmpty())
+            tipo = s.tipoDispositivo;
     }
     return TextoRecurso(numero, {QStringLiteral("|1"), dispositivo, QStringLiteral("|2"), tipo});
 }

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -76,6 +77,14 @@ frmEntrada::frmEntrada(RASEngine &motor, Prompter &prompter, const QString &nomb
     connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *capa = new QVBoxLayout(this);
     capa->addLayout(forma);
+    if (!d.aviso.isEmpty()) {
+        lblAviso = new QLabel(d.aviso, this);
+        lblAviso->setObjectName(QStringLiteral("lblAviso"));
+        lblAviso->setWordWrap(true);
+        lblAviso->setFrameShape(QFrame::StyledPanel);
+        lblAviso->setMargin(6);
+        capa->addWidget(lblAviso);
+    }
     capa->addWidget(botones);
     setMinimumWidth(460);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 class Prompter;
@@ -23,6 +24,9 @@ public:
     QLineEdit *txtEntrada, *txtTelefono, *txtUsuario;
     QComboBox *cboPuerto, *cboVelocidad;
     QRadioButton *optTonos, *optPulsos;
+    /// What the stored entry does that keeps a dial from being followed
+    /// (a chat without -s); none when nothing.
+    QLabel *lblAviso = nullptr;
 
 public Q_SLOTS:
     void Guardar();

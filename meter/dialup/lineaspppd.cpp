@@ -159,6 +159,10 @@ QString TextoErrorPppd(quint32 codigo)
     case SinDeposito:
         return QStringLiteral("No hay ningún depósito de contraseñas del escritorio que responda (Secret Service o "
                               "KWallet): la contraseña no se ha guardado.");
+    case DepositoCancelado:
+        return QStringLiteral("Ha cancelado la petición del depósito de contraseñas del escritorio, que sigue "
+                              "bloqueado: la contraseña no se ha guardado. Para guardarla, vuelva a marcar con "
+                              "«Guardar contraseña» y desbloquee el depósito cuando lo pida.");
     case EscrituraFallida: return QStringLiteral("No se ha podido escribir la entrada de la agenda telefónica.");
     case EntradaIncorrecta: return QStringLiteral("pppd no acepta las opciones de la entrada de la agenda telefónica.");
     case EntradaSinOpciones:

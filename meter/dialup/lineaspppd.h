@@ -8,6 +8,7 @@
 namespace CodigoPppd {
 inline constexpr quint32 PuertoNoEncontrado = 615;
 inline constexpr quint32 SinDeposito = 624;        ///< no keyring answers: the password was not saved
+inline constexpr quint32 DepositoCancelado = 634;  ///< the keyring's prompt was dismissed: not saved
 inline constexpr quint32 EntradaIncorrecta = 625;
 inline constexpr quint32 EscrituraFallida = 626;   ///< the peer file could not be written
 inline constexpr quint32 EntradaSinOpciones = 627; ///< no `plugin passwordfd.so` or `linkname`

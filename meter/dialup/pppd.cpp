@@ -306,7 +306,13 @@ quint32 PppdDialUpService::SetEntryDialParams(const ParametrosEntrada &p, bool b
         r = m_secretos.Guarda(
             claveSecreto(p.entrada), QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
     }
-    return r == SecretStore::Resultado::Hecho ? Correcto : SinDeposito;
+    switch (r) {
+    case SecretStore::Resultado::Hecho: return Correcto;
+    case SecretStore::Resultado::Cancelado: return DepositoCancelado;
+    case SecretStore::Resultado::NoHay:
+    case SecretStore::Resultado::SinAlmacen: break;
+    }
+    return SinDeposito;
 }
 
 quint32 PppdDialUpService::LeeEntrada(const QString &nombre, DatosEntrada &d)
@@ -316,6 +322,7 @@ quint32 PppdDialUpService::LeeEntrada(const QString &nombre, DatosEntrada &d)
         return EntradaNoEncontrada;
     d = f;
     d.marcable = f.Marcable();
+    d.aviso = AvisoPeer(f);
     return Correcto;
 }
 

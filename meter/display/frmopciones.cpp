@@ -5,8 +5,10 @@
 #include "base/textos.h"
 #include "display/opciones.h"
 #include "display/programasconexion.h"
+#include "platform/carrierprobe.h"
 #include "platform/helpengine.h"
 #include "platform/prompter.h"
+#include "platform/serialmodemport.h"
 #include "platform/soundplayer.h"
 #include "tariffs/controlestarifas.h"
 #include "tariffs/frmtramo.h"
@@ -171,13 +173,21 @@ void frmOpciones::CreaPaginaGeneral(QWidget *pagina)
 {
     // The serial port.
     auto *grpPuerto = Nombrado(new QGroupBox(QStringLiteral("Puerto de Comunicaciones"), pagina), "grpPuerto");
-    auto *puertos = new QHBoxLayout(grpPuerto);
+    auto *grupoPuerto = new QVBoxLayout(grpPuerto);
+    auto *puertos = new QHBoxLayout;
+    grupoPuerto->addLayout(puertos);
+    lblDispositivo = Nombrado(new QLabel(grpPuerto), "lblDispositivo");
+    lblDispositivo->setWordWrap(true);
+    lblDispositivo->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grupoPuerto->addWidget(lblDispositivo);
     for (int i = 0; i < 4; ++i) {
         optPuerto[i] = new QRadioButton(QStringLiteral("COM%1").arg(i + 1), grpPuerto);
         optPuerto[i]->setObjectName(QStringLiteral("optPuerto(%1)").arg(i + 1));
+        optPuerto[i]->setToolTip(LinuxCarrierProbe::DispositivoPuerto(i + 1));
         puertos->addWidget(optPuerto[i]);
         connect(optPuerto[i], &QRadioButton::clicked, this, [this, i] {
             Cambia([i](Configuracion &c) { c.PuertoCOM = quint8(i + 1); });
+            MuestraDispositivo(i + 1);
         });
     }
 
@@ -443,12 +453,26 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     }
 }
 
+void frmOpciones::MuestraDispositivo(int puerto)
+{
+    const QString ruta = LinuxCarrierProbe::DispositivoPuerto(puerto);
+    QString estado;
+    switch (ExaminaDispositivo(ruta)) {
+    case ModemPort::Fallo::NoExiste: estado = QStringLiteral(" (no existe)"); break;
+    case ModemPort::Fallo::SinPermiso: estado = QStringLiteral(" (sin permiso: su usuario debe estar en el grupo dialout)"); break;
+    case ModemPort::Fallo::Ninguno:
+    case ModemPort::Fallo::EnUso: break;
+    }
+    lblDispositivo->setText(QStringLiteral("COM%1 es el dispositivo %2%3").arg(puerto).arg(ruta, estado));
+}
+
 void frmOpciones::Carga()
 {
     m_cargando = true;
     const Configuracion &c = m_e.config;
     for (int i = 0; i < 4; ++i)
         optPuerto[i]->setChecked(c.PuertoCOM == i + 1);
+    MuestraDispositivo(c.PuertoCOM);
     vsTiempoNegociacion->PonNumero(c.TiempoNegociacion);
     txtTiempoNegociacion->setText(QString::number(vsTiempoNegociacion->Numero()));
     vsTiempoDescartar->PonNumero(c.TiempoDescartar);

@@ -13,6 +13,7 @@ class Prompter;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -94,6 +95,9 @@ private:
     void CreaPaginaGeneral(QWidget *pagina);
     void CreaPaginaPantalla(QWidget *pagina);
     void Carga();
+    /// Names the device behind COM\a puerto below the port choice, and
+    /// says when it is missing or not the user's to open.
+    void MuestraDispositivo(int puerto);
     void CambiaPagina(int indice);
     /// Hands the settings, changed by \a cambio, to the door.
     void Cambia(const std::function<void(Configuracion &)> &cambio);
@@ -115,6 +119,7 @@ private:
     QTabWidget *tabOpciones;
     QWidget *picFondo[2];
     QRadioButton *optPuerto[4];
+    QLabel *lblDispositivo = nullptr; ///< the device behind the chosen port
     QLineEdit *txtTiempoNegociacion, *txtTiempoDescartar, *txtMinutos;
     BarraGiro *vsTiempoNegociacion, *vsTiempoDescartar, *vsMinutos;
     QCheckBox *chkSonidoInicio, *chkSonidoFin, *chkAviso;

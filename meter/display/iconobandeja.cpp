@@ -138,7 +138,13 @@ void IconoBandeja::MenuPedido()
 
 void IconoBandeja::preparaMenu()
 {
-    mnuMiniIconoConectar->setText(QLatin1Char(' ') + m_acciones.textoInicio() + m_acciones.conexionActual());
+    // The button's caption and the connection's name, a blank between them;
+    // an "&" of the name is shown as itself, not taken as a shortcut mark.
+    QString nombre = m_acciones.conexionActual();
+    nombre.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const QString texto = m_acciones.textoInicio();
+    mnuMiniIconoConectar->setText(QLatin1Char(' ') + texto
+        + (texto.isEmpty() || nombre.isEmpty() ? QString() : QStringLiteral(" ")) + nombre);
     mnuMiniIconoConectar->setEnabled(m_acciones.inicioHabilitado());
 }
 

@@ -68,6 +68,7 @@ public:
         bool pulsos = false;
         QString usuario;
         bool marcable = false;
+        QString aviso; ///< read only: what in the stored entry keeps a dial from being followed well
     };
 
     /// What a dial is given. Empty phone number: the entry's own.

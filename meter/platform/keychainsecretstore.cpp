@@ -39,6 +39,10 @@ SecretStore::Resultado ResultadoDe(const QKeychain::Job &job, bool terminado, QS
         return SecretStore::Resultado::Hecho;
     case QKeychain::EntryNotFound:
         return SecretStore::Resultado::NoHay;
+    case QKeychain::AccessDeniedByUser:
+    case QKeychain::AccessDenied:
+        // The keyring is there but stayed locked: its prompt was dismissed.
+        return SecretStore::Resultado::Cancelado;
     default:
         return SecretStore::Resultado::SinAlmacen;
     }

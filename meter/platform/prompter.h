@@ -21,6 +21,8 @@ public:
         Icono icono = IconoNinguno;
         int botonPorDefecto = 0;        ///< index of the default button, from 0
         bool modalSistema = false;      ///< stays above every other window
+        QString casilla;                ///< a check box under the text ("No volver a mostrar"); none when empty
+        bool *casillaMarcada = nullptr; ///< where the box's state is left when it closes
     };
 
     virtual ~Prompter() = default;

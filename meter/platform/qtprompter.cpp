@@ -1,6 +1,7 @@
 #include "platform/qtprompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -74,7 +75,11 @@ Prompter::Respuesta QtPrompter::Pregunta(const Mensaje &m)
     }
     if (m.botonPorDefecto >= 0 && m.botonPorDefecto < creados.size())
         box.setDefaultButton(static_cast<QPushButton *>(creados.at(m.botonPorDefecto)));
+    if (!m.casilla.isEmpty())
+        box.setCheckBox(new QCheckBox(m.casilla, &box));
     box.exec();
+    if (m.casillaMarcada && box.checkBox())
+        *m.casillaMarcada = box.checkBox()->isChecked();
     const int i = creados.indexOf(box.clickedButton());
     return i >= 0 ? botones.at(i).respuesta : RespuestaAlCerrar(m.botones);
 }

@@ -16,6 +16,7 @@ public:
         Hecho,
         NoHay,      ///< read or delete: nothing stored under that key
         SinAlmacen, ///< no secret store answers
+        Cancelado,  ///< the store asked the user (to unlock it) and was refused
     };
 
     virtual ~SecretStore() = default;

@@ -2,7 +2,11 @@
 
 #include "platform/carrierprobe.h"
 
+#include <QFile>
 #include <QSerialPort>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,11 +23,37 @@ SerialModemPort::SerialModemPort()
 
 SerialModemPort::~SerialModemPort() = default;
 
+ModemPort::Fallo ExaminaDispositivo(const QString &ruta)
+{
+    const QByteArray nativa = QFile::encodeName(ruta);
+    struct stat st {};
+    if (::stat(nativa.constData(), &st) != 0)
+        return ModemPort::Fallo::NoExiste;
+    if (::access(nativa.constData(), R_OK | W_OK) != 0)
+        return ModemPort::Fallo::SinPermiso;
+    return ModemPort::Fallo::Ninguno;
+}
+
 bool SerialModemPort::Abre(int puerto)
 {
     Cierra();
-    m_puerto->setPortName(LinuxCarrierProbe::DispositivoPuerto(puerto));
-    return m_puerto->open(QIODevice::WriteOnly);
+    const QString ruta = Dispositivo(puerto);
+    m_puerto->setPortName(ruta);
+    if (m_puerto->open(QIODevice::WriteOnly)) {
+        m_fallo = Fallo::Ninguno;
+        return true;
+    }
+    // QSerialPort reports a lock held by another program and a device the
+    // user may not open alike; the device itself tells them apart.
+    m_fallo = ExaminaDispositivo(ruta);
+    if (m_fallo == Fallo::Ninguno)
+        m_fallo = Fallo::EnUso;
+    return false;
+}
+
+QString SerialModemPort::Dispositivo(int puerto) const
+{
+    return LinuxCarrierProbe::DispositivoPuerto(puerto);
 }
 
 bool SerialModemPort::Escribe(const QByteArray &bytes)

@@ -22,9 +22,17 @@ public:
     ~SerialModemPort() override;
 
     bool Abre(int puerto) override;
+    Fallo UltimoFallo() const override { return m_fallo; }
+    QString Dispositivo(int puerto) const override;
     bool Escribe(const QByteArray &bytes) override;
     void Cierra() override;
 
 private:
     std::unique_ptr<QSerialPort> m_puerto;
+    Fallo m_fallo = Fallo::Ninguno;
 };
+
+/// What stands in the way of opening the device at \a ruta, as far as can
+/// be told without opening it: Ninguno when it exists and the user may
+/// read and write it.
+ModemPort::Fallo ExaminaDispositivo(const QString &ruta);

@@ -1,6 +1,7 @@
 #include "shell/aplicacion.h"
 
 #include "base/arranquesesion.h"
+#include "base/avisosinmarcado.h"
 #include "base/textos.h"
 #include "connections/conexiones.h"
 #include "connections/entornoconexiones.h"
@@ -164,12 +165,21 @@ void Aplicacion::Arranque()
     }
 
     m_sistema = m_sondeo();
-    if (!m_sistema.RASDisponible) {
+    if (!m_sistema.RASDisponible && !AvisoSinMarcadoSilenciado(m_store)) {
+        bool silenciaAviso = false;
         Prompter::Mensaje m;
         // The service says why on Linux (pppd missing, or not the user's to run).
         m.texto = m_ras.Aviso().isEmpty() ? TextoRecurso(5017) : m_ras.Aviso();
         m.icono = Prompter::IconoExclamacion;
+        m.casilla = QStringLiteral("No volver a mostrar");
+        m.casillaMarcada = &silenciaAviso;
         m_prompter.Pregunta(m);
+        if (silenciaAviso && !SilenciaAvisoSinMarcado(m_store)) {
+            m.texto = QStringLiteral("No se ha podido guardar «No volver a mostrar»: %1").arg(m_store.UltimoError());
+            m.casilla.clear();
+            m.casillaMarcada = nullptr;
+            m_prompter.Pregunta(m);
+        }
     }
     m_sistema.LecturaPuertoDisponible = m_sistema.Plataforma != PlataformaSinPuerto;
 

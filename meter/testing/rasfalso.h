@@ -168,13 +168,16 @@ public:
     int enumeraciones = 0;
 };
 
-/// A keyring the test fills, or one that does not answer.
+/// A keyring the test fills, one that does not answer, or one whose user
+/// cancels its prompt.
 
 class SecretosFalsos : public SecretStore
 {
 public:
     Resultado Lee(const QString &clave, QString &secreto) override
     {
+        if (cancelado)
+            return Resultado::Cancelado;
         if (!hayAlmacen)
             return Resultado::SinAlmacen;
         if (!secretos.contains(clave))
@@ -184,6 +187,8 @@ public:
     }
     Resultado Guarda(const QString &clave, const QString &secreto) override
     {
+        if (cancelado)
+            return Resultado::Cancelado;
         if (!hayAlmacen)
             return Resultado::SinAlmacen;
         secretos[clave] = secreto;
@@ -191,6 +196,8 @@ public:
     }
     Resultado Borra(const QString &clave) override
     {
+        if (cancelado)
+            return Resultado::Cancelado;
         if (!hayAlmacen)
             return Resultado::SinAlmacen;
         return secretos.remove(clave) ? Resultado::Hecho : Resultado::NoHay;
@@ -198,5 +205,6 @@ public:
     QString UltimoError() const override { return hayAlmacen ? QString() : QStringLiteral("sin depósito"); }
 
     bool hayAlmacen = true;
+    bool cancelado = false; ///< the user dismisses the keyring's unlock prompt
     QMap<QString, QString> secretos;
 };

@@ -7,7 +7,7 @@
 
 /// A modem port that records what was done to it and fails where a test
 /// says: the opens (all of them), or the write numbered \a fallaEscritura
-/// (from 1, counted over the whole test).
+/// (from 1, counted over the whole test), for the reason \a fallo.
 class ScriptedModemPort : public ModemPort
 {
 public:
@@ -17,6 +17,8 @@ public:
         abierto = !fallaApertura;
         return abierto;
     }
+    Fallo UltimoFallo() const override { return fallaApertura ? fallo : Fallo::Ninguno; }
+    QString Dispositivo(int puerto) const override { return QStringLiteral("/dev/ttyS%1").arg(puerto - 1); }
     bool Escribe(const QByteArray &b) override
     {
         ++escrituras;
@@ -34,6 +36,7 @@ public:
     }
 
     bool fallaApertura = false;
+    Fallo fallo = Fallo::EnUso; ///< why a failed open failed
     int fallaEscritura = 0;
     int escrituras = 0;
     bool abierto = false;

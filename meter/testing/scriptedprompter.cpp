@@ -23,6 +23,8 @@ Prompter::Respuesta ScriptedPrompter::Pregunta(const Mensaje &m)
     EntraModal();
     modalDuranteUltima = ModalAbierto();
     preguntas.append(m);
+    if (!m.casilla.isEmpty() && m.casillaMarcada)
+        *m.casillaMarcada = marcaCasillas;
     const Respuesta r = respuestas.isEmpty() ? RespuestaPorDefecto(m) : respuestas.takeFirst();
     SaleModal();
     return r;

@@ -15,6 +15,7 @@ public:
     QList<Mensaje> preguntas;   ///< every message asked, in order
     QList<Respuesta> respuestas; ///< answers still to give, first first
     bool modalDuranteUltima = false; ///< ModalAbierto() as seen during the last message
+    bool marcaCasillas = false; ///< how the user leaves a message's check box
 
     QStringList textos() const;
 };

@@ -93,7 +93,8 @@ private Q_SLOTS:
     void nadaFueraDelPrefijo();
     void validadores_data();
     void validadores();
-    void telvoraRegInstalado();
+    void herramientasInstaladas_data();
+    void herramientasInstaladas();
     void programasDesdeElMenu();
 
 private:
@@ -126,9 +127,9 @@ void TestInstalacion::arbol_data()
     const QString bin = QStringLiteral(CARPETA_BIN "/");
     const QString datos = QStringLiteral(CARPETA_DATOS "/");
     const QString man = QStringLiteral(CARPETA_MAN "/man1/");
-    for (const char *programa : { "telvora32", "telvora-reg", "ovrelmon" })
+    for (const char *programa : { "telvora32", "telvora-reg", "telvora-informe", "ovrelmon" })
         QTest::newRow(programa) << bin + QLatin1String(programa) << 0;
-    for (const char *pagina : { "telvora32", "telvora-reg", "ovrelmon" })
+    for (const char *pagina : { "telvora32", "telvora-reg", "telvora-informe", "ovrelmon" })
         QTest::newRow(pagina) << man + QLatin1String(pagina) + QStringLiteral(".1.gz") << 0;
     for (const QString &id : { Telvora, OvrelMon }) {
         QTest::newRow(qPrintable(id + QStringLiteral(" entry")))
@@ -232,15 +233,27 @@ QProcessEnvironment TestInstalacion::Entorno() const
     return e;
 }
 
-void TestInstalacion::telvoraRegInstalado()
+void TestInstalacion::herramientasInstaladas_data()
 {
-    QProcess reg;
-    reg.setProcessEnvironment(Entorno());
-    reg.start(Instalado(QStringLiteral(CARPETA_BIN "/telvora-reg")), { QStringLiteral("--help") });
-    QVERIFY(reg.waitForFinished(10000));
-    QCOMPARE(reg.exitCode(), 0);
-    const QString ayuda = QString::fromUtf8(reg.readAllStandardOutput());
-    QVERIFY2(ayuda.contains(QStringLiteral("export")) && ayuda.contains(QStringLiteral("import")), qPrintable(ayuda));
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QStringList>("dice");
+    QTest::newRow("telvora-reg") << "telvora-reg" << QStringList{"export", "import"};
+    QTest::newRow("telvora-informe") << "telvora-informe" << QStringList{"--tarifa", "--csv"};
+}
+
+void TestInstalacion::herramientasInstaladas()
+{
+    // The command-line tools run from the prefix, as a user's PATH finds them.
+    QFETCH(QString, programa);
+    QFETCH(QStringList, dice);
+    QProcess p;
+    p.setProcessEnvironment(Entorno());
+    p.start(Instalado(QStringLiteral(CARPETA_BIN "/") + programa), { QStringLiteral("--help") });
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString ayuda = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString &parte : dice)
+        QVERIFY2(ayuda.contains(parte), qPrintable(ayuda));
 }
 
 QString TestInstalacion::Entrada(const QString &id, const QString &clave) const

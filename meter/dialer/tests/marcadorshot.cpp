@@ -1,13 +1,20 @@
 // For the screenshots: the dialer (marcador) or the talk window (estado) on
 // a fresh store in a temporary folder, with a voice connection and three
-// tariffs. Nothing is dialed.
+// tariffs. Nothing is dialed. "puerto" presses "&Marcar" on the machine's
+// own modem port ($TELVORA_COM2), so the message of a port that does not
+// open is shown as the user sees it; "ocupado" does the same on a port
+// another program holds.
 #include "dialer/frmestadollamada.h"
 #include "dialer/frmmarcadortelefono.h"
+#include "platform/qtprompter.h"
+#include "platform/serialmodemport.h"
 #include "testing/mundonucleo.h"
 #include "testing/scriptedmodemport.h"
 #include "ui/ventanas.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -31,9 +38,16 @@ int main(int argc, char *argv[])
     actual.NumeroTelefono = QStringLiteral("912 345 678");
     actual.Tarifa = QStringLiteral("Metropolitana");
 
-    ScriptedModemPort modem;
-    modem.fallaApertura = true;
-    EntornoMarcador entorno{w.conexiones, w.tarifas, w.config, w.prompter, w.clock, modem, nullptr, nullptr, {}};
+    ScriptedModemPort guion;
+    guion.fallaApertura = true;
+    SerialModemPort serie;
+    QtPrompter cajas(QStringLiteral("Telvora"));
+    const bool ocupado = ventana == QLatin1String("ocupado");
+    const bool puerto = ocupado || ventana == QLatin1String("puerto");
+    guion.fallo = ModemPort::Fallo::EnUso;
+    w.config.PuertoCOM = 2;
+    EntornoMarcador entorno{w.conexiones, w.tarifas, w.config, puerto ? static_cast<Prompter &>(cajas) : w.prompter,
+        w.clock, puerto && !ocupado ? static_cast<ModemPort &>(serie) : guion, nullptr, nullptr, {}};
     std::unique_ptr<QDialog> mostrada;
     if (ventana == QLatin1String("estado"))
         mostrada = std::make_unique<frmEstadoLlamada>();
@@ -41,5 +55,10 @@ int main(int argc, char *argv[])
         mostrada = std::make_unique<frmMarcadorTelefono>(entorno);
     mostrada->show();
     CentraVentana(mostrada.get());
+    if (puerto)
+        QTimer::singleShot(300, mostrada.get(), [&mostrada] {
+            if (auto *b = mostrada->findChild<QPushButton *>(QStringLiteral("cmdMarcar")))
+                b->click();
+        });
     return app.exec();
 }

@@ -26,6 +26,8 @@ private Q_SLOTS:
     void lineaOrden();
     void ordenes_data();
     void ordenes();
+    void falloPuerto_data();
+    void falloPuerto();
     void numeros_data();
     void numeros();
     void numeroYMetodo();
@@ -104,6 +106,44 @@ void TestMarcador::ordenes()
         resultado == int(Marcador::Resultado::PuertoOcupado) ? QStringList{TextoRecurso(1501)} : QStringList());
     if (!w.prompter.preguntas.isEmpty())
         QCOMPARE(w.prompter.preguntas[0].icono, Prompter::IconoExclamacion);
+}
+
+void TestMarcador::falloPuerto_data()
+{
+    QTest::addColumn<int>("fallo");
+    QTest::addColumn<QStringList>("dice");
+    using F = ModemPort::Fallo;
+    // A missing device is named, with where another port is chosen; a
+    // device the user may not open, with the group that gives access.
+    QTest::newRow("no existe") << int(F::NoExiste)
+                               << QStringList{"/dev/ttyS2", "COM3", "Puerto de Comunicaciones"};
+    QTest::newRow("sin permiso") << int(F::SinPermiso) << QStringList{"/dev/ttyS2", "COM3", "dialout"};
+    QTest::newRow("en uso") << int(F::EnUso) << QStringList{TextoRecurso(1501)};
+}
+
+void TestMarcador::falloPuerto()
+{
+    QFETCH(int, fallo);
+    QFETCH(QStringList, dice);
+
+    MundoNucleo w;
+    w.config.PuertoCOM = 3;
+    ScriptedModemPort modem;
+    modem.fallaApertura = true;
+    modem.fallo = ModemPort::Fallo(fallo);
+    Marcador m(w.conexiones, w.config, modem, w.prompter);
+    QCOMPARE(Marca(m, modem, QStringLiteral("912")), Marcador::Resultado::PuertoOcupado);
+    QCOMPARE(modem.registro, QStringList{"abre 3"});
+    QCOMPARE(w.prompter.preguntas.size(), 1);
+    const QString texto = w.prompter.preguntas[0].texto;
+    for (const QString &parte : dice)
+        QVERIFY2(texto.contains(parte), qPrintable(texto));
+    // Only a port another program holds is the busy-port text.
+    QCOMPARE(texto == TextoRecurso(1501), ModemPort::Fallo(fallo) == ModemPort::Fallo::EnUso);
+    // A device path is shown as it is, per cent signs and all.
+    const QString raro = QStringLiteral("/tmp/m%3o%1");
+    const QString conRaro = Marcador::TextoFalloPuerto(ModemPort::Fallo(fallo), 3, raro);
+    QCOMPARE(conRaro.contains(raro), ModemPort::Fallo(fallo) != ModemPort::Fallo::EnUso);
 }
 
 void TestMarcador::numeros_data()

@@ -3,6 +3,7 @@
 // dialog's password choice; the information window's speed row.
 #include "base/textos.h"
 #include "connections/conexiones.h"
+#include "dialup/ficheropeer.h"
 #include "dialup/frmconectando.h"
 #include "dialup/frmentrada.h"
 #include "dialup/frminfoconexion.h"
@@ -114,6 +115,21 @@ private Q_SLOTS:
             "Tratando de conectarse al dispositivo: /dev/ttyS1, Tipo: modem ..."}));
     }
 
+    void dispositivoDesconocido()
+    {
+        // A service that does not know the device says so instead of leaving a blank.
+        Mundo m;
+        m.ras.activas = {{7, QStringLiteral("Casa"), 0, 0, QString()}};
+        frmConectando w(m.e, 7, QStringLiteral("Casa"));
+        w.show();
+        w.cmdDetalles->click();
+        w.Tick();
+        m.ras.Mueve(7, 2);
+        foto(w, "frmConectando-sin-dispositivo");
+        QCOMPARE(historia(w).value(1),
+            QStringLiteral("Tratando de conectarse al dispositivo: %1, Tipo: modem ...").arg(TextoRecurso(5013)));
+    }
+
     void cajaDeCierreEsCancelar()
     {
         Mundo m;
@@ -219,6 +235,24 @@ private Q_SLOTS:
         QVERIFY(d.pulsos);
         QCOMPARE(d.usuario, QStringLiteral("ana"));
         QCOMPARE(d.dispositivo, QStringLiteral("/dev/ttyS1"));
+
+        // An entry whose chat cannot tell a busy line from no answer is said
+        // when it is opened; one without that fault shows nothing.
+        const FicheroPeer vieja = LeePeer("/dev/ttyS1 57600\nuser ana\n"
+                                          "connect '/usr/sbin/chat -v ABORT BUSY \"\" ATZ OK ATDT912345678 CONNECT'\n");
+        m.ras.entradas << QStringLiteral("Vieja");
+        m.ras.datos[QStringLiteral("Vieja")] = vieja;
+        m.ras.datos[QStringLiteral("Vieja")].aviso = AvisoPeer(vieja);
+        {
+            frmEntrada d(m.motor, m.prompter, QStringLiteral("Vieja"), 2);
+            d.show();
+            foto(d, "frmEntrada-aviso");
+            QVERIFY(d.lblAviso);
+            QVERIFY(d.lblAviso->isVisible());
+            QCOMPARE(d.lblAviso->text(), AvisoPeer(vieja));
+            QCOMPARE(d.txtTelefono->text(), QStringLiteral("912345678"));
+        }
+        QVERIFY(!w.lblAviso);
 
         // Editing an entry that is gone reports it.
         QVERIFY(!EditaEntradaRAS(nullptr, m.motor, m.prompter, QStringLiteral("Borrada"), 2));

@@ -319,6 +319,12 @@ private Q_SLOTS:
         QCOMPARE(s.GetEntryDialParams(p.entrada, leido), 0u);
         QVERIFY(!leido.contrasenaGuardada);
         QCOMPARE(leido.usuario, QStringLiteral("ñ u"));
+        // A keyring whose prompt the user dismissed is not a missing one.
+        secretos.hayAlmacen = true;
+        secretos.cancelado = true;
+        QCOMPARE(s.SetEntryDialParams(p, false), quint32(CodigoPppd::DepositoCancelado));
+        QVERIFY(s.ErrorString(CodigoPppd::DepositoCancelado).contains(QStringLiteral("cancelado")));
+        QVERIFY(s.ErrorString(CodigoPppd::DepositoCancelado) != s.ErrorString(CodigoPppd::SinDeposito));
 
         // 300 entries: more than the layer's list holds, which keeps the one it had.
         for (int i = 0; i < 300; ++i)
@@ -372,7 +378,7 @@ private Q_SLOTS:
         SecretosFalsos secretos;
         PppdDialUpService s(r, secretos);
         DialUpService::DatosEntrada d{QStringLiteral("/dev/ttyS2"), QStringLiteral("57600"), QStringLiteral("908 123"),
-            true, QStringLiteral("usu \"raro\""), false};
+            true, QStringLiteral("usu \"raro\""), false, {}};
         QString error;
         QCOMPARE(s.EscribeEntrada(QStringLiteral("Nueva"), d, error), 0u);
         DialUpService::DatosEntrada leido;

@@ -108,6 +108,14 @@ private Q_SLOTS:
         QCOMPARE(f.velocidad, QStringLiteral("57600"));
         QCOMPARE(f.telefono, QStringLiteral("91555"));
         QVERIFY(f.pulsos && f.passwordfd && f.Marcable());
+        // Its chat has no -s: the entry dialog says what that costs.
+        QVERIFY(f.chatSinSalidaErrores);
+        QVERIFY(AvisoPeer(f).contains(QStringLiteral("-s")));
+        // A device outside /dev is a device all the same; the arguments of
+        // other options are neither device nor speed.
+        const FicheroPeer fuera = LeePeer("mtu 1500\nlogfile /var/log/ppp.log\n/home/ana/modem\n38400\n");
+        QCOMPARE(fuera.dispositivo, QStringLiteral("/home/ana/modem"));
+        QCOMPARE(fuera.velocidad, QStringLiteral("38400"));
         QVERIFY(!LeePeer("\"unterminated\nuser").Marcable());
         QVERIFY(!LeePeer(QByteArray("\x00\xff\xfe plugin", 9)).Marcable());
 
@@ -124,8 +132,34 @@ private Q_SLOTS:
         QCOMPARE(r.usuario, d.usuario);
         QCOMPARE(r.linkname, QStringLiteral("X y"));
         QVERIFY(r.Marcable() && !r.pulsos);
+        QVERIFY(!r.chatSinSalidaErrores);
+        QCOMPARE(AvisoPeer(r), QString());
         for (const char *opcion : {"noauth", "defaultroute", "usepeerdns"})
             QVERIFY(PalabrasPppd(texto).contains(QLatin1String(opcion)));
+    }
+
+    void chatSinSalidaErrores_data()
+    {
+        QTest::addColumn<QString>("connect");
+        QTest::addColumn<bool>("sinS");
+        QTest::newRow("-v -s") << "/usr/sbin/chat -v -s '' ATZ OK" << false;
+        QTest::newRow("-vs") << "chat -vs '' ATZ" << false;
+        QTest::newRow("-s tras -t") << "chat -t 60 -s '' ATZ" << false;
+        QTest::newRow("-f tras -s") << "exec chat -s -f /etc/chatscripts/casa" << false;
+        QTest::newRow("solo -v") << "/usr/sbin/chat -v ABORT BUSY '' ATDT91" << true;
+        QTest::newRow("-S no es -s") << "chat -S '' ATZ" << true;
+        QTest::newRow("-s como guion") << "chat -v '' -s" << true;
+        QTest::newRow("argumento -s de -T") << "chat -T -s -v '' ATDT\\T" << true;
+        QTest::newRow("-f sin -s") << "/usr/sbin/chat -v -f /etc/chatscripts/casa" << true;
+        QTest::newRow("guion propio") << "/etc/ppp/marca.sh" << false;
+        QTest::newRow("chatear no es chat") << "/usr/bin/chatear -v" << false;
+    }
+
+    void chatSinSalidaErrores()
+    {
+        QFETCH(QString, connect);
+        QFETCH(bool, sinS);
+        QCOMPARE(ChatSinSalidaErrores(connect), sinS);
     }
 
     void reportero_data()

@@ -19,6 +19,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -183,6 +185,29 @@ private Q_SLOTS:
         QCOMPARE(m.config.PuertoCOM, quint8(1));
         Hijo<QPushButton>(&d, "cmdAyuda")->click();
         QCOMPARE(m.ayudas, QList<int>{23000});
+    }
+
+    void dispositivoDelPuerto()
+    {
+        // The device behind each port is named, and a missing one is said
+        // before the dialer or the carrier detection trips over it.
+        QTemporaryDir dir;
+        const QString presente = dir.filePath("ttyACM0"), ausente = dir.filePath("ttyUSB7");
+        QFile f(presente);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        qputenv("TELVORA_COM2", QFile::encodeName(presente));
+        qputenv("TELVORA_COM3", QFile::encodeName(ausente));
+        MundoOpciones m;
+        frmOpciones d(m.entorno);
+        auto *etiqueta = Hijo<QLabel>(&d, "lblDispositivo");
+        QCOMPARE(etiqueta->text(), QStringLiteral("COM2 es el dispositivo %1").arg(presente));
+        Hijo<QRadioButton>(&d, "optPuerto(3)")->click();
+        QCOMPARE(etiqueta->text(), QStringLiteral("COM3 es el dispositivo %1 (no existe)").arg(ausente));
+        QCOMPARE(Hijo<QRadioButton>(&d, "optPuerto(1)")->toolTip(), QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(Hijo<QRadioButton>(&d, "optPuerto(3)")->toolTip(), ausente);
+        qunsetenv("TELVORA_COM2");
+        qunsetenv("TELVORA_COM3");
     }
 
     void sonidosYMinutos()

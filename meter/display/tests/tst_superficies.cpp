@@ -274,7 +274,7 @@ void TestSuperficies::estadoBandeja()
     QCOMPARE(menu->defaultAction()->objectName(), QStringLiteral("mnuMiniIconoAbrir"));
     QMetaObject::invokeMethod(menu, "aboutToShow");
     QVERIFY(!Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->isEnabled());
-    QCOMPARE(Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoConectar"))->text(), QStringLiteral(" PararFax Oficina"));
+    QCOMPARE(Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoConectar"))->text(), QStringLiteral(" Parar Fax Oficina"));
 
     // In tray mode the close box only hides the window.
     v.close();
@@ -372,7 +372,11 @@ void TestSuperficies::arranqueEnBandeja()
     QMetaObject::invokeMethod(w.W().Bandeja().Menu(), "aboutToShow");
     auto *conectar = Hijo<QAction>(&w.W(), QStringLiteral("mnuMiniIconoConectar"));
     QVERIFY(conectar->isEnabled());
-    QCOMPARE(conectar->text(), QStringLiteral(" IniciarFax Oficina"));
+    QCOMPARE(conectar->text(), QStringLiteral(" Iniciar Fax Oficina"));
+    // An "&" in the name is shown, not taken as the entry's shortcut.
+    w.R().ConexionActual.Nombre = QStringLiteral("Fax P&L");
+    QMetaObject::invokeMethod(w.W().Bandeja().Menu(), "aboutToShow");
+    QCOMPARE(conectar->text(), QStringLiteral(" Iniciar Fax P&&L"));
 }
 
 QTEST_MAIN(TestSuperficies)

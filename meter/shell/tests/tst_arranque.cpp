@@ -207,6 +207,25 @@ void TestArranque::sinMarcadoTelefonico()
     QCOMPARE(w.prompter.textos(), QStringList{TextoRecurso(5017)});
     QCOMPARE(w.prompter.preguntas.first().icono, Prompter::IconoExclamacion);
     QVERIFY(!w.app->Sistema().RASDisponible);
+
+    // Left unticked, the next start says it again; ticked, it is stored and
+    // the start after says nothing.
+    QCOMPARE(w.prompter.preguntas.first().casilla, QStringLiteral("No volver a mostrar"));
+    QCOMPARE(w.Valor(QStringLiteral("General"), QStringLiteral("NoAvisarSinMarcado")), QString());
+    for (const bool marca : {true, false}) {
+        w.app.reset();
+        w.prompter.preguntas.clear();
+        w.prompter.marcaCasillas = marca;
+        QVERIFY(w.Arranca());
+        QCOMPARE(w.prompter.textos(), marca ? QStringList{TextoRecurso(5017)} : QStringList());
+    }
+    QCOMPARE(w.Valor(QStringLiteral("General"), QStringLiteral("NoAvisarSinMarcado")), QStringLiteral("-1"));
+    // Taken back by the user (an import of "0"), the box shows again.
+    QVERIFY(w.Graba(QStringLiteral("General"), QStringLiteral("NoAvisarSinMarcado"), QStringLiteral("0")));
+    w.app.reset();
+    w.prompter.preguntas.clear();
+    QVERIFY(w.Arranca());
+    QCOMPARE(w.prompter.textos(), QStringList{TextoRecurso(5017)});
 }
 
 void TestArranque::errorDeArranque()
