@@ -282,7 +282,7 @@ void RegistroConexiones::ComprobarTarifa(Conexion &registro, bool &reemplazada, 
             if (m_prompter.Pregunta(m) != Prompter::Ok) {
                 saliendo = true;
                 m_salidaPedida = true;
-                m_acciones.SalidaPrograma();
+                Q_EMIT salidaPedida();
                 return;
             }
             m_tarifas.CreaTarifa(Tarifas::NombreTarifaEjemplo());

@@ -4,6 +4,7 @@
 #include "platform/keyvaluestore.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 class AccionesAplicacion;
@@ -47,8 +48,9 @@ QList<Conexion> LeeConexionesGuardadas(KeyValueStore &store, KeyValueStore::Key 
  * empty name, or one holding "\", is refused by every operation. Only
  * CargaConexion() shows messages (the tariff check).
  */
-class RegistroConexiones
+class RegistroConexiones : public QObject
 {
+    Q_OBJECT
 public:
     RegistroConexiones(KeyValueStore &store, Configuracion &config, Tarifas &tarifas, SeleccionTramo &tramos,
         Prompter &prompter, const Clock &clock, AccionesAplicacion &acciones);
@@ -90,8 +92,8 @@ public:
      * connections only, the tariff for types above 3 only and then
      * checked: a tariff that no longer exists is replaced by the first one
      * (text 5015), or, when there is none, by the sample tariff after text
-     * 5016 (Cancel there ends the program through
-     * AccionesAplicacion::SalidaPrograma()); a replaced tariff is written
+     * 5016 (Cancel there is reported as salidaPedida(), for the program to
+     * end); a replaced tariff is written
      * back. A value that does not convert takes its default as a missing
      * one does, and the others load. False with \a registro untouched when
      * the subkey does not open; false with \a registro restored when the
@@ -169,6 +171,12 @@ public:
      * into TotalPeriodo and TotalHoy.
      */
     void CargaInicio();
+
+Q_SIGNALS:
+    /// The user refused the sample tariff while no tariff exists: nothing
+    /// can be metered and the program is to end. Loading stops; a record
+    /// loaded after this is not loaded.
+    void salidaPedida();
 
 private:
     bool AbreConexiones(KeyValueStore::Key &clave);

@@ -110,6 +110,8 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     m_tramos = std::make_unique<SeleccionTramo>(*m_tarifas, m_clock, m_prompter);
     m_conexiones = std::make_unique<RegistroConexiones>(
         m_store, m_config, *m_tarifas, *m_tramos, m_prompter, m_clock, *this);
+    // Refusing the sample tariff when there is none ends the program.
+    connect(m_conexiones.get(), &RegistroConexiones::salidaPedida, this, &Aplicacion::SalidaPrograma);
     m_logs = std::make_unique<Logs>(m_conexiones->TotalPeriodo, m_conexiones->ConexionActual, m_config, m_prompter, m_clock);
     InstalaVentanas();
 }

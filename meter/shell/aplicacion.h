@@ -185,7 +185,7 @@ public:
     void CierraVentanas();
     /// Closes the windows, writes the settings (or only the "do not save"
     /// flag) and ends the program.
-    void SalidaPrograma() override;
+    void SalidaPrograma();
 
     /// How the program ends; by default the event loop quits with the code.
     std::function<void(int)> AlTerminar;

@@ -23,7 +23,8 @@
 class AccionesGrabadas : public AccionesAplicacion
 {
 public:
-    void SalidaPrograma() override
+    /// What the application does on RegistroConexiones::salidaPedida.
+    void SalidaPrograma()
     {
         pedidas << QStringLiteral("SalidaPrograma");
         ++salidas;

@@ -54,4 +54,7 @@ struct MundoNucleo {
     Tarifas tarifas { store, config, clock, prompter };
     SeleccionTramo tramos { tarifas, clock, prompter };
     RegistroConexiones conexiones { store, config, tarifas, tramos, prompter, clock, acciones };
+    /// The register's request to end, recorded as the application would act on it.
+    QMetaObject::Connection salida
+        = QObject::connect(&conexiones, &RegistroConexiones::salidaPedida, [this] { acciones.SalidaPrograma(); });
 };

@@ -27,7 +27,6 @@
 namespace {
 
 struct SinAcciones : AccionesAplicacion {
-    void SalidaPrograma() override { }
     void MarcaConexionRAS() override { }
     void IniciaControlLlamada() override { }
     void AbreMarcador() override { }
