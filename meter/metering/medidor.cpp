@@ -235,7 +235,7 @@ void Medidor::IniciaControlLlamada()
             m.icono = Prompter::IconoCritico;
             m.modalSistema = true;
             if (m_prompter.Pregunta(m) == Prompter::Yes)
-                m_vista.AbreAsistenteConexiones();
+                Q_EMIT asistentePedido();
             else // so that the question is not asked again on every tick
                 HabilitarControlLlamadas(false);
             return;

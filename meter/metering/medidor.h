@@ -68,8 +68,6 @@ public:
     /// Key of the selected row ("" when none): a connection name, "NC",
     /// "Telvora" or "Hoy".
     virtual QString ClaveFilaSeleccionada() const = 0;
-    /// Opens the new-connection wizard, modally.
-    virtual void AbreAsistenteConexiones() = 0;
 };
 
 /**
@@ -282,6 +280,9 @@ public:
     quint16 RegistroEstadoLinea() const { return m_registroEstadoLinea; }
 
 Q_SIGNALS:
+    /// A dial-up call is up on a connection the meter does not have, and
+    /// the user asked to create it: the new-connection wizard is wanted.
+    void asistentePedido();
     /// Status panel 1 (time to the next step), 2 (steps), 3 (cost) or 4
     /// (tariff) shows \a texto; the floating bar shows the same figures.
     void panelCambiado(int panel, const QString &texto);

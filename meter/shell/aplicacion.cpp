@@ -210,6 +210,7 @@ void Aplicacion::Arranque()
             CambiaConfiguracion([modo](Configuracion &c) { c.Modo = modo; });
     });
     m_logs->Llamada = [this] { return m_medidor->Llamada(); };
+    connect(m_medidor.get(), &Medidor::asistentePedido, this, &Aplicacion::AbreAsistente);
     m_principal->AsignaMedidor(m_medidor.get());
     connect(m_medidor.get(), &Medidor::avisoPedido, this, [this](const QString &texto) {
         AvisoNoBloqueante(

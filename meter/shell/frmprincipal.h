@@ -138,7 +138,8 @@ public:
     // --- PreguntasMedidor ------------------------------------------------------
     std::optional<QString> SeleccionaFila(const QString &nombre) override;
     QString ClaveFilaSeleccionada() const override;
-    void AbreAsistenteConexiones() override;
+    /// The new-connection wizard, from the list's "Nueva Conexión".
+    void AbreAsistenteConexiones();
 
 protected:
     void closeEvent(QCloseEvent *e) override;

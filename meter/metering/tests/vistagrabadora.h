@@ -124,6 +124,7 @@ public:
                 registro << "minimiza";
             }
         });
+        QObject::connect(&m, &Medidor::asistentePedido, [this] { ++asistentesAbiertos; });
         QObject::connect(&m, &Medidor::conexionEstablecida, [this] {
             ++programasLanzados;
             registro << "lanzaProgramas";
@@ -145,7 +146,6 @@ public:
         return tarifaFila.value(nombre);
     }
     QString ClaveFilaSeleccionada() const override { return filaSeleccionada; }
-    void AbreAsistenteConexiones() override { ++asistentesAbiertos; }
 
     // --- SuperficieReloj -----------------------------------------------------
     void EscribeTexto(const QString &t) override
