@@ -512,20 +512,6 @@ bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter, co
     return true;
 }
 
-bool CargaConfiguracion(Configuracion &c, KeyValueStore &store, Prompter &prompter,
-    const QSize &pantallaTwips, const PasosFinalesCarga &resto)
-{
-    if (!CargaAjustes(c, store, prompter, pantallaTwips))
-        return false;
-    if (resto.TarifasYTotales)
-        resto.TarifasYTotales();
-    if (resto.ConexionDeUsuario && !resto.ConexionDeUsuario())
-        return false;
-    if (resto.FicheroAyuda)
-        resto.FicheroAyuda();
-    return true;
-}
-
 void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store, const GanchosGrabacion &ganchos)
 {
     ConClave(store, c.ClaveRaiz, "General", [&](Key k) { GrabaAjustes(c, store, k, General); });

@@ -16,7 +16,7 @@ class Prompter;
  * run.
  *
  * The members carry the names of the stored values. The record is loaded
- * once at start-up (CargaConfiguracion), changed in memory by the dialogs and
+ * once at start-up (CargaAjustes), changed in memory by the dialogs and
  * written back once at exit (GrabaConfiguracion, or GrabaSoloNoGuardar when
  * saving at exit is switched off).
  *
@@ -139,31 +139,10 @@ bool LeeRealAlmacenado(const QString &texto, float &valor);
 QString TextoRealAlmacenado(float valor, QChar separadorDecimal);
 
 /**
- * Loading the settings is done in two halves.
- *
- * CargaAjustes() (this file) opens the root and reads the keys General,
- * Inicio, Pantalla and the values of Tarifas, then computes FactorIVA.
- *
- * What follows belongs to the tariffs, connections, wizard and help code and
- * is handed in by the start-up through PasosFinalesCarga. CargaConfiguracion
- * runs them in this order once CargaAjustes() has succeeded; an empty
- * function is simply not run.
- */
-struct PasosFinalesCarga {
-    /// Loads the tariffs with the band in force and makes sure the two
-    /// totals records exist and are loaded.
-    std::function<void()> TarifasYTotales;
-    /// When the register holds no user connection: starts the dial-up layer
-    /// when installed and opens the new-connection wizard. Returns false
-    /// when there is still no user connection, which fails the load.
-    std::function<bool()> ConexionDeUsuario;
-    /// Checks that the help file exists and warns when it does not; the
-    /// load goes on either way.
-    std::function<void()> FicheroAyuda;
-};
-
-/**
- * Opens the root into c.ClaveRaiz and loads every setting of the record.
+ * Opens the root into c.ClaveRaiz and loads every setting of the record:
+ * the keys General, Inicio, Pantalla and the values of Tarifas, then
+ * computes FactorIVA. The tariffs, the connections and the help file load
+ * after it, in the order the start-up gives (Aplicacion).
  *
  * \a pantallaTwips is the screen size in twips; the stored window positions
  * are corrected against it so the main window starts inside the screen
@@ -177,9 +156,6 @@ struct PasosFinalesCarga {
  */
 bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter, const QSize &pantallaTwips);
 
-/// CargaAjustes() followed by the steps of \a resto; false when either fails.
-bool CargaConfiguracion(Configuracion &c, KeyValueStore &store, Prompter &prompter,
-    const QSize &pantallaTwips, const PasosFinalesCarga &resto);
 
 /**
  * Writers of the values other code keeps in the settings' keys, run by

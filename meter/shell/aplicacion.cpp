@@ -185,14 +185,17 @@ void Aplicacion::Arranque()
     }
     m_sistema.LecturaPuertoDisponible = m_sistema.Plataforma != PlataformaSinPuerto;
 
-    PasosFinalesCarga resto;
-    resto.TarifasYTotales = [this] {
-        m_tarifas->CargaTarifas();
-        m_conexiones->CargaInicio();
-    };
-    resto.ConexionDeUsuario = [this] { return !m_terminado && ConexionDeUsuario(); };
-    resto.FicheroAyuda = [this] { CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter); };
-    if (!CargaConfiguracion(m_config, m_store, m_prompter, TamanoPantallaTwips(QGuiApplication::primaryScreen()), resto) || m_terminado)
+    // The settings, the tariffs with the band in force and the totals, a
+    // connection of the user's own (the wizard when there is none), and the
+    // help file; a refusal on the way ends the start.
+    if (!CargaAjustes(m_config, m_store, m_prompter, TamanoPantallaTwips(QGuiApplication::primaryScreen())))
+        return;
+    m_tarifas->CargaTarifas();
+    m_conexiones->CargaInicio();
+    if (m_terminado || !ConexionDeUsuario())
+        return;
+    CompruebaFicheroAyuda(m_config, m_ayuda, m_prompter);
+    if (m_terminado)
         return;
     // Start with the desktop session, or no longer, as the store asks.
     AplicaArranqueConSesion(m_store, m_config.ClaveRaiz, QCoreApplication::applicationFilePath());

@@ -241,16 +241,8 @@ void TestConfiguracion::raizAusente()
     QVERIFY(m_store->BorraClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz()));
     const QStringList antes = Volcado();
 
-    bool sigue = false;
-    PasosFinalesCarga resto;
-    resto.TarifasYTotales = [&] { sigue = true; };
-    resto.ConexionDeUsuario = [&] {
-        sigue = true;
-        return true;
-    };
-    resto.FicheroAyuda = [&] { sigue = true; };
     Configuracion c;
-    QVERIFY(!CargaConfiguracion(c, *m_store, m_prompter, Pantalla, resto));
+    QVERIFY(!CargaAjustes(c, *m_store, m_prompter, Pantalla));
 
     QCOMPARE(m_prompter.preguntas.size(), 1);
     const Prompter::Mensaje &m = m_prompter.preguntas.first();
@@ -260,7 +252,6 @@ void TestConfiguracion::raizAusente()
     QCOMPARE(m.titulo, QString("Telvora"));
     QCOMPARE(m.botones, Prompter::BotonesOk);
     QCOMPARE(m.icono, Prompter::IconoCritico);
-    QVERIFY(!sigue);
     QCOMPARE(c.ClaveRaiz, Key(0));
 
     // Nothing is created, at load or at a save that follows.
@@ -586,27 +577,9 @@ void TestConfiguracion::grabacionDesactivada()
 
 void TestConfiguracion::pasosDeOtrasPartes()
 {
-    QStringList orden;
-    PasosFinalesCarga resto;
-    resto.TarifasYTotales = [&] { orden << "tarifas"; };
-    resto.ConexionDeUsuario = [&] {
-        orden << "conexion";
-        return false;
-    };
-    resto.FicheroAyuda = [&] { orden << "ayuda"; };
     Configuracion c;
-    // No user connection after the wizard fails the load and stops it there.
-    QVERIFY(!CargaConfiguracion(c, *m_store, m_prompter, Pantalla, resto));
-    QCOMPARE(orden, QStringList({ "tarifas", "conexion" }));
+    QVERIFY(CargaAjustes(c, *m_store, m_prompter, Pantalla));
     QVERIFY(m_prompter.preguntas.isEmpty());
-
-    orden.clear();
-    resto.ConexionDeUsuario = [&] {
-        orden << "conexion";
-        return true;
-    };
-    QVERIFY(CargaConfiguracion(c, *m_store, m_prompter, Pantalla, resto));
-    QCOMPARE(orden, QStringList({ "tarifas", "conexion", "ayuda" }));
 
     // At save, the tariff data goes into Tarifas before its own values and
     // ConexionUltima into Conexiones.

@@ -568,13 +568,11 @@ void TestConexiones::conLaCargaDeAjustes()
     m.EscribeEnConexiones(QStringLiteral("ConexionUltima"), QStringLiteral("Casa"));
     m.EscribeEnConexiones(QStringLiteral("GuardarContraseñas"), QStringLiteral("0"));
 
-    PasosFinalesCarga resto;
-    resto.TarifasYTotales = [&m] {
-        m.tarifas.CargaTarifas();
-        m.registro.CargaInicio();
-    };
-    resto.ConexionDeUsuario = [&m] { return m.registro.CuentaConexiones() >= 3; };
-    QVERIFY(CargaConfiguracion(m.config, m.store, m.prompter, QSize(20000, 15000), resto));
+    // The start-up's order: the settings, the tariffs, the records.
+    QVERIFY(CargaAjustes(m.config, m.store, m.prompter, QSize(20000, 15000)));
+    m.tarifas.CargaTarifas();
+    m.registro.CargaInicio();
+    QVERIFY(m.registro.CuentaConexiones() >= 3);
     QCOMPARE(m.registro.ConexionActual.Nombre, QStringLiteral("Casa"));
     QCOMPARE(m.registro.TotalPeriodo.Nombre, QStringLiteral("Telvora"));
     QCOMPARE(m.registro.TotalHoy.Nombre, QStringLiteral("Hoy"));

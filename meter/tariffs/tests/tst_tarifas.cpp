@@ -588,8 +588,8 @@ void TestTarifas::grabarYCargarAjustes()
     // The start-up's load fills the record; the tariffs take their part.
     {
         Configuracion &c = m->config;
-        QVERIFY(CargaConfiguracion(c, m->store, m->prompter, pantalla,
-            PasosFinalesCarga { [&] { m->tarifas.CargaTarifas(); }, {}, {} }));
+        QVERIFY(CargaAjustes(c, m->store, m->prompter, pantalla));
+        m->tarifas.CargaTarifas();
         m->tarifas.CambiaIVA(iva);
         m->tarifas.CambiaPrecioPaso(precio);
         m->tarifas.CambiaAñadirIVA(añadir);
@@ -607,8 +607,8 @@ void TestTarifas::grabarYCargarAjustes()
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     Configuracion c2;
     Tarifas t2(m->store, c2, m->clock, m->prompter);
-    QVERIFY(CargaConfiguracion(
-        c2, m->store, m->prompter, pantalla, PasosFinalesCarga { [&] { t2.CargaTarifas(); }, {}, {} }));
+    QVERIFY(CargaAjustes(c2, m->store, m->prompter, pantalla));
+    t2.CargaTarifas();
     QCOMPARE(c2.IVA, iva);
     QCOMPARE(c2.PrecioPaso, precio);
     QCOMPARE(c2.AñadirIVA, añadir);
