@@ -32,31 +32,20 @@ struct SumaLog {
 SumaLog SumaDe(const QString &ruta)
 {
     SumaLog s;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) {
-        s.errores << QStringLiteral("no log ") + ruta;
-        return s;
-    }
-    const QByteArray bytes = f.readAll();
-    for (qsizetype r = 0; (r + 1) * ArchivoLog::LargoRegistro <= bytes.size(); ++r) {
-        const QByteArray linea = bytes.mid(r * ArchivoLog::LargoRegistro, ArchivoLog::LargoTexto);
-        if (r == 2) {
-            QString campo = QString::fromLatin1(linea.mid(23, 11)).trimmed();
-            campo.remove(u'.').remove(u',');
-            s.pasosCabecera = campo.toLongLong();
-        }
-        if (r < 9)
-            continue;
-        LlamadaLog l;
-        QString motivo;
-        if (!LeeLineaLlamada(linea.constData(), l, motivo)) {
-            s.errores << QStringLiteral("record %1: %2").arg(r + 1).arg(motivo);
-            continue;
-        }
+    const Historial h = LeeHistorial({ { ruta, { ruta } } });
+    for (const LlamadaLog &l : h.Llamadas) {
         ++s.llamadas;
         s.pasos += l.Pasos;
         s.segundos += l.Duracion;
     }
+    s.errores = h.Errores + TextosIlegibles(h.Ilegibles, 5);
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(2 * ArchivoLog::LargoRegistro)) {
+        s.errores << QStringLiteral("no log ") + ruta;
+        return s;
+    }
+    QString campo = QString::fromLatin1(f.read(ArchivoLog::LargoTexto).mid(23, 11)).trimmed();
+    s.pasosCabecera = campo.remove(u'.').remove(u',').toLongLong();
     return s;
 }
 

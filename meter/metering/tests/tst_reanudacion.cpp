@@ -6,10 +6,8 @@
 #include "mundo.h"
 
 #include "base/textos.h"
-#include "logs/archivolog.h"
 #include "reports/historial.h"
 
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -66,18 +64,7 @@ void ConLogs(Mundo &m)
 /// The call lines of the log \a ruta.
 QList<LlamadaLog> Lineas(const QString &ruta)
 {
-    QList<LlamadaLog> lineas;
-    QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly))
-        return lineas;
-    const QByteArray bytes = f.readAll();
-    for (qsizetype r = 9; (r + 1) * ArchivoLog::LargoRegistro <= bytes.size(); ++r) {
-        LlamadaLog l;
-        QString motivo;
-        if (LeeLineaLlamada(bytes.constData() + r * ArchivoLog::LargoRegistro, l, motivo))
-            lineas << l;
-    }
-    return lineas;
+    return LeeHistorial({ { ruta, { ruta } } }).Llamadas;
 }
 
 } // namespace
