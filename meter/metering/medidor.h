@@ -100,6 +100,7 @@ public:
  *   medidor.FijaPuerto(config.PuertoCOM);
  *   medidor.HabilitarControlLlamadas(true);       // start-up: metering on
  *   medidor.Modo(config.Modo);                    // then the stored mode
+ *   medidor.RecuperaLlamada();                    // a call a killed meter left
  * \endcode
  *
  * The window forwards what the user does: the start button's click to

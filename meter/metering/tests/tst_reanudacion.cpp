@@ -8,6 +8,7 @@
 #include "base/textos.h"
 #include "reports/historial.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void reanuda_data();
     void reanuda();
     void reanudadaNoSeDescarta();
+    void registroIlegible_data();
+    void registroIlegible();
 };
 
 void TstReanudacion::reanuda_data()
@@ -205,6 +208,53 @@ void TstReanudacion::reanudadaNoSeDescarta()
     const QList<LlamadaLog> lineas = Lineas(casa.FicheroLog);
     QCOMPARE(lineas.size(), 1);
     QCOMPARE(lineas.first().Duracion, 15);
+}
+
+void TstReanudacion::registroIlegible_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("a start that is no date") << "Inicio"
+                                             << "ayer";
+    QTest::newRow("steps below zero") << "Pasos"
+                                      << "-3";
+    QTest::newRow("a mode that is none") << "Modo"
+                                         << "7";
+    QTest::newRow("a name with a backslash") << "Conexion"
+                                             << "Casa\\Otra";
+    QTest::newRow("the clock missing") << "Reloj" << QString();
+}
+
+void TstReanudacion::registroIlegible()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, texto);
+    // A call killed mid-way, one of its stored values then spoilt (or removed).
+    Mundo m;
+    ConLogs(m);
+    m.iniciaManual();
+    m.avanza(1000);
+    KeyValueStore::Key k = 0;
+    QVERIFY(m.store.AbreClave(m.config.ClaveRaiz, QStringLiteral("LlamadaEnCurso"), k));
+    if (texto.isEmpty())
+        QVERIFY(m.store.BorraValor(k, valor));
+    else
+        QVERIFY(m.store.GrabaTexto(k, valor, texto));
+    m.store.CierraClave(k);
+
+    Reinicio r(m);
+    QSignalSpy avisos(&r.medidor, &Medidor::avisoPedido);
+    r.medidor.RecuperaLlamada();
+    // Said, naming the value; nothing logged, nothing metered, the key kept.
+    QCOMPARE(avisos.size(), 1);
+    const QString aviso = avisos.first().first().toString();
+    QVERIFY2(aviso.contains(QStringLiteral("LlamadaEnCurso, %1 = «%2»")
+                                .arg(valor, texto.isEmpty() ? QStringLiteral("falta") : texto)),
+        qPrintable(aviso));
+    QVERIFY(!r.medidor.RelojEnMarcha());
+    QVERIFY(Lineas(m.guardada(NombreTotalPeriodo()).FicheroLog).isEmpty());
+    QVERIFY(m.store.AbreClave(m.config.ClaveRaiz, QStringLiteral("LlamadaEnCurso"), k));
+    m.store.CierraClave(k);
 }
 
 QTEST_GUILESS_MAIN(TstReanudacion)
