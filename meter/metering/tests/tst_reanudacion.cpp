@@ -88,10 +88,15 @@ void TstReanudacion::reanuda_data()
     QTest::addColumn<DialUpService::Handle>("handle"); // the link up at the restart (0: none)
     QTest::addColumn<QString>("entrada");
     QTest::addColumn<bool>("reanudada");
-    QTest::newRow("the same link") << DialUpService::Handle(7) << Casa << true;
-    QTest::newRow("no link any more") << DialUpService::Handle(0) << Casa << false;
-    QTest::newRow("another pppd on the entry") << DialUpService::Handle(8) << Casa << false;
-    QTest::newRow("another entry on the pid") << DialUpService::Handle(7) << QStringLiteral("Otra") << false;
+    QTest::addColumn<bool>("cadaPaso"); // the call's line rewritten at every step
+    QTest::newRow("the same link") << DialUpService::Handle(7) << Casa << true << false;
+    QTest::newRow("the same link, line at every step") << DialUpService::Handle(7) << Casa << true << true;
+    QTest::newRow("no link any more") << DialUpService::Handle(0) << Casa << false << false;
+    QTest::newRow("no link any more, line at every step")
+        << DialUpService::Handle(0) << Casa << false << true;
+    QTest::newRow("another pppd on the entry") << DialUpService::Handle(8) << Casa << false << false;
+    QTest::newRow("another entry on the pid")
+        << DialUpService::Handle(7) << QStringLiteral("Otra") << false << false;
 }
 
 void TstReanudacion::reanuda()
@@ -99,9 +104,11 @@ void TstReanudacion::reanuda()
     QFETCH(DialUpService::Handle, handle);
     QFETCH(QString, entrada);
     QFETCH(bool, reanudada);
+    QFETCH(bool, cadaPaso);
 
     Mundo m;
     m.config.TiempoNegociacion = 15;
+    m.config.ActLogsCadaPaso = cadaPaso;
     m.creaConexion(QStringLiteral("Otra"), TipoRAS);
     ConLogs(m);
     m.selecciona(Casa);
