@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -362,6 +363,11 @@ void TestE2ERas::enlaceSobreviveAlMedidor()
     enlace.start(QStringLiteral(STUB_PPPD),
         { QStringLiteral("call"), QStringLiteral("Infovía"), QStringLiteral("nodetach") });
     QVERIFY(enlace.waitForStarted());
+    // Ended as pppd is, even when a check fails: its sleep ends with it.
+    const auto paraEnlace = qScopeGuard([&enlace] {
+        enlace.terminate();
+        enlace.waitForFinished(5000);
+    });
     QVERIFY(Espera([this] { return QFile::exists(Ruta("run") + QStringLiteral("/ppp-Infovía.pid")); }));
 
     // The meter meters it from its first tick; killed during the call, the
