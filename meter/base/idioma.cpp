@@ -1,5 +1,8 @@
 #include "base/idioma.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,4 +26,12 @@ bool PreparaIdioma(QCoreApplication &app)
     }
     QCoreApplication::installTranslator(qt);
     return true;
+}
+
+QCommandLineOption AnadeAyuda(QCommandLineParser &opciones)
+{
+    const QCommandLineOption ayuda(
+        { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Muestra esta ayuda y termina."));
+    opciones.addOption(ayuda);
+    return ayuda;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QCommandLineOption;
+class QCommandLineParser;
 class QCoreApplication;
 class QLocale;
 
@@ -19,3 +21,10 @@ QLocale LocaleDelPrograma(const QLocale &sistema);
  * translation was found; the program goes on either way.
  */
 bool PreparaIdioma(QCoreApplication &app);
+
+/**
+ * Adds "-h, --help" to a command's options with its description in Spanish
+ * (Qt's translation leaves it in English); the command asks
+ * QCommandLineParser::isSet() of the option returned and shows the help.
+ */
+QCommandLineOption AnadeAyuda(QCommandLineParser &opciones);

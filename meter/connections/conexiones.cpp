@@ -453,7 +453,7 @@ bool RegistroConexiones::SeleccionaConexion(const QString &nombre)
     return m_tramos.CargaTarifaConexion(ConexionActual.Tarifa);
 }
 
-bool RegistroConexiones::GrabaTotales()
+bool RegistroConexiones::GrabaTotales(const LlamadaEnCurso *enCurso)
 {
     bool ok = true;
     // One unit: a step's charge lands in all three records or in none. A
@@ -462,10 +462,24 @@ bool RegistroConexiones::GrabaTotales()
         for (Conexion *registro : { &ConexionActual, &TotalPeriodo, &TotalHoy })
             if (!registro->Nombre.isEmpty())
                 ok = GrabaConexion(*registro) && ok;
+        if (enCurso)
+            ok = (enCurso->Conexion.isEmpty() ? ::BorraLlamadaEnCurso(m_store, m_config.ClaveRaiz)
+                                              : GrabaLlamadaEnCurso(m_store, m_config.ClaveRaiz, *enCurso))
+                && ok;
         return true;
     });
     // A commit that fails (a full disk) loses every record of it.
     return ok && confirmado;
+}
+
+std::optional<LlamadaEnCurso> RegistroConexiones::LeeLlamadaEnCurso(QString &error)
+{
+    return ::LeeLlamadaEnCurso(m_store, m_config.ClaveRaiz, error);
+}
+
+bool RegistroConexiones::BorraLlamadaEnCurso()
+{
+    return ::BorraLlamadaEnCurso(m_store, m_config.ClaveRaiz);
 }
 
 void RegistroConexiones::ConectaConexion()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/conexion.h"
+#include "connections/llamadaencurso.h"
 #include "platform/keyvaluestore.h"
 
 #include <QList>
@@ -149,8 +150,15 @@ public:
 
     /// Writes ConexionActual, TotalPeriodo and TotalHoy, in this order, in
     /// one transaction; true when all three were written and committed. A
-    /// record with no name is skipped.
-    bool GrabaTotales();
+    /// record with no name is skipped. With \a enCurso, what the call in
+    /// progress is goes into the same transaction: written when it names a
+    /// connection, cleared when it names none (its line is in the logs, or
+    /// it was discarded), so the totals and the call they count never part.
+    bool GrabaTotales(const LlamadaEnCurso *enCurso = nullptr);
+    /// The call a meter left in the store (LeeLlamadaEnCurso()).
+    std::optional<LlamadaEnCurso> LeeLlamadaEnCurso(QString &error);
+    /// Clears it once it is logged.
+    bool BorraLlamadaEnCurso();
     /// What the store said of its last failure (the file and the cause).
     QString ErrorAlmacen() const { return m_store.UltimoError(); }
 

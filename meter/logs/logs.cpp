@@ -69,6 +69,13 @@ bool LeeNumeroCabecera(const QString &campo, qint64 &valor)
     return true;
 }
 
+/// The message of a log that cannot be written.
+QString TextoErrorGrabacion(const ArchivoLog &a)
+{
+    return QStringLiteral("Se ha producido un Error al intentar grabar en el Archivo Log \r\n(") + a.Error()
+        + u')';
+}
+
 } // namespace
 
 // --- Lines ------------------------------------------------------------------
@@ -246,10 +253,7 @@ void Logs::Escribe(Abierto &log, const Conexion &registro, bool final, const QSt
     if (!log.archivo)
         return;
     ArchivoLog &a = *log.archivo;
-    const auto mensaje = [&a] {
-        return QStringLiteral("Se ha producido un Error al intentar grabar en el Archivo Log \r\n(")
-            + a.Error() + u')';
-    };
+    const auto mensaje = [&a] { return TextoErrorGrabacion(a); };
     const auto actualiza = [&](int numero, const std::function<QString(const QString &)> &nueva) {
         ConReintento(
             [&] {
@@ -280,6 +284,56 @@ void Logs::CierraLogs()
             log->archivo->Cierra();
         *log = {};
     }
+}
+
+PosicionLog Logs::Posicion(Abierto &log)
+{
+    PosicionLog p;
+    if (!log.archivo)
+        return p;
+    p.Linea = log.linea;
+    log.archivo->LeeRegistro(3, p.CabeceraPasos);
+    return p;
+}
+
+PosicionLog Logs::PosicionPeriodo()
+{
+    return Posicion(m_logPeriodo);
+}
+
+PosicionLog Logs::PosicionConexion()
+{
+    return Posicion(m_logConexion);
+}
+
+void Logs::Reabre(Abierto &log, const Conexion &registro, const PosicionLog &posicion, const QString &linea)
+{
+    Abre(log, registro);
+    if (!log.archivo || posicion.Linea <= LineasCabecera || posicion.Linea > log.linea)
+        return;
+    ArchivoLog &a = *log.archivo;
+    if (posicion.Linea < log.linea) {
+        // The same call: the same name, start date and start time; the
+        // tariff, the end and the figures may differ.
+        QString texto;
+        if (!a.LeeRegistro(posicion.Linea, texto) || texto.left(12) != linea.left(12)
+            || texto.mid(26, 20) != linea.mid(26, 20))
+            return;
+    }
+    log.linea = posicion.Linea;
+    if (posicion.CabeceraPasos.isEmpty())
+        return;
+    ConReintento(
+        [&] { return a.GrabaRegistro(3, posicion.CabeceraPasos); }, [&a] { return TextoErrorGrabacion(a); });
+}
+
+bool Logs::ReabreLogs(const PosicionLog &periodo, const PosicionLog &conexion, const DatosLlamada &llamada)
+{
+    CierraLogs();
+    const QString linea = LineaLlamada(m_actual, llamada, 0);
+    Reabre(m_logPeriodo, m_periodo, periodo, linea);
+    Reabre(m_logConexion, m_actual, conexion, linea);
+    return m_logPeriodo.archivo && m_logConexion.archivo;
 }
 
 int Logs::LineaPeriodo() const

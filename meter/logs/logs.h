@@ -22,6 +22,14 @@ struct DatosLlamada {
     qint32 PasosLlamada = 0;
 };
 
+/// Where a call's line lies in a log: its record (0 while the log is not
+/// open) and the log's steps line (header line 3) as it was before the call.
+struct PosicionLog {
+    int Linea = 0;
+    QString CabeceraPasos;
+    friend bool operator==(const PosicionLog &, const PosicionLog &) = default;
+};
+
 /**
  * The 79-character line of a call: connection (the number dialed for a
  * voice connection), tariff, start date, start time, end time, duration,
@@ -109,6 +117,22 @@ public:
     int LineaPeriodo() const;
     int LineaConexion() const;
 
+    /// Where the call's line goes in each log, with the steps line as it is
+    /// now: taken at the call's start, it lets a call whose meter was killed
+    /// be written once, whether or not its final write had begun.
+    PosicionLog PosicionPeriodo();
+    PosicionLog PosicionConexion();
+    /**
+     * Opens both logs for a call begun in them before (\a llamada, whose
+     * line was to go where \a periodo and \a conexion say): its line goes
+     * to that record again when the record is the next one or holds a line
+     * of the same call (same name, start date and time), and the steps
+     * line is set back to what it was before the call, so that the final
+     * write counts the call's steps once. Otherwise (the log was emptied or
+     * cut meanwhile) the line goes after the last one, as for a new call.
+     */
+    bool ReabreLogs(const PosicionLog &periodo, const PosicionLog &conexion, const DatosLlamada &llamada);
+
 private:
     struct Abierto {
         std::unique_ptr<ArchivoLog> archivo;
@@ -120,6 +144,8 @@ private:
     bool ErrorEscritura(ArchivoLog &archivo);
     void Escribe(Abierto &log, const Conexion &registro, bool final, const QString &linea, qint64 pasos);
     void Abre(Abierto &log, const Conexion &registro);
+    void Reabre(Abierto &log, const Conexion &registro, const PosicionLog &posicion, const QString &linea);
+    PosicionLog Posicion(Abierto &log);
 
     const Conexion &m_periodo;
     const Conexion &m_actual;

@@ -2,6 +2,7 @@
 
 #include "base/conexion.h"
 #include "base/sistema.h"
+#include "connections/llamadaencurso.h"
 #include "logs/logs.h"
 #include "metering/reloj.h"
 #include "platform/dialupservice.h"
@@ -97,6 +98,7 @@ public:
  *   medidor.FijaPuerto(config.PuertoCOM);
  *   medidor.HabilitarControlLlamadas(true);       // start-up: metering on
  *   medidor.Modo(config.Modo);                    // then the stored mode
+ *   medidor.RecuperaLlamada();                    // a call a killed meter left
  * \endcode
  *
  * The window forwards what the user does: the start button's click to
@@ -196,6 +198,31 @@ public:
     void SeleccionaItem(const QString &nombre);
     /// What the main window does when a call starts (setting AlConectar).
     void AlConectar();
+
+    // --- A call a killed meter left in the store ------------------------------
+    /**
+     * At start-up, before metering begins: the call that a meter killed
+     * mid-way left in the store (LlamadaEnCurso) is taken up, once. A
+     * dial-up call whose link is still up goes on (ReanudaLlamada()); any
+     * other is written to the logs as far as its last stored step (its
+     * totals already count it), and its record cleared. A record that does
+     * not read is said and left as it is. Nothing when none was left.
+     */
+    void RecuperaLlamada();
+    /**
+     * Goes on with the dial-up call \a llamada when its link is the first
+     * active connection, connected, with the stored handle and entry, and
+     * its connection loads: the same call, not a new one. Nothing is
+     * counted again and no initial step is charged again; the steps that
+     * fell due since the last stored one are charged now, by the tariff
+     * calculator from the call's true start and credit, and the call ends
+     * with one log line showing that start. A resumed call is never
+     * discarded as too short: its totals were stored long ago. False, with
+     * nothing changed, when the link is not there.
+     */
+    bool ReanudaLlamada(const LlamadaEnCurso &llamada);
+    /// The call in progress as the store keeps it; empty between calls.
+    const LlamadaEnCurso &EnCurso() const { return m_enCurso; }
 
     // --- Detection modes ---------------------------------------------------
     quint8 Modo() const;
@@ -335,6 +362,12 @@ private:
 
     /// Steps charged at the call's start and after each step that fell due.
     void CobraPaso();
+    /// The call so far into the record kept with the totals: its steps, the
+    /// call clock at \a relojMs and the moment, and the three records'
+    /// time from the same clock, so the totals and the call's line agree.
+    void AnotaProgreso(qint32 relojMs, const QDateTime &momento);
+    /// Writes \a llamada, a call no meter ended, into the logs; clears it.
+    void RegistraLlamadaInterrumpida(const LlamadaEnCurso &llamada);
     /// Milliseconds since the call started, by the tick count.
     qint64 Transcurrido() const;
 
@@ -369,6 +402,10 @@ private:
     qint32 m_creditoLlamada = 0;
     CursorPasos m_cursor;
     quint32 m_tickInicio = 0;
+    // What the store keeps of it, and whether it was taken up at start-up.
+    LlamadaEnCurso m_enCurso;
+    bool m_reanudada = false;
+    DialUpService::Handle m_handleLlamada = 0;
 
     qint32 m_pasosLlamada = 0;
     qint32 m_pasosMostrados = 0;

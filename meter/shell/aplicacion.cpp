@@ -245,6 +245,9 @@ void Aplicacion::Arranque()
     m_principal->ActualizaListaConexiones();
     if (m_terminado)
         return;
+    // A call a killed meter left in the store is logged, or goes on while
+    // its dial-up link is still up, before the first tick meters anything.
+    m_medidor->RecuperaLlamada();
     EstadoVentanaInicial();
     m_medidor->Semaforo(0);
     m_principal->VistaLista(m_config.ListView == 0 ? 0 : 3);

@@ -147,7 +147,7 @@ int main(int argc, char **argv)
         "\n"
         "El almacén es $TELVORA_STORE, o $XDG_CONFIG_HOME/Arvenor/Telvora-2.0.sqlite (~/.config/...);\n"
         "ni el almacén ni los archivos log se modifican."));
-    opciones.addHelpOption();
+    const QCommandLineOption ayuda = AnadeAyuda(opciones);
     opciones.addVersionOption();
     const QCommandLineOption almacen({ QStringLiteral("s"), QStringLiteral("store") },
         QStringLiteral("Usa FICHERO como almacén."), QStringLiteral("FICHERO"));
@@ -172,6 +172,8 @@ int main(int argc, char **argv)
         { almacen, desde, hasta, conexion, tarifa, csv, coma, html, cotiza, momento })
         opciones.addOption(o);
     opciones.process(app);
+    if (opciones.isSet(ayuda))
+        opciones.showHelp(0);
     if (!opciones.positionalArguments().isEmpty())
         return falla(QStringLiteral("argumento de más: %1").arg(opciones.positionalArguments().first()), 2);
     if (opciones.isSet(csv) && opciones.isSet(html))

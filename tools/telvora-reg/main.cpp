@@ -111,7 +111,7 @@ int main(int argc, char **argv)
         "(con un carácter nulo o un salto de línea); los nombra en la salida de errores.\n"
         "\n"
         "El almacén es $TELVORA_STORE, o $XDG_CONFIG_HOME/Arvenor/Telvora-2.0.sqlite (~/.config/...)."));
-    opciones.addHelpOption();
+    const QCommandLineOption ayuda = AnadeAyuda(opciones);
     opciones.addVersionOption();
     const QCommandLineOption almacen({ QStringLiteral("s"), QStringLiteral("store") },
         QStringLiteral("Usa FICHERO como almacén."), QStringLiteral("FICHERO"));
@@ -119,6 +119,8 @@ int main(int argc, char **argv)
     opciones.addPositionalArgument(
         QStringLiteral("orden"), QStringLiteral("export [CLAVE] | import FICHERO"));
     opciones.process(app);
+    if (opciones.isSet(ayuda))
+        opciones.showHelp(0);
 
     const QStringList args = opciones.positionalArguments();
     const QString ruta = opciones.isSet(almacen) ? opciones.value(almacen) : SqliteStore::RutaPorDefecto();

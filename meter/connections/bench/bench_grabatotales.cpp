@@ -47,6 +47,13 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The call the totals count, written with them after every step.
+    LlamadaEnCurso llamada;
+    llamada.Conexion = registro.ConexionActual.Nombre;
+    llamada.Inicio = clock.now();
+    llamada.LogPeriodo = { 10, QString(79, u'x') };
+    llamada.LogConexion = { 10, QString(79, u'x') };
+
     constexpr int Veces = 300;
     std::vector<double> ms;
     ms.reserve(Veces);
@@ -57,14 +64,18 @@ int main(int argc, char **argv)
             r->Gasto += 6.612f;
             r->TiempoAcumulado += 180;
         }
+        ++llamada.Pasos;
+        llamada.RelojMs += 180000;
+        llamada.Fin = clock.now();
         QElapsedTimer t;
         t.start();
-        ok = registro.GrabaTotales() && ok;
+        ok = registro.GrabaTotales(&llamada) && ok;
         ms.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(ms.begin(), ms.end());
     const double mediana = ms[ms.size() / 2];
-    std::printf("%-58s %9.3f ms   (budget 2 ms)  %s\n", "GrabaTotales: three records of eleven values",
-        mediana, ok && mediana <= 2.0 ? "ok" : "OVER");
+    std::printf("%-58s %9.3f ms   (budget 2 ms)  %s\n",
+        "GrabaTotales: three records and the call in progress", mediana,
+        ok && mediana <= 2.0 ? "ok" : "OVER");
     return 0;
 }

@@ -5,7 +5,9 @@
 // The password shows up nowhere: not in pppd's command line or environment,
 // the store, the logs, the peer file or what the program prints. With a
 // keyring on the session bus, "Guardar contraseña" keeps it there and the
-// next dial takes it from there, and still nothing else holds it.
+// next dial takes it from there, and still nothing else holds it. A link
+// that outlives a meter killed with SIGKILL is the same call to the meter
+// started again: counted once, logged once with its true start.
 
 #include "../../testing/escritorio.h"
 #include "../../testing/llavero.h"
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +38,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void marcaMideYCuelga();
     void contrasenaEnElLlavero();
+    void enlaceSobreviveAlMedidor();
 
 private:
     QProcessEnvironment Entorno() const;
@@ -332,6 +336,87 @@ void TestE2ERas::contrasenaEnElLlavero()
     QVERIFY(!Exporta(QString()).contains(QString::fromLatin1(Clave)));
     QVERIFY(!m_traza.contains(Clave));
     NadieGuardaLaClave(m_dir.path(), true);
+}
+
+void TestE2ERas::enlaceSobreviveAlMedidor()
+{
+    QVERIFY(Siembra("conecta"));
+    const QString raiz = QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\");
+    const auto llamadas = [&] {
+        return QRegularExpression(QStringLiteral("\"NumeroLlamadas\"=\"(\\d+)\""))
+            .match(Exporta(raiz + QStringLiteral("Conexiones\\Infovía")))
+            .captured(1)
+            .toInt();
+    };
+    const int antes = llamadas();
+    QFile log(Ruta("logs") + QStringLiteral("/infovia.LOG"));
+    const qint64 largoAntes = log.exists() ? log.size() : 0;
+
+    // A link another program brought up, announced on an interface that is up.
+    QProcess enlace;
+    QProcessEnvironment e = Entorno();
+    e.insert(QStringLiteral("PPPD_STUB_ESCENARIO"), QStringLiteral("conecta"));
+    e.remove(QStringLiteral("PPPD_STUB_ESCENARIO_FICHERO"));
+    e.insert(QStringLiteral("PPPD_STUB_INTERFAZ"), QStringLiteral("lo"));
+    enlace.setProcessEnvironment(e);
+    enlace.setProcessChannelMode(QProcess::MergedChannels);
+    enlace.start(QStringLiteral(STUB_PPPD),
+        { QStringLiteral("call"), QStringLiteral("Infovía"), QStringLiteral("nodetach") });
+    QVERIFY(enlace.waitForStarted());
+    // Ended as pppd is, even when a check fails: its sleep ends with it.
+    const auto paraEnlace = qScopeGuard([&enlace] {
+        enlace.terminate();
+        enlace.waitForFinished(5000);
+    });
+    QVERIFY(Espera([this] { return QFile::exists(Ruta("run") + QStringLiteral("/ppp-Infovía.pid")); }));
+
+    // The meter meters it from its first tick; killed during the call, the
+    // store holds the call and the link.
+    const auto arranca = [this] {
+        m_traza.clear();
+        m_meter.setProcessEnvironment(Entorno());
+        m_meter.start(QStringLiteral(TELVORA32), {});
+        return m_meter.waitForStarted()
+            && Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Desconectar")); });
+    };
+    QVERIFY2(arranca(), qPrintable(Traza()));
+    QTest::qWait(2500);
+    m_meter.kill();
+    QVERIFY(m_meter.waitForFinished(10000));
+    const QString enCurso = Exporta(raiz + QStringLiteral("LlamadaEnCurso"));
+    QVERIFY2(
+        enCurso.contains(QStringLiteral("\"Handle\"=\"%1\"").arg(enlace.processId())), qPrintable(enCurso));
+    QVERIFY2(enCurso.contains(QStringLiteral("\"Enlace\"=\"Infovía\"")), qPrintable(enCurso));
+    const QDateTime comienzo = QDateTime::fromString(
+        QRegularExpression(QStringLiteral("\"Inicio\"=\"([^\"]+)\"")).match(enCurso).captured(1),
+        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    QVERIFY2(comienzo.isValid(), qPrintable(enCurso));
+    QCOMPARE(llamadas(), antes + 1);
+
+    // Started again while the link is up: the same call goes on.
+    QTest::qWait(1500);
+    QVERIFY2(arranca(), qPrintable(Traza()));
+    QTest::qWait(1500);
+    QCOMPARE(llamadas(), antes + 1);
+
+    // The link drops: the call ends, logged once, from its true start.
+    const qsizetype desconectar = m_traza.lastIndexOf("cmdInicio Desconectar");
+    enlace.terminate();
+    QVERIFY(enlace.waitForFinished(10000));
+    QVERIFY2(Espera([&] { return m_traza.indexOf("cmdInicio Conectar", desconectar) > 0; }, 20000),
+        qPrintable(Traza()));
+    m_meter.terminate();
+    QVERIFY(m_meter.waitForFinished(10000));
+    QCOMPARE(m_meter.exitCode(), 0);
+
+    QCOMPARE(llamadas(), antes + 1);
+    QVERIFY(!Exporta(raiz + QStringLiteral("LlamadaEnCurso")).contains(QStringLiteral("Conexion")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray lineas = log.readAll();
+    QCOMPARE(lineas.size(), qMax<qint64>(largoAntes, 9 * 81) + 81);
+    // After name and tariff, the start date and time of the first meter's call.
+    const QByteArray linea = lineas.right(81);
+    QVERIFY2(linea.mid(37, 8) == comienzo.toString(QStringLiteral("HH:mm:ss")).toLatin1(), linea.constData());
 }
 
 QTEST_GUILESS_MAIN(TestE2ERas)

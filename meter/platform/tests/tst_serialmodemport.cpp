@@ -10,7 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-class TstSerialModemPort : public QObject
+class TestSerialModemPort : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -20,7 +20,7 @@ private Q_SLOTS:
     void examinaDispositivo();
 };
 
-void TstSerialModemPort::sinDispositivo()
+void TestSerialModemPort::sinDispositivo()
 {
     QTemporaryDir dir;
     const QString ruta = dir.filePath("ttyUSB9");
@@ -31,7 +31,7 @@ void TstSerialModemPort::sinDispositivo()
     QCOMPARE(puerto.UltimoFallo(), ModemPort::Fallo::NoExiste);
 }
 
-void TstSerialModemPort::enUso()
+void TestSerialModemPort::enUso()
 {
     const int maestro = posix_openpt(O_RDWR | O_NOCTTY);
     QVERIFY(maestro >= 0);
@@ -52,7 +52,7 @@ void TstSerialModemPort::enUso()
     ::close(maestro);
 }
 
-void TstSerialModemPort::examinaDispositivo()
+void TestSerialModemPort::examinaDispositivo()
 {
     QTemporaryDir dir;
     QCOMPARE(ExaminaDispositivo(dir.filePath("no-existe")), ModemPort::Fallo::NoExiste);
@@ -67,5 +67,5 @@ void TstSerialModemPort::examinaDispositivo()
     }
 }
 
-QTEST_GUILESS_MAIN(TstSerialModemPort)
+QTEST_GUILESS_MAIN(TestSerialModemPort)
 #include "tst_serialmodemport.moc"

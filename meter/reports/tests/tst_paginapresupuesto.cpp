@@ -44,7 +44,7 @@ QStringList Columna(QTreeWidget *lista, int columna)
 
 } // namespace
 
-class TstPaginaPresupuesto : public QObject
+class TestPaginaPresupuesto : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -109,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TstPaginaPresupuesto)
+QTEST_MAIN(TestPaginaPresupuesto)
 #include "tst_paginapresupuesto.moc"

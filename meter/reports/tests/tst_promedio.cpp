@@ -28,7 +28,7 @@ Conexion Casa()
 
 } // namespace
 
-class TstPromedio : public QObject
+class TestPromedio : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -83,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPromedio)
+QTEST_GUILESS_MAIN(TestPromedio)
 #include "tst_promedio.moc"

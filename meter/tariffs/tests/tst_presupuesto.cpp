@@ -45,7 +45,7 @@ QDateTime El(int dia, int h, int m, int s = 0)
 
 } // namespace
 
-class TstPresupuesto : public QObject
+class TestPresupuesto : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -244,5 +244,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TstPresupuesto)
+QTEST_GUILESS_MAIN(TestPresupuesto)
 #include "tst_presupuesto.moc"

@@ -345,6 +345,7 @@ private Q_SLOTS:
         const QString texto = QString::fromUtf8(r.salida);
         QVERIFY2(texto.startsWith(QStringLiteral("Uso: ")), qPrintable(texto.left(80)));
         QVERIFY(!texto.contains(QStringLiteral("Usage:")) && !texto.contains(QStringLiteral("Options:")));
+        QVERIFY2(!texto.contains(QStringLiteral("Displays help")), qPrintable(texto));
     }
 };
 
