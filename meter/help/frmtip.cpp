@@ -114,12 +114,14 @@ void frmTip::keyPressEvent(QKeyEvent *e)
     QDialog::keyPressEvent(e);
 }
 
-frmTip *MuestraConsejo(QWidget *principal, const Configuracion &config, frmTip::Aplica aplica, HelpEngine &ayuda)
+frmTip *MuestraConsejo(QPointer<frmTip> &abierto, QWidget *principal, const Configuracion &config,
+    frmTip::Aplica aplica, HelpEngine &ayuda)
 {
-    frmTip *tip = principal ? principal->findChild<frmTip *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    frmTip *tip = abierto;
     if (!tip) {
         tip = new frmTip(config, std::move(aplica), ayuda, QRandomGenerator::global()->generateDouble(), principal);
         tip->setAttribute(Qt::WA_DeleteOnClose);
+        abierto = tip;
     }
     tip->show();
     tip->raise();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -48,6 +49,7 @@ private:
     int m_actual = 0;
 };
 
-/// Shows the tip of the day over \a principal, modeless; when one is open
-/// already it comes to the front instead.
-frmTip *MuestraConsejo(QWidget *principal, const Configuracion &config, frmTip::Aplica aplica, HelpEngine &ayuda);
+/// Shows the tip of the day over \a principal, modeless, and keeps it in
+/// \a abierto; when \a abierto holds one already it comes to the front instead.
+frmTip *MuestraConsejo(QPointer<frmTip> &abierto, QWidget *principal, const Configuracion &config,
+    frmTip::Aplica aplica, HelpEngine &ayuda);

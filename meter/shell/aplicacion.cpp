@@ -445,9 +445,11 @@ void Aplicacion::InstalaOrdenesAyuda()
     InstalaOrden(Orden::AyudaTemas, [this] { return m_ayuda.Contenido(m_principal.get()); });
     InstalaOrden(Orden::AyudaBuscar, [this] { return m_ayuda.BuscaPalabra(m_principal.get(), QString()); });
     InstalaOrden(Orden::AyudaUso, [this] { return m_ayuda.UsoAyuda(m_principal.get()); });
-    InstalaOrden(Orden::Consejo, [this] {
+    // The tip open now, brought to the front when asked for again.
+    auto consejo = std::make_shared<QPointer<frmTip>>();
+    InstalaOrden(Orden::Consejo, [this, consejo] {
         const auto aplica = [this](const Configuracion &c) { AplicaConfiguracion(c); };
-        return MuestraConsejo(m_principal.get(), m_config, aplica, m_ayuda) != nullptr;
+        return MuestraConsejo(*consejo, m_principal.get(), m_config, aplica, m_ayuda) != nullptr;
     });
     InstalaOrden(Orden::AcercaDe, [this] {
         frmAcercaDe acerca(m_principal.get());
