@@ -27,9 +27,8 @@ QIcon IconoProhibido()
 } // namespace
 
 IconoBandeja::IconoBandeja(
-    ConjuntoOrdenes &ordenes, Acciones acciones, std::unique_ptr<CTaskBar> taskbar, QWidget *duenio)
+    ConjuntoOrdenes &ordenes, std::unique_ptr<CTaskBar> taskbar, QWidget *duenio)
     : QObject(duenio)
-    , m_acciones(std::move(acciones))
     , m_taskbar(std::move(taskbar))
 {
     auto entrada = [&ordenes](QMenu *menu, const char *id) {
@@ -62,10 +61,9 @@ IconoBandeja::IconoBandeja(
     mnuMiniIcono->addSeparator();
     mnuMiniIconoCerrarMenu = entrada(mnuMiniIcono, IdsOrdenes::MnuMiniIconoCerrarMenu);
 
-    connect(mnuMiniIcono, &QMenu::aboutToShow, this, &IconoBandeja::preparaMenu);
-    connect(mnuMiniIconoAbrir, &QAction::triggered, this, [this] { m_acciones.abrir(); });
+    connect(mnuMiniIconoAbrir, &QAction::triggered, this, &IconoBandeja::abrirPedido);
     connect(mnuMiniIconoConectar, &QAction::triggered, this, &IconoBandeja::Conectar);
-    connect(mnuMiniIconoCerrar, &QAction::triggered, this, [this] { m_acciones.cerrar(); });
+    connect(mnuMiniIconoCerrar, &QAction::triggered, this, &IconoBandeja::cerrarPedido);
     connect(m_taskbar.get(), &CTaskBar::dobleClick, this, &IconoBandeja::DobleClick);
     connect(m_taskbar.get(), &CTaskBar::menuPedido, this, &IconoBandeja::MenuPedido);
 }
@@ -127,7 +125,7 @@ bool IconoBandeja::Ocupado() const
 void IconoBandeja::DobleClick()
 {
     if (!Ocupado())
-        m_acciones.abrir();
+        Q_EMIT abrirPedido();
 }
 
 void IconoBandeja::MenuPedido()
@@ -136,16 +134,16 @@ void IconoBandeja::MenuPedido()
         mnuMiniIcono->popup(QCursor::pos());
 }
 
-void IconoBandeja::preparaMenu()
+void IconoBandeja::PreparaConectar(const QString &textoInicio, const QString &conexion, bool habilitado)
 {
     // The button's caption and the connection's name, a blank between them;
     // an "&" of the name is shown as itself, not taken as a shortcut mark.
-    QString nombre = m_acciones.conexionActual();
+    QString nombre = conexion;
     nombre.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    const QString texto = m_acciones.textoInicio();
+    const QString &texto = textoInicio;
     mnuMiniIconoConectar->setText(QLatin1Char(' ') + texto
         + (texto.isEmpty() || nombre.isEmpty() ? QString() : QStringLiteral(" ")) + nombre);
-    mnuMiniIconoConectar->setEnabled(m_acciones.inicioHabilitado());
+    mnuMiniIconoConectar->setEnabled(habilitado);
 }
 
 void IconoBandeja::Conectar()
@@ -155,7 +153,7 @@ void IconoBandeja::Conectar()
     // The connect command lets events run while it dials: a second request
     // from the icon meanwhile is ignored.
     m_ocupado = true;
-    m_acciones.conectar();
+    Q_EMIT conectarPedido();
     m_ocupado = false;
 }
 

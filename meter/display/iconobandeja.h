@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class CTaskBar;
@@ -21,32 +20,17 @@ struct Disponibilidad;
  * sign while metering is off), its tooltip repeats the minimised caption,
  * a double click opens the program and the icon's menu (mnuMiniIcono)
  * connects, changes the mode, switches metering off and on, or ends the
- * program. The mode and metering entries are the shared commands; the
- * rest is asked of the main window through Acciones.
+ * program. The mode and metering entries are the shared commands; open,
+ * connect and close are reported as requests (abrirPedido, conectarPedido,
+ * cerrarPedido) for the shell to carry out.
  */
 class IconoBandeja : public QObject
 {
     Q_OBJECT
 public:
-    /// What the tray asks of the main window.
-    struct Acciones {
-        /// The open command: the floating bar in floating-bar mode, else the
-        /// main window restored with the current connection selected.
-        std::function<void()> abrir;
-        /// The main window's connect command on the current connection.
-        std::function<void()> conectar;
-        /// "Cerrar": the program ends.
-        std::function<void()> cerrar;
-        /// The start button's caption and whether it is enabled now.
-        std::function<QString()> textoInicio;
-        std::function<bool()> inicioHabilitado;
-        /// The current connection's name.
-        std::function<QString()> conexionActual;
-    };
-
     /// The menu's entries belong to \a duenio (the main window), with the
     /// shared commands of \a ordenes; \a taskbar is the icon itself.
-    IconoBandeja(ConjuntoOrdenes &ordenes, Acciones acciones, std::unique_ptr<CTaskBar> taskbar, QWidget *duenio);
+    IconoBandeja(ConjuntoOrdenes &ordenes, std::unique_ptr<CTaskBar> taskbar, QWidget *duenio);
     ~IconoBandeja() override;
 
     /// Follows the metering engine: light, metering on and off, caption text.
@@ -79,11 +63,20 @@ public:
     void MenuPedido();
     /// The menu's connect entry, as chosen.
     void Conectar();
+    /// The connect entry shows the start button's caption \a textoInicio and
+    /// the current connection \a conexion, enabled as \a habilitado.
+    void PreparaConectar(const QString &textoInicio, const QString &conexion, bool habilitado);
+
+Q_SIGNALS:
+    /// The open command: the floating bar in floating-bar mode, else the
+    /// main window restored with the current connection selected.
+    void abrirPedido();
+    /// The main window's connect command on the current connection.
+    void conectarPedido();
+    /// "Cerrar": the program ends.
+    void cerrarPedido();
 
 private:
-    void preparaMenu();
-
-    Acciones m_acciones;
     std::unique_ptr<CTaskBar> m_taskbar;
     QMenu *mnuMiniIcono;
     QMenu *mnuMiniIconoModo;

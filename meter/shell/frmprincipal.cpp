@@ -493,7 +493,11 @@ bool frmPrincipal::ConMiniIcono() const { return m_superficies->ConMiniIcono(); 
 bool frmPrincipal::BandejaActiva() const { return ConMiniIcono(); }
 IconoBandeja &frmPrincipal::Bandeja() const { return m_superficies->Bandeja(); }
 void frmPrincipal::CierraSuperficies() { m_superficies->Cierra(); }
-QString frmPrincipal::TextoInicio() const { return cmdInicio->text(); }
+QString frmPrincipal::TextoInicio() const
+{
+    // With no connection to start the button keeps its plain caption.
+    return m_disponibles.textoInicio.isEmpty() ? TextoRecurso(1003) : m_disponibles.textoInicio;
+}
 bool frmPrincipal::InicioHabilitado() const { return cmdInicio->isEnabled(); }
 
 // --- Window events -----------------------------------------------------------------------------

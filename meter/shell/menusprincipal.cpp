@@ -269,7 +269,7 @@ void frmPrincipal::AplicaDisponibilidad(const Disponibilidad &d)
 {
     m_disponibles = d;
     // With no connection to start the button keeps its plain caption.
-    cmdInicio->setText(d.textoInicio.isEmpty() ? TextoRecurso(1003) : d.textoInicio);
+    cmdInicio->setText(TextoInicio());
     qCDebug(lcMenus).noquote() << "cmdInicio" << d.textoInicio;
     ActualizaBotonInicio();
     mnuConfiguracion->setEnabled(d.comandos && Disponible(Orden::Opciones));

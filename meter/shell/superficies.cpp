@@ -14,6 +14,7 @@
 #include "shell/frmprincipal.h"
 
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcSuperficies, "telvora.principal", QtWarningMsg)
@@ -25,18 +26,19 @@ SuperficiesPrincipal::SuperficiesPrincipal(
     , m_ventana(ventana)
     , m_relojVentana(relojVentana)
 {
-    IconoBandeja::Acciones a;
-    a.abrir = [this] { AbreDesdeBandeja(); };
-    a.conectar = [this] {
+    std::unique_ptr<CTaskBar> taskbar = m_app.FabricaBandeja ? m_app.FabricaBandeja() : std::make_unique<CTaskBar>();
+    m_bandeja = new IconoBandeja(ordenes, std::move(taskbar), &ventana);
+    connect(m_bandeja, &IconoBandeja::abrirPedido, this, &SuperficiesPrincipal::AbreDesdeBandeja);
+    connect(m_bandeja, &IconoBandeja::conectarPedido, this, [this] {
         m_ventana.SeleccionaUltimaConexion();
         m_ventana.Conectar();
-    };
-    a.cerrar = [this] { m_ventana.PideCierre(OrigenCierre::Bandeja); };
-    a.textoInicio = [this] { return m_ventana.TextoInicio(); };
-    a.inicioHabilitado = [this] { return m_ventana.InicioHabilitado(); };
-    a.conexionActual = [this] { return m_app.Conexiones().ConexionActual.Nombre; };
-    std::unique_ptr<CTaskBar> taskbar = m_app.FabricaBandeja ? m_app.FabricaBandeja() : std::make_unique<CTaskBar>();
-    m_bandeja = new IconoBandeja(ordenes, std::move(a), std::move(taskbar), &ventana);
+    });
+    connect(m_bandeja, &IconoBandeja::cerrarPedido, this, [this] { m_ventana.PideCierre(OrigenCierre::Bandeja); });
+    // The connect entry says what the start button would do, and on which connection.
+    connect(m_bandeja->Menu(), &QMenu::aboutToShow, this, [this] {
+        m_bandeja->PreparaConectar(
+            m_ventana.TextoInicio(), m_app.Conexiones().ConexionActual.Nombre, m_ventana.InicioHabilitado());
+    });
     // The bar keeps above other windows as the settings say, whoever changed them.
     connect(&m_app, &Aplicacion::configuracionCambiada, this, [this] {
         const bool encima = m_app.Config().SiempreVisibleBarraFlotante;

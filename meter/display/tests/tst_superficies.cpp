@@ -293,23 +293,16 @@ void TestSuperficies::ocupadaIgnoraOtraOrden()
     ConjuntoOrdenes ordenes(&duenio);
     int abiertas = 0;
     int conexiones = 0;
-    IconoBandeja *b = nullptr;
-    IconoBandeja::Acciones a;
-    a.abrir = [&] { ++abiertas; };
-    a.conectar = [&] {
+    IconoBandeja bandeja(ordenes, std::make_unique<TaskBarGrabada>(), &duenio);
+    QObject::connect(&bandeja, &IconoBandeja::abrirPedido, [&] { ++abiertas; });
+    QObject::connect(&bandeja, &IconoBandeja::conectarPedido, [&] {
         ++conexiones;
         // The dial lets events run: the icon's requests meanwhile do nothing.
-        b->DobleClick();
-        b->Conectar();
-        b->MenuPedido();
-        QVERIFY(!b->Menu()->isVisible());
-    };
-    a.cerrar = [] {};
-    a.textoInicio = [] { return QStringLiteral("Conectar"); };
-    a.inicioHabilitado = [] { return true; };
-    a.conexionActual = [] { return QStringLiteral("Casa"); };
-    IconoBandeja bandeja(ordenes, a, std::make_unique<TaskBarGrabada>(), &duenio);
-    b = &bandeja;
+        bandeja.DobleClick();
+        bandeja.Conectar();
+        bandeja.MenuPedido();
+        QVERIFY(!bandeja.Menu()->isVisible());
+    });
     bandeja.ConMiniIcono(true);
     bandeja.Conectar();
     QCOMPARE(conexiones, 1);
