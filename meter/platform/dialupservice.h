@@ -134,6 +134,12 @@ public:
     virtual QString Velocidad(Handle h) const = 0;
     /// Hangs up connection \a h; does not wait for the line to drop.
     virtual quint32 HangUp(Handle h) = 0;
+    /// The network interface of connection \a h ("ppp0"), empty while unknown.
+    virtual QString Interfaz(Handle h) const
+    {
+        Q_UNUSED(h);
+        return {};
+    }
 
     /// The text of an error code of the 600 range; empty when the service
     /// has none.
