@@ -167,6 +167,10 @@ public:
      */
     void CargaInicio();
 
+    /// The store the records live in (for values of a record that the
+    /// register does not load, such as its budget).
+    KeyValueStore &Almacen() const { return m_store; }
+
 private:
     bool AbreConexiones(KeyValueStore::Key &clave);
     bool AbreRegistro(const QString &nombre, KeyValueStore::Key &clave);

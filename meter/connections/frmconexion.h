@@ -90,6 +90,7 @@ private:
     QPushButton *cmdPorpiedadesATR;
     QPushButton *cmdAceptar;
     QPushButton *cmdCancelar;
+    QPushButton *cmdPresupuesto;
 };
 
 /**

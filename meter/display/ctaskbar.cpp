@@ -79,3 +79,11 @@ void CTaskBar::DeleteIcon(int)
     delete m_icono;
     m_icono = nullptr;
 }
+
+bool CTaskBar::MuestraMensaje(const QString &titulo, const QString &texto)
+{
+    if (!m_visible || !m_icono || !QSystemTrayIcon::supportsMessages())
+        return false;
+    m_icono->showMessage(titulo, texto, QSystemTrayIcon::Warning);
+    return true;
+}

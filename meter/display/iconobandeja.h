@@ -63,6 +63,11 @@ public:
     void MedicionHabilitada(bool habilitada);
     /// The tooltip, from the minimised caption.
     void TituloEnMiniIcono(const QString &texto);
+    /// What is left of the budgets, kept at the end of the tooltip (the
+    /// caption's figures give way to it); empty: none.
+    void PresupuestoEnMiniIcono(const QString &texto);
+    /// A warning by the icon; false when the icon is not there to give it.
+    bool Avisa(const QString &titulo, const QString &texto);
 
     /// The icon's menu, "Abrir Telvora" its default entry.
     QMenu *Menu() const { return mnuMiniIcono; }
@@ -87,6 +92,8 @@ private:
     QAction *mnuMiniIconoConectar;
     QAction *mnuMiniIconoCerrar;
     QAction *mnuMiniIconoCerrarMenu;
+    QString m_titulo;
+    QString m_presupuesto;
     bool m_activo = false;
     bool m_ocupado = false;
     bool m_habilitada = true;

@@ -8,11 +8,13 @@
 #include "dialup/ordenesras.h"
 #include "dialup/rasengine.h"
 #include "display/frmopciones.h"
+#include "display/vistapresupuestos.h"
 #include "help/frmacercade.h"
 #include "help/frmtip.h"
 #include "help/textosayuda.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
+#include "metering/presupuestos.h"
 #include "platform/clock.h"
 #include "platform/helpengine.h"
 #include "platform/prompter.h"
@@ -29,6 +31,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
@@ -116,6 +119,7 @@ Aplicacion::~Aplicacion()
     if (m_principal)
         m_principal->TemporizadorTick().stop();
     m_principal.reset();
+    m_presupuestos.reset();
     m_medidor.reset();
 }
 
@@ -199,6 +203,11 @@ void Aplicacion::Arranque()
     m_medidor->FijaPuerto(m_config.PuertoCOM);
     m_logs->Llamada = [this] { return m_medidor->Llamada(); };
     m_principal->AsignaMedidor(m_medidor.get());
+    // The budgets and the idle link follow the engine; their warnings show without stopping it.
+    m_presupuestos = std::make_unique<Presupuestos>(
+        Presupuestos::Entorno{*m_medidor, *m_conexiones, m_store, m_config, m_clock, m_sonido, m_ras});
+    EnlazaPresupuestos(*m_presupuestos, *m_medidor, {&m_principal->Bandeja(), m_principal.get(),
+        m_principal->findChild<QLabel *>(QStringLiteral("pnlStatus3")), [this] { return m_principal->Barra(); }});
     // The programs of the list start once a dial-up call is up and close
     // when the call ends.
     if (m_escritorio) {

@@ -23,6 +23,7 @@ class KeyValueStore;
 class Lanzador;
 class Logs;
 class Medidor;
+class Presupuestos;
 class ModemPort;
 class Prompter;
 class RASEngine;
@@ -232,6 +233,7 @@ private:
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmPrincipal> m_principal;
     std::unique_ptr<Medidor> m_medidor;
+    std::unique_ptr<Presupuestos> m_presupuestos;
     std::unique_ptr<Lanzador> m_lanzador;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::unique_ptr<struct EntornoRAS> m_entornoRAS;

@@ -1,11 +1,15 @@
 #include "connections/frmconexion.h"
+#include "connections/frmpresupuesto.h"
 #include "logs/frmlog.h"
 #include "mundoconexiones.h"
 #include "base/formato.h"
 #include "base/textos.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -130,6 +134,68 @@ private Q_SLOTS:
             QCOMPARE(Control<QComboBox>(d.get(), "cboTarifa")->currentText(), QStringLiteral("Normal"));
         // No dial-up service here: its entry's properties cannot be opened.
         QVERIFY(!Control<QPushButton>(d.get(), "cmdPorpiedadesATR")->isEnabled());
+    }
+
+    void presupuesto_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("boton");
+        QTest::addColumn<bool>("colgar");
+        QTest::addColumn<bool>("inactiva");
+        QTest::newRow("Hoy") << int(TipoHoy) << false << false << false;
+        QTest::newRow("Periodo") << int(TipoPeriodo) << true << true << false;
+        QTest::newRow("RAS") << int(TipoRAS) << true << true << true;
+        QTest::newRow("Voz") << int(TipoVoz) << true << false << false;
+        QTest::newRow("BBS") << int(TipoBBS) << true << false << false;
+    }
+
+    /// The budget's own window: what it offers by kind, what it stores,
+    /// and a money box that does not read keeping it open.
+    void presupuesto()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, boton);
+        QFETCH(bool, colgar);
+        QFETCH(bool, inactiva);
+        const Conexion registro = tipo == TipoHoy ? m->conexiones.TotalHoy
+            : tipo == TipoPeriodo                 ? m->conexiones.TotalPeriodo
+                                                  : m->crea(QStringLiteral("Casa"), quint8(tipo));
+        QCOMPARE(Abre(registro)->findChild<QPushButton *>(QStringLiteral("cmdPresupuesto"))->isVisible(), boton);
+        if (!boton)
+            return;
+
+        frmPresupuesto d(m->entorno, registro.Nombre, tipo);
+        d.show();
+        QCOMPARE(Control<QCheckBox>(&d, "chkColgarAlLimite")->isVisible(), colgar);
+        QCOMPARE(Control<QGroupBox>(&d, "fraInactiva")->isVisible(), inactiva);
+        QCOMPARE(Control<QSpinBox>(&d, "spnAviso")->value(), 80);
+        QVERIFY(Control<QLineEdit>(&d, "txtLimiteGasto")->text().isEmpty());
+
+        Control<QLineEdit>(&d, "txtLimiteGasto")->setText(QStringLiteral("12,x"));
+        Control<QPushButton>(&d, "cmdAceptar")->click();
+        QCOMPARE(m->prompter.preguntas.size(), 1);
+        QCOMPARE(m->prompter.preguntas.at(0).texto, TextoRecurso(5007));
+        QVERIFY(d.isVisible());
+
+        Control<QLineEdit>(&d, "txtLimiteGasto")->setText(QStringLiteral("12,50"));
+        Control<QLineEdit>(&d, "txtLimiteTiempo")->setText(QStringLiteral("10:00:00"));
+        Control<QSpinBox>(&d, "spnAviso")->setValue(90);
+        Control<QCheckBox>(&d, "chkColgarAlLimite")->setChecked(true);
+        Control<QGroupBox>(&d, "fraInactiva")->setChecked(true);
+        Control<QPushButton>(&d, "cmdAceptar")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        Presupuesto p;
+        QVERIFY(LeePresupuesto(m->store, m->config.ClaveRaiz, registro.Nombre, p));
+        QCOMPARE(p.LimiteGasto, 12.5f);
+        QCOMPARE(p.LimiteTiempo, 36000);
+        QCOMPARE(p.AvisoPorcentaje, 90);
+        // Only what the kind offers is kept.
+        QCOMPARE(p.ColgarAlLimite, colgar);
+        QCOMPARE(p.ColgarInactiva, inactiva);
+        // Opened again, the window shows what was stored.
+        frmPresupuesto otra(m->entorno, registro.Nombre, tipo);
+        QCOMPARE(Control<QLineEdit>(&otra, "txtLimiteGasto")->text(), QStringLiteral("12,50"));
+        QCOMPARE(Control<QLineEdit>(&otra, "txtLimiteTiempo")->text(), QStringLiteral("10:00:00"));
     }
 
     void rutaYBordesDelMarcoLog()
