@@ -151,6 +151,9 @@ Q_SIGNALS:
     void EstadoCambiado(DialUpService::Handle h, quint32 estado, quint32 error);
     /// The set of active connections changed.
     void ConexionesCambiadas();
+    /// A link of entry \a entrada ended having moved these bytes, as the
+    /// service counted them.
+    void TraficoFinal(const QString &entrada, qint64 enviados, qint64 recibidos);
 };
 
 /**
