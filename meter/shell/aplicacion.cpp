@@ -8,6 +8,7 @@
 #include "dialup/ordenesras.h"
 #include "dialup/rasengine.h"
 #include "display/frmopciones.h"
+#include "display/avisoescritorio.h"
 #include "display/vistapresupuestos.h"
 #include "help/frmacercade.h"
 #include "help/frmtip.h"
@@ -15,6 +16,7 @@
 #include "logs/logs.h"
 #include "metering/medidor.h"
 #include "metering/presupuestos.h"
+#include "metering/registrotrafico.h"
 #include "platform/clock.h"
 #include "platform/helpengine.h"
 #include "platform/prompter.h"
@@ -119,6 +121,7 @@ Aplicacion::~Aplicacion()
     if (m_principal)
         m_principal->TemporizadorTick().stop();
     m_principal.reset();
+    m_trafico.reset();
     m_presupuestos.reset();
     m_medidor.reset();
 }
@@ -206,8 +209,12 @@ void Aplicacion::Arranque()
     // The budgets and the idle link follow the engine; their warnings show without stopping it.
     m_presupuestos = std::make_unique<Presupuestos>(
         Presupuestos::Entorno{*m_medidor, *m_conexiones, m_store, m_config, m_clock, m_sonido, m_ras});
-    EnlazaPresupuestos(*m_presupuestos, *m_medidor, {&m_principal->Bandeja(), m_principal.get(),
-        m_principal->findChild<QLabel *>(QStringLiteral("pnlStatus3")), [this] { return m_principal->Barra(); }});
+    AvisoEscritorio *aviso = EnlazaPresupuestos(*m_presupuestos, *m_medidor, {&m_principal->Bandeja(),
+        m_principal.get(), m_principal->findChild<QLabel *>(QStringLiteral("pnlStatus3")),
+        [this] { return m_principal->Barra(); }});
+    // What each dial-up call moved is noted beside its logs.
+    m_trafico = std::make_unique<RegistroTrafico>(*m_medidor, *m_conexiones, m_ras, m_presupuestos.get());
+    connect(m_trafico.get(), &RegistroTrafico::aviso, aviso, &AvisoEscritorio::Muestra);
     // The programs of the list start once a dial-up call is up and close
     // when the call ends.
     if (m_escritorio) {

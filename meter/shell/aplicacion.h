@@ -24,6 +24,7 @@ class Lanzador;
 class Logs;
 class Medidor;
 class Presupuestos;
+class RegistroTrafico;
 class ModemPort;
 class Prompter;
 class RASEngine;
@@ -234,6 +235,7 @@ private:
     std::unique_ptr<frmPrincipal> m_principal;
     std::unique_ptr<Medidor> m_medidor;
     std::unique_ptr<Presupuestos> m_presupuestos;
+    std::unique_ptr<RegistroTrafico> m_trafico;
     std::unique_ptr<Lanzador> m_lanzador;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::unique_ptr<struct EntornoRAS> m_entornoRAS;

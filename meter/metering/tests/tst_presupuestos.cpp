@@ -2,9 +2,11 @@
 
 #include "base/textos.h"
 #include "metering/presupuestos.h"
+#include "metering/registrotrafico.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -99,6 +101,8 @@ private Q_SLOTS:
     void cuentaAtrasCuelgaAntesDelPaso();
     void lineaInactivaColgadaAntesDelPaso_data();
     void lineaInactivaColgadaAntesDelPaso();
+    void traficoAnotadoJuntoALosLogs_data();
+    void traficoAnotadoJuntoALosLogs();
 };
 
 // --- The stored values --------------------------------------------------------
@@ -364,6 +368,55 @@ void TstPresupuestos::lineaInactivaColgadaAntesDelPaso()
         QVERIFY(m.avisos.at(0).at(1).toString().contains(QStringLiteral("sin tráfico")));
         QCOMPARE(m.presupuestos.BytesEnviados(), qint64(100));
     }
+}
+
+// --- What each call moved -------------------------------------------------------
+
+void TstPresupuestos::traficoAnotadoJuntoALosLogs_data()
+{
+    QTest::addColumn<int>("pppd"); // 0 pppd says nothing, 1 before the call ends, 2 after it
+    QTest::addColumn<QStringList>("lineas");
+    QTest::newRow("pppd antes del fin") << 1 << QStringList { "2026-01-05T12:00:00;4242;31337;Casa" };
+    QTest::newRow("solo los contadores") << 0 << QStringList { "2026-01-05T12:00:00;100;2000;Casa" };
+    // Ended by hand: the counters first, pppd's figures when it has gone.
+    QTest::newRow("pppd despues del fin")
+        << 2 << QStringList { "2026-01-05T12:00:00;100;2000;Casa", "2026-01-05T12:00:00;4242;31337;Casa" };
+}
+
+void TstPresupuestos::traficoAnotadoJuntoALosLogs()
+{
+    QFETCH(int, pppd);
+    QFETCH(QStringList, lineas);
+    MundoPresupuestos m;
+    const QString log = m.conLog(Casa);
+    const QDir red(m.dir.filePath(QStringLiteral("net")));
+    m.presupuestos.CarpetaRed = red.path();
+    EscribeContadores(red, 100, 2000);
+    RegistroTrafico trafico(m.medidor, m.conexiones, m.ras, &m.presupuestos);
+
+    m.iniciaRAS(QStringLiteral("ppp0"));
+    m.hasta(60000);
+    if (pppd == 1)
+        Q_EMIT m.ras.TraficoFinal(Casa, 4242, 31337);
+    if (pppd == 2)
+        m.medidor.Modo(Medidor::ModoManual);
+    m.ras.activas.clear();
+    m.clock.advance(500);
+    m.medidor.Tick();
+    if (pppd == 2)
+        m.medidor.ClickInicio();
+    QVERIFY(!m.medidor.RelojEnMarcha());
+    // Another connection's link, and a second report of the same one, change nothing.
+    Q_EMIT m.ras.TraficoFinal(QStringLiteral("Otra"), 1, 1);
+    if (pppd == 2)
+        Q_EMIT m.ras.TraficoFinal(Casa, 4242, 31337);
+    if (pppd != 0)
+        Q_EMIT m.ras.TraficoFinal(Casa, 7, 7);
+
+    QFile f(FicheroTrafico(QFileInfo(log).absolutePath()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts), lineas);
+    QCOMPARE(MundoPresupuestos::lineasLog(log), 1);
 }
 
 QTEST_GUILESS_MAIN(TstPresupuestos)
