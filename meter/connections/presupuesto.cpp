@@ -2,6 +2,7 @@
 
 #include "base/conexion.h"
 #include "base/configuracion.h"
+#include "connections/conexiones.h"
 
 #include <QLocale>
 #include <QVariant>
@@ -28,17 +29,6 @@ bool AbreRegistro(KeyValueStore &store, Key raiz, const QString &nombre, Key &cl
         && store.AbreClave(raiz, QStringLiteral("Conexiones\\") + nombre, clave);
 }
 
-/// A whole number within [minimo, maximo].
-bool LeeEnteroEn(const QString &texto, qint64 minimo, qint64 maximo, qint64 &n)
-{
-    bool ok = false;
-    const qint64 v = texto.trimmed().toLongLong(&ok);
-    if (!ok || v < minimo || v > maximo)
-        return false;
-    n = v;
-    return true;
-}
-
 } // namespace
 
 bool LeePresupuesto(KeyValueStore &store, Key raiz, const QString &nombre, Presupuesto &p, QStringList *malos)
@@ -63,7 +53,7 @@ bool LeePresupuesto(KeyValueStore &store, Key raiz, const QString &nombre, Presu
         qint64 n = 0;
         if (!texto(valor, t))
             return;
-        if (LeeEnteroEn(t, minimo, maximo, n))
+        if (LeeEntero(t, minimo, maximo, n))
             destino = decltype(destino + 0)(n);
         else
             malo(valor);
@@ -81,13 +71,8 @@ bool LeePresupuesto(KeyValueStore &store, Key raiz, const QString &nombre, Presu
     entero(ValorAviso, 1, 99, p.AvisoPorcentaje);
     if (texto(ValorSonido, t))
         p.Sonido = t;
-    qint64 bandera = 0;
     const auto marca = [&](const QString &valor, bool &destino) {
-        if (!texto(valor, t))
-            return;
-        if (LeeEnteroEn(t, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), bandera))
-            destino = bandera != 0;
-        else
+        if (texto(valor, t) && !LeeBooleano(t, destino))
             malo(valor);
     };
     marca(ValorColgar, p.ColgarAlLimite);

@@ -56,11 +56,18 @@ void Presupuestos::Inicia()
     const Conexion &actual = m_conexiones.ConexionActual;
     m_vigilados[0] = { actual.Nombre, {}, &actual };
     m_vigilados[1] = { TextoRecurso(5040), {}, &m_conexiones.TotalPeriodo };
-    // A budget that cannot be read guards nothing: the call is metered all the same.
-    if (!LeePresupuesto(m_store, m_config.ClaveRaiz, actual.Nombre, m_vigilados[0].p))
-        m_vigilados[0].p = Presupuesto();
-    if (!LeePresupuesto(m_store, m_config.ClaveRaiz, NombreTotalPeriodo(), m_vigilados[1].p))
-        m_vigilados[1].p = Presupuesto();
+    // A budget that cannot be read guards nothing: the call is metered all
+    // the same. A value that does not read is said, and takes its default.
+    const QString nombres[2] = { actual.Nombre, NombreTotalPeriodo() };
+    for (int i = 0; i < 2; ++i) {
+        QStringList malos;
+        if (!LeePresupuesto(m_store, m_config.ClaveRaiz, nombres[i], m_vigilados[i].p, &malos))
+            m_vigilados[i].p = Presupuesto();
+        if (!malos.isEmpty())
+            Q_EMIT aviso(QStringLiteral("Presupuesto de %1").arg(m_vigilados[i].rotulo),
+                QStringLiteral("No se pueden leer estos valores del presupuesto, que se toman por defecto: %1.")
+                    .arg(malos.join(QStringLiteral(", "))));
+    }
     m_propio = m_vigilados[0].p;
     m_enLlamada = true;
     m_cuentaAtras = false;

@@ -147,8 +147,14 @@ void TstPresupuestos::valoresGuardados()
     QTEST(p.AvisoPorcentaje, "aviso");
     QTEST(p.ColgarAlLimite, "colgar");
     QTEST(!malos.isEmpty(), "malo");
-    if (!malos.isEmpty())
+    if (!malos.isEmpty()) {
         QCOMPARE(malos, QStringList { valor });
+        // A call on the connection says which value it could not read.
+        m.iniciaManual();
+        QCOMPARE(m.avisos.size(), 1);
+        QVERIFY2(m.avisos.at(0).at(1).toString().contains(valor), qPrintable(m.avisos.at(0).at(1).toString()));
+        m.medidor.ClickInicio();
+    }
 
     // What is written reads back the same; a budget taken away leaves no value behind.
     Presupuesto escrito = p;
