@@ -56,13 +56,16 @@ frmPresupuesto::frmPresupuesto(EntornoConexiones &entorno, const QString &nombre
     cmdSonido = Nombrado(new QPushButton(QStringLiteral("..."), limites), "cmdSonido");
     cmdSonido->setAccessibleName(QStringLiteral("Elegir el sonido"));
     cmdSonido->setAutoDefault(false);
+    cmdSonido->setMaximumWidth(cmdSonido->fontMetrics().horizontalAdvance(QStringLiteral("......")) * 2);
     auto *filaSonido = new QHBoxLayout;
     filaSonido->addWidget(txtSonido, 1);
     filaSonido->addWidget(cmdSonido);
     formulario->addRow(QStringLiteral("&Gasto máximo:"), txtLimiteGasto);
     formulario->addRow(QStringLiteral("&Tiempo máximo (h:mm:ss):"), txtLimiteTiempo);
     formulario->addRow(QStringLiteral("&Avisar al llegar al:"), spnAviso);
-    formulario->addRow(QStringLiteral("&Sonido del aviso:"), filaSonido);
+    auto *lblSonido = new QLabel(QStringLiteral("&Sonido del aviso:"), limites);
+    lblSonido->setBuddy(txtSonido);
+    formulario->addRow(lblSonido, filaSonido);
     chkColgarAlLimite = Nombrado(new QCheckBox(QStringLiteral("&Colgar al llegar al límite"), limites), "chkColgarAlLimite");
     formulario->addRow(chkColgarAlLimite);
 
