@@ -13,6 +13,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -115,8 +116,10 @@ void Presupuestos::RevisaPresupuestos()
     const TarifaCalculo &tarifa = m_medidor.TarifaLlamada();
     const qint64 transcurrido = m_medidor.TranscurridoLlamada();
     const qint64 hasta = transcurrido + qint64(SegundosAnticipo) * 1000;
+    const bool porGasto = std::any_of(m_vigilados.cbegin(), m_vigilados.cend(),
+        [](const Vigilado &v) { return v.p.LimiteGasto > 0 && !v.avisoLimite; });
     double adicional = 0;
-    if (cursor.Vencimiento() != CursorPasos::Nunca && cursor.Vencimiento() < hasta) {
+    if (porGasto && cursor.Vencimiento() != CursorPasos::Nunca && cursor.Vencimiento() < hasta) {
         const CosteLlamada futuro
             = CalculaLlamada(tarifa, m_medidor.InicioLlamada(), hasta, m_medidor.CreditoLlamada());
         adicional = double(futuro.Importe)
