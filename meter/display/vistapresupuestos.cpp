@@ -16,7 +16,7 @@ frmCuentaAtras::frmCuentaAtras(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmCuentaAtras"));
-    setWindowTitle(QStringLiteral("Telvora"));
+    setWindowTitle(QStringLiteral("Colgar la línea"));
     lblCuentaAtras = new QLabel(this);
     lblCuentaAtras->setObjectName(QStringLiteral("lblCuentaAtras"));
     lblCuentaAtras->setWordWrap(true);
@@ -29,7 +29,11 @@ frmCuentaAtras::frmCuentaAtras(QWidget *parent)
     fila->addStretch(1);
     fila->addWidget(cmdNoColgar);
     capa->addLayout(fila);
-    connect(cmdNoColgar, &QPushButton::clicked, this, &frmCuentaAtras::cancelada);
+    // Kept: the countdown is over, and its window goes.
+    connect(cmdNoColgar, &QPushButton::clicked, this, [this] {
+        hide();
+        Q_EMIT cancelada();
+    });
 }
 
 void frmCuentaAtras::Muestra(int segundos, const QString &texto)
@@ -39,6 +43,10 @@ void frmCuentaAtras::Muestra(int segundos, const QString &texto)
         adjustSize();
         show();
         raise();
+        // The keyboard comes here, so that Enter keeps the link: the one
+        // key that changes nothing the user did not ask for.
+        activateWindow();
+        cmdNoColgar->setFocus();
     }
 }
 

@@ -509,6 +509,7 @@ void TestSuperficies::cuentaAtrasSeCancela()
         else
             QTest::mouseClick(cuenta.findChild<QPushButton *>(QStringLiteral("cmdNoColgar")), Qt::LeftButton);
         QCOMPARE(cancelada.size(), 1);
+        QVERIFY(!cuenta.isVisible());
     }
 }
 
