@@ -48,8 +48,8 @@ bool LeeTextoGuardado(KeyValueStore &store, Key clave, const QString &nombre, QS
     return true;
 }
 
-/// A whole number of the stored texts (blanks around it allowed); false
-/// when the text is not one or does not fit [minimo, maximo].
+} // namespace
+
 bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor)
 {
     bool ok = false;
@@ -59,6 +59,8 @@ bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor
     valor = n;
     return true;
 }
+
+namespace {
 
 /// Whether an empty stored text is a value to convert (and so take the
 /// default) or leaves the field as it was (the two period fields).
@@ -108,7 +110,8 @@ void LeeFechaDe(
         destino = ahora;
 }
 
-/// A stored flag: a number (zero is false) or the words for true and false.
+} // namespace
+
 bool LeeBooleano(const QString &texto, bool &valor)
 {
     const QString t = texto.trimmed();
@@ -124,6 +127,8 @@ bool LeeBooleano(const QString &texto, bool &valor)
     valor = numero != 0;
     return true;
 }
+
+namespace {
 
 QString TextoImporte(float gasto)
 {

@@ -21,6 +21,12 @@ struct Configuracion;
  * \a ahora) and the others still load. Reads only: no tariff check, nothing
  * written, nothing asked.
  */
+/// A whole number of the stored texts (blanks around it allowed); false
+/// when the text is not one or does not fit [minimo, maximo].
+bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor);
+/// A stored flag: a number (zero is false) or the words for true and false.
+bool LeeBooleano(const QString &texto, bool &valor);
+
 void LeeCamposConexion(KeyValueStore &store, KeyValueStore::Key clave, const QDateTime &ahora, Conexion &registro);
 
 /**
@@ -179,6 +185,10 @@ public:
      * into TotalPeriodo and TotalHoy.
      */
     void CargaInicio();
+
+    /// The store the records live in (for values of a record that the
+    /// register does not load, such as its budget).
+    KeyValueStore &Almacen() const { return m_store; }
 
 Q_SIGNALS:
     /// The user refused the sample tariff while no tariff exists: nothing

@@ -5,6 +5,7 @@
 #include "base/camposconexion.h"
 #include "connections/conexiones.h"
 #include "connections/controlesconexion.h"
+#include "connections/frmpresupuesto.h"
 #include "ui/twips.h"
 #include "logs/frmlog.h"
 #include "logs/visorlog.h"
@@ -193,6 +194,9 @@ void frmConexion::CreaControles()
     cmdCancelar = new QPushButton(TextoRecurso(231), this);
     nombra(cmdCancelar, "cmdCancelar");
     cmdCancelar->setAutoDefault(false);
+    cmdPresupuesto = new QPushButton(QStringLiteral("Pres&upuesto..."), this);
+    nombra(cmdPresupuesto, "cmdPresupuesto");
+    cmdPresupuesto->setAutoDefault(false);
 
     for (QLineEdit *campo : findChildren<QLineEdit *>())
         SeleccionaTodoAlEntrar(campo);
@@ -220,6 +224,8 @@ void frmConexion::CreaControles()
     connect(cmdPorpiedadesATR, &QPushButton::clicked, this, &frmConexion::PropiedadesATR);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmConexion::Acepta);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmConexion::reject);
+    connect(cmdPresupuesto, &QPushButton::clicked, this,
+        [this] { frmPresupuesto(m_entorno, m_editada.Nombre, m_editada.TipoConexion, this).exec(); });
 }
 
 void frmConexion::Carga()
@@ -317,6 +323,9 @@ void frmConexion::Dispone(int tipo)
     cmdCancelar->setGeometry(TwipsRect(this, derecha - AnchoBoton, d.botones, AnchoBoton, AltoBoton));
     cmdAceptar->setGeometry(
         TwipsRect(this, derecha - 2 * AnchoBoton - Margen, d.botones, AnchoBoton, AltoBoton));
+    // "Hoy" has no budget: it is the day's total, never billed.
+    cmdPresupuesto->setVisible(tipo != TipoHoy);
+    cmdPresupuesto->setGeometry(TwipsRect(this, Margen, d.botones, AnchoBoton + 300, AltoBoton));
 
     // Records with a tariff show its quote on the right.
     const bool conPresupuesto = !EsTotales(tipo);

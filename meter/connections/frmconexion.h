@@ -94,6 +94,7 @@ private:
     QPushButton *cmdAceptar;
     QPushButton *cmdCancelar;
     PanelPresupuesto *fraPresupuesto;
+    QPushButton *cmdPresupuesto;
 };
 
 /**

@@ -108,6 +108,17 @@ bool LecturaPppd::Lee(const QString &bruta)
         m_pista = m_conectado ? ConexionPerdida : CorteRemoto;
         return false;
     }
+    static const QRegularExpression trafico(QStringLiteral("^Sent (\\d+) bytes, received (\\d+) bytes\\.?$"));
+    if (const auto m = trafico.match(linea); m.hasMatch()) {
+        bool enviados = false, recibidos = false;
+        const qint64 e = m.captured(1).toLongLong(&enviados);
+        const qint64 r = m.captured(2).toLongLong(&recibidos);
+        if (enviados && recibidos) {
+            m_enviados = e;
+            m_recibidos = r;
+        }
+        return false;
+    }
     if (linea == QLatin1String("Connection terminated."))
         return m_conectado && Pasa(DialUpService::EstadoDesconectado);
     return false;

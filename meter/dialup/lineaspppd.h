@@ -59,6 +59,10 @@ public:
     quint32 Pista() const { return m_pista; }
     /// The link was up at some point.
     bool EstuvoConectado() const { return m_conectado; }
+    /// What the link moved, from pppd's closing "Sent N bytes, received M
+    /// bytes."; -1 until that line is read.
+    qint64 BytesEnviados() const { return m_enviados; }
+    qint64 BytesRecibidos() const { return m_recibidos; }
 
 private:
     bool Pasa(quint32 estado);
@@ -69,6 +73,8 @@ private:
     bool m_respuesta = false; // the modem answered something
     bool m_conectado = false;
     QString m_dispositivo, m_interfaz, m_velocidad, m_ip;
+    qint64 m_enviados = -1;
+    qint64 m_recibidos = -1;
 };
 
 /// The error code of a pppd that ended with \a salida after the lines in

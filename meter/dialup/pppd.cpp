@@ -479,9 +479,13 @@ void PppdDialUpService::terminado(Handle h, int salida)
     if (e->proceso)
         e->proceso->deleteLater();
     const bool colgado = !e->proceso || e->proceso->property("colgado").toBool();
+    const QString entrada = e->nombre;
+    const qint64 enviados = e->lectura.BytesEnviados(), recibidos = e->lectura.BytesRecibidos();
     m_enlaces.removeIf([h](const Enlace &x) { return x.handle == h; });
     if (!colgado)
         m_terminados.insert(h, final);
+    if (enviados >= 0)
+        Q_EMIT TraficoFinal(entrada, enviados, recibidos);
     Q_EMIT EstadoCambiado(h, final.estado, codigo);
     Q_EMIT ConexionesCambiadas();
 }
@@ -534,6 +538,12 @@ QString PppdDialUpService::Velocidad(Handle h) const
 {
     const Enlace *e = busca(h);
     return e ? e->velocidad : QString();
+}
+
+QString PppdDialUpService::Interfaz(Handle h) const
+{
+    const Enlace *e = busca(h);
+    return e ? e->interfaz : QString();
 }
 
 quint32 PppdDialUpService::HangUp(Handle h)

@@ -70,6 +70,7 @@ public:
     quint32 GetProjectionInfo(Handle h, Proyecciones &p) override;
     QString Velocidad(Handle h) const override;
     quint32 HangUp(Handle h) override;
+    QString Interfaz(Handle h) const override;
     QString ErrorString(quint32 codigo) const override;
 
     /// The peer file of \a entrada, read; false when there is none.

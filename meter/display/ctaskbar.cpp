@@ -63,14 +63,6 @@ void CTaskBar::ChangeIcon(int, const QIcon &icono)
         m_icono->setIcon(icono);
 }
 
-bool CTaskBar::MuestraGlobo(const QString &titulo, const QString &texto)
-{
-    if (!m_visible || !m_icono || !QSystemTrayIcon::supportsMessages())
-        return false;
-    m_icono->showMessage(titulo, texto, QSystemTrayIcon::Warning);
-    return true;
-}
-
 void CTaskBar::ChangeMessage(int, const QString &tip)
 {
     if (!m_visible)
@@ -86,4 +78,12 @@ void CTaskBar::DeleteIcon(int)
     m_imagen = QIcon();
     delete m_icono;
     m_icono = nullptr;
+}
+
+bool CTaskBar::MuestraMensaje(const QString &titulo, const QString &texto)
+{
+    if (!m_visible || !m_icono || !QSystemTrayIcon::supportsMessages())
+        return false;
+    m_icono->showMessage(titulo, texto, QSystemTrayIcon::Warning);
+    return true;
 }

@@ -33,9 +33,9 @@ public:
     /// Replaces the tooltip; a longer text is cut to LargoTooltip characters.
     virtual void ChangeMessage(int id, const QString &tip);
     virtual void DeleteIcon(int id);
-    /// A message balloon from the icon; false when no icon is shown or the
-    /// notification area shows no messages.
-    virtual bool MuestraGlobo(const QString &titulo, const QString &texto);
+    /// Shows a passing message by the icon; false when there is no icon to
+    /// show it by, or the desktop does not show such messages.
+    virtual bool MuestraMensaje(const QString &titulo, const QString &texto);
 
     /// The tooltip shown now, as cut.
     QString Tooltip() const { return m_tooltip; }

@@ -113,8 +113,28 @@ void IconoBandeja::MedicionHabilitada(bool habilitada)
 
 void IconoBandeja::TituloEnMiniIcono(const QString &texto)
 {
-    if (m_activo)
+    m_titulo = texto;
+    if (!m_activo)
+        return;
+    if (m_presupuesto.isEmpty()) {
         m_taskbar->ChangeMessage(0, texto);
+        return;
+    }
+    const QString separador = QStringLiteral(" | ");
+    const qsizetype sitio = CTaskBar::LargoTooltip - m_presupuesto.size() - separador.size();
+    m_taskbar->ChangeMessage(0,
+        texto.isEmpty() || sitio <= 0 ? m_presupuesto : texto.left(sitio).trimmed() + separador + m_presupuesto);
+}
+
+void IconoBandeja::PresupuestoEnMiniIcono(const QString &texto)
+{
+    m_presupuesto = texto;
+    TituloEnMiniIcono(m_titulo);
+}
+
+bool IconoBandeja::Avisa(const QString &titulo, const QString &texto)
+{
+    return m_activo && m_taskbar->MuestraMensaje(titulo, texto);
 }
 
 bool IconoBandeja::Ocupado() const
@@ -155,9 +175,4 @@ void IconoBandeja::Conectar()
     m_ocupado = true;
     Q_EMIT conectarPedido();
     m_ocupado = false;
-}
-
-bool IconoBandeja::Globo(const QString &titulo, const QString &texto)
-{
-    return m_activo && m_taskbar && m_taskbar->MuestraGlobo(titulo, texto);
 }

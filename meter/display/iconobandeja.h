@@ -47,10 +47,12 @@ public:
     void MedicionHabilitada(bool habilitada);
     /// The tooltip, from the minimised caption.
     void TituloEnMiniIcono(const QString &texto);
+    /// What is left of the budgets, kept at the end of the tooltip (the
+    /// caption's figures give way to it); empty: none.
+    void PresupuestoEnMiniIcono(const QString &texto);
+    /// A warning by the icon; false when the icon is not there to give it.
+    bool Avisa(const QString &titulo, const QString &texto);
 
-    /// A message balloon from the icon; false when tray mode is off or the
-    /// notification area shows no messages.
-    bool Globo(const QString &titulo, const QString &texto);
 
     /// The icon's menu, "Abrir Telvora" its default entry.
     QMenu *Menu() const { return mnuMiniIcono; }
@@ -84,6 +86,8 @@ private:
     QAction *mnuMiniIconoConectar;
     QAction *mnuMiniIconoCerrar;
     QAction *mnuMiniIconoCerrarMenu;
+    QString m_titulo;
+    QString m_presupuesto;
     bool m_activo = false;
     bool m_ocupado = false;
     bool m_habilitada = true;

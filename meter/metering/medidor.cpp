@@ -125,6 +125,8 @@ void Medidor::Tick()
     ActualizaInformacion();
 
     SiguenteAConectado();
+    if (m_relojEnMarcha)
+        Q_EMIT llamadaMedida();
 }
 
 void Medidor::AvisoDuracion()
@@ -573,20 +575,9 @@ void Medidor::ClickInicio()
             return;
         }
         switch (tipo) {
-        case TipoRAS: {
-            // The tick sees the connection gone and ends the call.
-            Q_EMIT esperaCambiada(true);
-            // Without dial-up networking there is no connection to ask about.
-            DialUpService::Handle h = m_handleMarcado;
-            if (h == 0 && m_sistema.RASDisponible)
-                h = ConexionATRActiva();
-            if (h != 0)
-                m_ras.HangUp(h);
-            Q_EMIT esperaCambiada(false);
-            m_disponibles.inicio = m_habilitado;
-            publicaDisponibilidad();
+        case TipoRAS:
+            CuelgaLlamada();
             return;
-        }
         case TipoBBS:
             // Manual mode first, or the carrier would start the call again at once.
             if (HayPortadora())
@@ -611,6 +602,26 @@ void Medidor::ClickInicio()
         AlConectar();
         IniciaControlLlamada();
     }
+}
+
+void Medidor::CuelgaLlamada()
+{
+    if (!m_relojEnMarcha)
+        return;
+    // The tick sees the connection gone and ends the call.
+    Q_EMIT esperaCambiada(true);
+    // Without dial-up networking there is no connection to ask about.
+    DialUpService::Handle h = m_handleMarcado;
+    if (h == 0 && m_sistema.RASDisponible)
+        h = ConexionATRActiva();
+    if (h != 0)
+        m_ras.HangUp(h);
+    Q_EMIT esperaCambiada(false);
+    m_disponibles.inicio = m_habilitado;
+    publicaDisponibilidad();
+    // Started by hand, nothing else would see the link go.
+    if (m_modo == ModoManual)
+        TerminaControlLlamada();
 }
 
 void Medidor::HabilitarControlLlamadas(bool habilitar)

@@ -294,6 +294,15 @@ public:
     const TarifaCalculo &TarifaLlamada() const { return m_tarifaLlamada; }
     /// The negotiation credit of the call in progress, seconds.
     qint32 CreditoLlamada() const { return m_creditoLlamada; }
+    /// The steps of the call in progress: the next one falls due at its
+    /// Vencimiento(), in ms after the start.
+    const CursorPasos &CursorLlamada() const { return m_cursor; }
+    /// Milliseconds since the call started, by the tick count of the last tick.
+    qint64 TranscurridoLlamada() const { return Transcurrido(); }
+    /// Ends a dial-up call by hanging up its link (the one the meter dialed,
+    /// else the one connected); the tick then ends the call as any other.
+    /// A call metered by hand is ended at once too.
+    void CuelgaLlamada();
 
     /// The dial-up call the meter dialed itself; 0 when another program did.
     DialUpService::Handle HandleMarcado() const { return m_handleMarcado; }
@@ -328,6 +337,8 @@ Q_SIGNALS:
     void disponibilidadCambiada(const Disponibilidad &disponibles);
     /// A call is metered from now on.
     void llamadaIniciada();
+    /// A tick of a call ended, its due steps charged and its figures shown.
+    void llamadaMedida();
     /// The call ended and its totals were stored: the list is shown afresh.
     void llamadaTerminada();
     /// A wait the user should see (hanging up) begins or ends.

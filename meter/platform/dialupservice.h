@@ -135,6 +135,12 @@ public:
     virtual QString Velocidad(Handle h) const = 0;
     /// Hangs up connection \a h; does not wait for the line to drop.
     virtual quint32 HangUp(Handle h) = 0;
+    /// The network interface of connection \a h ("ppp0"), empty while unknown.
+    virtual QString Interfaz(Handle h) const
+    {
+        Q_UNUSED(h);
+        return {};
+    }
 
     /// The text of an error code of the 600 range; empty when the service
     /// has none.
@@ -146,6 +152,9 @@ Q_SIGNALS:
     void EstadoCambiado(DialUpService::Handle h, quint32 estado, quint32 error);
     /// The set of active connections changed.
     void ConexionesCambiadas();
+    /// A link of entry \a entrada ended having moved these bytes, as the
+    /// service counted them.
+    void TraficoFinal(const QString &entrada, qint64 enviados, qint64 recibidos);
 };
 
 /**

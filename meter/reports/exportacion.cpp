@@ -6,11 +6,25 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 QString Hms(qint64 segundos)
 {
     return FormatoTiempo(segundos);
+}
+
+/// Some call of the report has its traffic: the bytes get their columns.
+bool ConTrafico(const Informe &in)
+{
+    return std::any_of(in.Llamadas.cbegin(), in.Llamadas.cend(), [](const LlamadaLog &c) { return c.Enviados >= 0; });
+}
+
+/// Bytes: plain digits where a program reads them, grouped for people.
+QString Bytes(qint64 bytes, bool paraProgramas)
+{
+    return paraProgramas ? (bytes < 0 ? QString() : QString::number(bytes)) : TextoBytes(bytes);
 }
 
 /// One row of cells of every form: the columns of a call.
@@ -21,6 +35,8 @@ QStringList Encabezados(const Informe &in)
         QStringLiteral("Pasos"), QStringLiteral("Importe") };
     if (!in.Nuevos.isEmpty())
         c << QStringLiteral("Con %1").arg(in.TarifaNueva) << QStringLiteral("Diferencia");
+    if (ConTrafico(in))
+        c << QStringLiteral("Enviados") << QStringLiteral("Recibidos");
     return c;
 }
 
@@ -50,6 +66,7 @@ QList<QStringList> Filas(const Informe &in, Dinero dinero, bool local, bool fech
     Totales t;
     qint64 nuevos = 0;
     qint64 comparados = 0;
+    const bool trafico = ConTrafico(in);
     for (qsizetype i = 0; i < in.Llamadas.size(); ++i) {
         const LlamadaLog &c = in.Llamadas.at(i);
         t.Suma(c);
@@ -67,12 +84,16 @@ QList<QStringList> Filas(const Informe &in, Dinero dinero, bool local, bool fech
                 f << QString() << QString();
             }
         }
+        if (trafico)
+            f << Bytes(c.Enviados, fechaIso) << Bytes(c.Recibidos, fechaIso);
         filas << f;
     }
     QStringList total { QStringLiteral("Total"), QString(), QString(), QString(), QString(), Hms(t.Segundos),
         QString::number(t.Pasos), dinero(t.Centimos, local) };
     if (!in.Nuevos.isEmpty())
         total << dinero(nuevos, local) << dinero(nuevos - comparados, local);
+    if (trafico)
+        total << Bytes(t.Enviados, fechaIso) << Bytes(t.Recibidos, fechaIso);
     filas << total;
     return filas;
 }
@@ -167,17 +188,22 @@ QString TablaConexiones(const QList<SumaConexion> &filas)
 {
     QList<QStringList> f;
     Totales t;
-    for (const SumaConexion &r : filas) {
-        t.Centimos += r.Total.Centimos;
-        t.Segundos += r.Total.Segundos;
-        t.Llamadas += r.Total.Llamadas;
-        t.Pasos += r.Total.Pasos;
-        f << QStringList { r.Conexion, QString::number(r.Total.Llamadas), FormatoTiempo(r.Total.Segundos),
-            QString::number(r.Total.Pasos), TextoCentimos(r.Total.Centimos) };
-    }
-    f << QStringList { QStringLiteral("Total"), QString::number(t.Llamadas), FormatoTiempo(t.Segundos),
-        QString::number(t.Pasos), TextoCentimos(t.Centimos) };
-    return Tabla({ QStringLiteral("Conexión"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo"),
-                     QStringLiteral("Pasos"), QStringLiteral("Importe") },
-        f, 1);
+    for (const SumaConexion &r : filas)
+        t.Suma(r.Total);
+    const bool trafico = t.ConTrafico > 0;
+    const auto fila = [trafico](const QString &nombre, const Totales &x) {
+        QStringList c { nombre, QString::number(x.Llamadas), FormatoTiempo(x.Segundos), QString::number(x.Pasos),
+            TextoCentimos(x.Centimos) };
+        if (trafico)
+            c << TextoBytes(x.ConTrafico ? x.Enviados : -1) << TextoBytes(x.ConTrafico ? x.Recibidos : -1);
+        return c;
+    };
+    for (const SumaConexion &r : filas)
+        f << fila(r.Conexion, r.Total);
+    f << fila(QStringLiteral("Total"), t);
+    QStringList cabecera { QStringLiteral("Conexión"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo"),
+        QStringLiteral("Pasos"), QStringLiteral("Importe") };
+    if (trafico)
+        cabecera << QStringLiteral("Enviados") << QStringLiteral("Recibidos");
+    return Tabla(cabecera, f, 1);
 }

@@ -172,11 +172,13 @@ void frmInformes::CreaControles()
     lvwLlamadas = Lista("lvwLlamadas",
         { QStringLiteral("Conexión"), QStringLiteral("Tarifa"), QStringLiteral("Fecha"),
             QStringLiteral("Inicio"), QStringLiteral("Final"), QStringLiteral("Duración"),
-            QStringLiteral("Pasos"), QStringLiteral("Importe") });
+            QStringLiteral("Pasos"), QStringLiteral("Importe"), QStringLiteral("Enviados"),
+            QStringLiteral("Recibidos") });
     tabInformes->addTab(lvwLlamadas, QStringLiteral("&Llamadas"));
     lvwConexiones = Lista("lvwConexiones",
         { QStringLiteral("Conexión"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo"),
-            QStringLiteral("Pasos"), QStringLiteral("Importe") });
+            QStringLiteral("Pasos"), QStringLiteral("Importe"), QStringLiteral("Enviados"),
+            QStringLiteral("Recibidos") });
     tabInformes->addTab(lvwConexiones, QStringLiteral("Por &conexión"));
 
     auto *comparacion = new QWidget;
@@ -573,8 +575,9 @@ void frmInformes::MuestraTablas()
     for (const LlamadaLog &c : std::as_const(m_elegidas)) {
         auto *f = new QTreeWidgetItem(
             { Etiqueta(c.Conexion), c.Tarifa, TextoFecha(c.Fecha), TextoHora(c.Inicio), TextoHora(c.Fin),
-                FormatoTiempo(c.Duracion), QString::number(c.Pasos), TextoCentimos(c.Centimos) });
-        for (int i = 5; i < 8; ++i)
+                FormatoTiempo(c.Duracion), QString::number(c.Pasos), TextoCentimos(c.Centimos),
+                TextoBytes(c.Enviados), TextoBytes(c.Recibidos) });
+        for (int i = 5; i < 10; ++i)
             f->setTextAlignment(i, Qt::AlignRight | Qt::AlignVCenter);
         filas << f;
     }
@@ -585,23 +588,20 @@ void frmInformes::MuestraTablas()
 
     lvwConexiones->clear();
     Totales todo;
+    // Bytes only where some call of the row has its traffic noted.
+    const auto celdas = [](const QString &nombre, const Totales &t) {
+        return QStringList { nombre, QString::number(t.Llamadas), FormatoTiempo(t.Segundos),
+            QString::number(t.Pasos), TextoCentimos(t.Centimos), TextoBytes(t.ConTrafico ? t.Enviados : -1),
+            TextoBytes(t.ConTrafico ? t.Recibidos : -1) };
+    };
     for (const SumaConexion &r : PorConexion(m_elegidas)) {
-        todo.Centimos += r.Total.Centimos;
-        todo.Segundos += r.Total.Segundos;
-        todo.Llamadas += r.Total.Llamadas;
-        todo.Pasos += r.Total.Pasos;
-        Fila(lvwConexiones,
-            { Etiqueta(r.Conexion), QString::number(r.Total.Llamadas), FormatoTiempo(r.Total.Segundos),
-                QString::number(r.Total.Pasos), TextoCentimos(r.Total.Centimos) },
-            1);
+        todo.Suma(r.Total);
+        Fila(lvwConexiones, celdas(Etiqueta(r.Conexion), r.Total), 1);
     }
-    QTreeWidgetItem *total = Fila(lvwConexiones,
-        { QStringLiteral("Total"), QString::number(todo.Llamadas), FormatoTiempo(todo.Segundos),
-            QString::number(todo.Pasos), TextoCentimos(todo.Centimos) },
-        1);
+    QTreeWidgetItem *total = Fila(lvwConexiones, celdas(QStringLiteral("Total"), todo), 1);
     QFont negrita = total->font(0);
     negrita.setBold(true);
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < lvwConexiones->columnCount(); ++i)
         total->setFont(i, negrita);
     for (int i = 0; i < lvwConexiones->columnCount(); ++i)
         lvwConexiones->resizeColumnToContents(i);

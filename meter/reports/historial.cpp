@@ -1,5 +1,7 @@
 #include "reports/historial.h"
 
+#include "logs/trafico.h"
+
 #include "base/conexion.h"
 #include "base/periodos.h"
 #include "logs/archivolog.h"
@@ -265,6 +267,39 @@ QStringList FamiliaLog(const QString &ficheroLog)
     return rutas;
 }
 
+namespace {
+
+/// Joins what each dial-up call moved: the traffic files of the folders of
+/// the logs read, keyed by the name as the log line shows it and the start.
+void UneTrafico(Historial &h)
+{
+    QHash<QString, TraficoLlamada> trafico;
+    QSet<QString> carpetas;
+    for (const QString &ruta : std::as_const(h.Leidos)) {
+        const QString carpeta = QFileInfo(ruta).absolutePath();
+        if (carpetas.contains(carpeta))
+            continue;
+        carpetas.insert(carpeta);
+        for (const TraficoLlamada &t : LeeTrafico(FicheroTrafico(carpeta))) {
+            Conexion registro;
+            registro.Nombre = t.Conexion;
+            registro.TipoConexion = TipoRAS;
+            trafico.insert(ClaveTrafico(NombreEnLog(registro), t.Inicio), t);
+        }
+    }
+    if (trafico.isEmpty())
+        return;
+    for (LlamadaLog &c : h.Llamadas) {
+        const auto t = trafico.constFind(ClaveTrafico(c.Conexion, c.Comienzo()));
+        if (t == trafico.constEnd())
+            continue;
+        c.Enviados = t->Enviados;
+        c.Recibidos = t->Recibidos;
+    }
+}
+
+} // namespace
+
 Historial LeeHistorial(const QList<GrupoLogs> &grupos)
 {
     Historial h;
@@ -346,6 +381,7 @@ Historial LeeHistorial(const QList<GrupoLogs> &grupos)
     // there is nothing to sort.
     if (!std::is_sorted(h.Llamadas.cbegin(), h.Llamadas.cend(), antes))
         std::stable_sort(h.Llamadas.begin(), h.Llamadas.end(), antes);
+    UneTrafico(h);
     return h;
 }
 

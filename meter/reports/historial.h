@@ -30,6 +30,10 @@ struct LlamadaLog {
     qint32 Duracion = 0; ///< seconds
     qint32 Pasos = 0;
     qint64 Centimos = 0; ///< amount, tax included
+    /// Bytes a dial-up call sent and received, from the traffic file beside
+    /// the logs (logs/trafico.h); -1 when it holds none for the call.
+    qint64 Enviados = -1;
+    qint64 Recibidos = -1;
 
     QDateTime Comienzo() const { return QDateTime(Fecha, QTime(0, 0).addSecs(Inicio)); }
     friend bool operator==(const LlamadaLog &, const LlamadaLog &) = default;
@@ -90,11 +94,13 @@ bool LeeLineaLlamada(const char *linea, LlamadaLog &llamada, QString &motivo);
 QStringList FamiliaLog(const QString &ficheroLog);
 
 /**
- * Reads every group. A call is the same call in two groups when its line
- * is the same byte for byte, so the period log and a connection's log give
- * each call once (counted in Repetidas). One connection cannot start two
- * calls in the same second: a line repeated within one group is counted
- * once and its repeat listed among the Ilegibles, naming the line it
- * repeats. A file named by two groups is read once.
+ * Reads every group, then gives each call the traffic noted for it in the
+ * traffic files of the folders read (by connection and start). A call is
+ * the same call in two groups when its line is the same byte for byte, so
+ * the period log and a connection's log give each call once (counted in
+ * Repetidas). One connection cannot start two calls in the same second: a
+ * line repeated within one group is counted once and its repeat listed
+ * among the Ilegibles, naming the line it repeats. A file named by two
+ * groups is read once.
  */
 Historial LeeHistorial(const QList<GrupoLogs> &grupos);

@@ -129,6 +129,11 @@ QString TextoCentimos(qint64 centimos)
     return FormatoNumero(double(centimos) / 100.0, QStringLiteral("###,##0.00"));
 }
 
+QString TextoBytes(qint64 bytes)
+{
+    return bytes < 0 ? QString() : FormatoNumero(double(bytes), QStringLiteral("###,###0"));
+}
+
 QString TextoFecha(const QDate &dia)
 {
     return TextoFechaGeneral(QDateTime(dia, QTime(0, 0)));

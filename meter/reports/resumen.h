@@ -23,6 +23,10 @@ struct Totales {
     qint64 Segundos = 0;
     qint64 Llamadas = 0;
     qint64 Pasos = 0;
+    /// Bytes of the calls whose traffic is known, and how many those are.
+    qint64 Enviados = 0;
+    qint64 Recibidos = 0;
+    qint64 ConTrafico = 0;
 
     void Suma(const LlamadaLog &c)
     {
@@ -30,6 +34,22 @@ struct Totales {
         Segundos += c.Duracion;
         Llamadas += 1;
         Pasos += c.Pasos;
+        if (c.Enviados >= 0) {
+            Enviados += c.Enviados;
+            Recibidos += c.Recibidos;
+            ConTrafico += 1;
+        }
+    }
+    /// Adds the totals of another set of calls.
+    void Suma(const Totales &o)
+    {
+        Centimos += o.Centimos;
+        Segundos += o.Segundos;
+        Llamadas += o.Llamadas;
+        Pasos += o.Pasos;
+        Enviados += o.Enviados;
+        Recibidos += o.Recibidos;
+        ConTrafico += o.ConTrafico;
     }
     friend bool operator==(const Totales &, const Totales &) = default;
 };
@@ -113,6 +133,9 @@ QString TituloInforme(const QString &conexion, const Intervalo &intervalo);
 
 /// "1.234,56": cents as money in the default locale, two decimals.
 QString TextoCentimos(qint64 centimos);
+/// Bytes as the reports show them: grouped digits ("2.894.311"); empty
+/// for traffic that is not known (-1).
+QString TextoBytes(qint64 bytes);
 /// A day in the locale's general date form.
 QString TextoFecha(const QDate &dia);
 /// "HH:mm:ss" of seconds after midnight.

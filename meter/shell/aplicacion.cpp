@@ -10,13 +10,16 @@
 #include "dialer/frmmarcadortelefono.h"
 #include "dialup/ordenesras.h"
 #include "dialup/rasengine.h"
-#include "display/avisonobloqueante.h"
 #include "display/frmopciones.h"
+#include "display/avisoescritorio.h"
+#include "display/vistapresupuestos.h"
 #include "help/frmacercade.h"
 #include "help/frmtip.h"
 #include "help/textosayuda.h"
 #include "logs/logs.h"
 #include "metering/medidor.h"
+#include "metering/presupuestos.h"
+#include "metering/registrotrafico.h"
 #include "platform/clock.h"
 #include "platform/helpengine.h"
 #include "platform/prompter.h"
@@ -33,6 +36,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QScreen>
 #include <QTimer>
 
@@ -122,6 +126,8 @@ Aplicacion::~Aplicacion()
     if (m_principal)
         m_principal->TemporizadorTick().stop();
     m_principal.reset();
+    m_trafico.reset();
+    m_presupuestos.reset();
     m_medidor.reset();
 }
 
@@ -215,10 +221,18 @@ void Aplicacion::Arranque()
     m_logs->Llamada = [this] { return m_medidor->Llamada(); };
     connect(m_medidor.get(), &Medidor::asistentePedido, this, &Aplicacion::AbreAsistente);
     m_principal->AsignaMedidor(m_medidor.get());
-    connect(m_medidor.get(), &Medidor::avisoPedido, this, [this](const QString &texto) {
-        AvisoNoBloqueante(
-            m_principal ? &m_principal->Bandeja() : nullptr, Titulo(), texto, m_principal.get());
-    });
+    // The budgets and the idle link follow the engine; their warnings show without stopping it.
+    m_presupuestos = std::make_unique<Presupuestos>(
+        Presupuestos::Entorno{*m_medidor, *m_conexiones, m_store, m_config, m_clock, m_sonido, m_ras});
+    AvisoEscritorio *aviso = EnlazaPresupuestos(*m_presupuestos, *m_medidor, {&m_principal->Bandeja(),
+        m_principal.get(), m_principal->findChild<QLabel *>(QStringLiteral("pnlStatus3")),
+        [this] { return m_principal->Barra(); }});
+    // What each dial-up call moved is noted beside its logs.
+    m_trafico = std::make_unique<RegistroTrafico>(*m_medidor, *m_conexiones, m_ras, m_presupuestos.get());
+    connect(m_trafico.get(), &RegistroTrafico::aviso, aviso, &AvisoEscritorio::Muestra);
+    // A store that refuses the totals is said the same way.
+    connect(m_medidor.get(), &Medidor::avisoPedido, aviso,
+        [this, aviso](const QString &texto) { aviso->Muestra(Titulo(), texto); });
     // The programs of the list start once a dial-up call is up and close
     // when the call ends.
     if (m_escritorio) {

@@ -23,6 +23,8 @@ class KeyValueStore;
 class Lanzador;
 class Logs;
 class Medidor;
+class Presupuestos;
+class RegistroTrafico;
 class ModemPort;
 class Prompter;
 class RASEngine;
@@ -247,6 +249,8 @@ private:
     std::unique_ptr<frmSplash> m_splash;
     std::unique_ptr<frmPrincipal> m_principal;
     std::unique_ptr<Medidor> m_medidor;
+    std::unique_ptr<Presupuestos> m_presupuestos;
+    std::unique_ptr<RegistroTrafico> m_trafico;
     std::unique_ptr<Lanzador> m_lanzador;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::unique_ptr<struct EntornoRAS> m_entornoRAS;

@@ -25,6 +25,7 @@ public:
         QString dispositivo = QStringLiteral("/dev/ttyS1");
         Proyecciones proyecciones = {};
         QString velocidad = {};
+        QString interfaz = {};
     };
 
     bool Disponible() const override { return disponible; }
@@ -137,6 +138,13 @@ public:
         return activas.removeIf([h](const Activa &a) { return a.handle == h; }) ? Correcto : HandleInvalido;
     }
     QString ErrorString(quint32 codigo) const override { return textos.value(codigo); }
+    QString Interfaz(Handle h) const override
+    {
+        for (const Activa &a : activas)
+            if (a.handle == h)
+                return a.interfaz;
+        return {};
+    }
 
     /// Moves connection \a h to \a estado (with \a error) and says so.
     void Mueve(Handle h, quint32 estado, quint32 error = 0)

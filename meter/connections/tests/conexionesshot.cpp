@@ -1,12 +1,13 @@
 // For the screenshots: one window of the connection editing on a fresh
 // store in a temporary folder. Arguments: the window (conexion-hoy,
-// conexion-periodo, conexion-voz, conexion-ras, conexion-bbs, asistente-0
+// conexion-periodo, conexion-voz, conexion-ras, conexion-bbs, presupuesto-ras, asistente-0
 // to asistente-3, asistente-ras, log) and the log file the log viewer shows.
 #include "base/accionesaplicacion.h"
 #include "connections/conexiones.h"
 #include "connections/entornoconexiones.h"
 #include "connections/frmasistente.h"
 #include "connections/frmconexion.h"
+#include "connections/frmpresupuesto.h"
 #include "logs/frmlog.h"
 #include "platform/clock.h"
 #include "platform/qtprompter.h"
@@ -118,6 +119,9 @@ int main(int argc, char *argv[])
             asistente->Siguiente();
         }
         mostrada = std::move(asistente);
+    } else if (ventana == QLatin1String("presupuesto-ras")) {
+        const Conexion c = registro(QStringLiteral("Proveedor"), TipoRAS);
+        mostrada = std::make_unique<frmPresupuesto>(entorno, c.Nombre, TipoRAS);
     } else if (ventana == QLatin1String("calendario")) {
         // The date picker as the dialog's calendar button opens it.
         auto cal = std::make_unique<frmCal>();

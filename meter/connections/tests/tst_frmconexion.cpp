@@ -1,4 +1,5 @@
 #include "connections/frmconexion.h"
+#include "connections/frmpresupuesto.h"
 #include "tariffs/panelpresupuesto.h"
 #include "tariffs/tarifas.h"
 #include "logs/frmlog.h"
@@ -8,7 +9,10 @@
 #include "testing/hijo.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QSpinBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -167,6 +171,68 @@ private Q_SLOTS:
         panel = Hijo<PanelPresupuesto>(d.get(), "fraPresupuesto");
         QCOMPARE(panel->Notas().value(0), QStringLiteral("La tarifa Antigua no existe o no tiene tramos."));
         QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: sin tramo"));
+    }
+
+    void presupuesto_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<bool>("boton");
+        QTest::addColumn<bool>("colgar");
+        QTest::addColumn<bool>("inactiva");
+        QTest::newRow("Hoy") << int(TipoHoy) << false << false << false;
+        QTest::newRow("Periodo") << int(TipoPeriodo) << true << true << false;
+        QTest::newRow("RAS") << int(TipoRAS) << true << true << true;
+        QTest::newRow("Voz") << int(TipoVoz) << true << false << false;
+        QTest::newRow("BBS") << int(TipoBBS) << true << false << false;
+    }
+
+    /// The budget's own window: what it offers by kind, what it stores,
+    /// and a money box that does not read keeping it open.
+    void presupuesto()
+    {
+        QFETCH(int, tipo);
+        QFETCH(bool, boton);
+        QFETCH(bool, colgar);
+        QFETCH(bool, inactiva);
+        const Conexion registro = tipo == TipoHoy ? m->conexiones.TotalHoy
+            : tipo == TipoPeriodo                 ? m->conexiones.TotalPeriodo
+                                                  : m->crea(QStringLiteral("Casa"), quint8(tipo));
+        QCOMPARE(Abre(registro)->findChild<QPushButton *>(QStringLiteral("cmdPresupuesto"))->isVisible(), boton);
+        if (!boton)
+            return;
+
+        frmPresupuesto d(m->entorno, registro.Nombre, tipo);
+        d.show();
+        QCOMPARE(Hijo<QCheckBox>(&d, "chkColgarAlLimite")->isVisible(), colgar);
+        QCOMPARE(Hijo<QGroupBox>(&d, "fraInactiva")->isVisible(), inactiva);
+        QCOMPARE(Hijo<QSpinBox>(&d, "spnAviso")->value(), 80);
+        QVERIFY(Hijo<QLineEdit>(&d, "txtLimiteGasto")->text().isEmpty());
+
+        Hijo<QLineEdit>(&d, "txtLimiteGasto")->setText(QStringLiteral("12,x"));
+        Hijo<QPushButton>(&d, "cmdAceptar")->click();
+        QCOMPARE(m->prompter.preguntas.size(), 1);
+        QCOMPARE(m->prompter.preguntas.at(0).texto, TextoRecurso(5007));
+        QVERIFY(d.isVisible());
+
+        Hijo<QLineEdit>(&d, "txtLimiteGasto")->setText(QStringLiteral("12,50"));
+        Hijo<QLineEdit>(&d, "txtLimiteTiempo")->setText(QStringLiteral("10:00:00"));
+        Hijo<QSpinBox>(&d, "spnAviso")->setValue(90);
+        Hijo<QCheckBox>(&d, "chkColgarAlLimite")->setChecked(true);
+        Hijo<QGroupBox>(&d, "fraInactiva")->setChecked(true);
+        Hijo<QPushButton>(&d, "cmdAceptar")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        LimitesConexion p;
+        QVERIFY(LeeLimitesConexion(m->store, m->config.ClaveRaiz, registro.Nombre, p));
+        QCOMPARE(p.LimiteGasto, 12.5f);
+        QCOMPARE(p.LimiteTiempo, 36000);
+        QCOMPARE(p.AvisoPorcentaje, 90);
+        // Only what the kind offers is kept.
+        QCOMPARE(p.ColgarAlLimite, colgar);
+        QCOMPARE(p.ColgarInactiva, inactiva);
+        // Opened again, the window shows what was stored.
+        frmPresupuesto otra(m->entorno, registro.Nombre, tipo);
+        QCOMPARE(Hijo<QLineEdit>(&otra, "txtLimiteGasto")->text(), QStringLiteral("12,50"));
+        QCOMPARE(Hijo<QLineEdit>(&otra, "txtLimiteTiempo")->text(), QStringLiteral("10:00:00"));
     }
 
     void rutaYBordesDelMarcoLog()

@@ -39,12 +39,14 @@ private Q_SLOTS:
     void marcaMideYCuelga();
     void contrasenaEnElLlavero();
     void enlaceSobreviveAlMedidor();
+    void presupuestoAgotadoCuelga();
 
 private:
     QProcessEnvironment Entorno() const;
     /// The entry's peer file and the sample store with the dial-up
-    /// connection chosen last; the stub's scenario set to \a escenario.
-    bool Siembra(const QByteArray &escenario);
+    /// connection chosen last; the stub's scenario set to \a escenario;
+    /// \a ajustes, REGEDIT4 lines, merged too.
+    bool Siembra(const QByteArray &escenario, const QByteArray &ajustes = {});
     /// Starts the meter on a fresh trace and waits until its button dials.
     bool ArrancaMedidor();
     /// "Conectar" on the chosen connection: true once the logon has the
@@ -132,7 +134,7 @@ void TestE2ERas::Foto(const QString &nombre)
     p.waitForFinished(10000);
 }
 
-bool TestE2ERas::Siembra(const QByteArray &escenario)
+bool TestE2ERas::Siembra(const QByteArray &escenario, const QByteArray &ajustes)
 {
     for (const char *d : {"xdg", "peers", "run"})
         if (!QDir().mkpath(Ruta(d)))
@@ -153,7 +155,7 @@ bool TestE2ERas::Siembra(const QByteArray &escenario)
     const QString falta = PreparaMundoTelvora(m_dir.path(), QStringLiteral(MUESTRA_REG), QStringLiteral(TELVORA_REG),
         Entorno(),
         "\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones]\n\"ConexionUltima\"=\"Infovía\"\n"
-        "\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n\"ConTiempoDescartar\"=\"0\"\n");
+        "\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Tarifas]\n\"ConTiempoDescartar\"=\"0\"\n" + ajustes);
     if (!falta.isEmpty())
         qWarning("%s", qPrintable(falta));
     return falta.isEmpty();
@@ -417,6 +419,44 @@ void TestE2ERas::enlaceSobreviveAlMedidor()
     // After name and tariff, the start date and time of the first meter's call.
     const QByteArray linea = lineas.right(81);
     QVERIFY2(linea.mid(37, 8) == comienzo.toString(QStringLiteral("HH:mm:ss")).toLatin1(), linea.constData());
+}
+
+void TestE2ERas::presupuestoAgotadoCuelga()
+{
+    if (Pulsa({}) != 0)
+        QSKIP("the X test extension (libXtst) is not available");
+    // Half a minute of connected time for the period, hanging up at the
+    // limit: the call starts at it, the countdown runs out with nobody to
+    // keep the link, and the meter hangs up through pppd.
+    QVERIFY(Siembra("conecta",
+        "\n[HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Infovía]\n"
+        "\"PresupuestoTiempo\"=\"30\"\n\"ColgarAlLimite\"=\"-1\"\n"));
+    QFile::remove(Ruta("logs") + QStringLiteral("/infovia.LOG"));
+    QVERIFY2(ArrancaMedidor(), qPrintable(Traza()));
+    QTest::qWait(500);
+    QVERIFY2(AbreLogon(true), qPrintable(Traza()));
+    QCOMPARE(Pulsa({QStringLiteral("Return")}), 0);
+    QVERIFY2(Espera([this] { return Traza().contains(QStringLiteral("cmdInicio Desconectar")); }), qPrintable(Traza()));
+    const int desconectar = int(m_traza.lastIndexOf("cmdInicio Desconectar"));
+    QTest::qWait(20000);
+    // Still up within the countdown.
+    QCOMPARE(Traza().indexOf(QStringLiteral("cmdInicio Conectar"), desconectar), -1);
+    QVERIFY2(Espera([&] { return Traza().indexOf(QStringLiteral("cmdInicio Conectar"), desconectar) > 0; }, 20000),
+        qPrintable(Traza()));
+
+    m_meter.terminate();
+    QVERIFY(m_meter.waitForFinished(10000));
+    QCOMPARE(m_meter.exitCode(), 0);
+    // One call, logged as any other, and what the link moved beside the log.
+    const QString infovia = Exporta(QStringLiteral("HKEY_CURRENT_USER\\Software\\Arvenor\\Telvora\\2.0\\Conexiones\\Infovía"));
+    QVERIFY2(infovia.contains(QStringLiteral("\"PresupuestoTiempo\"=\"30\"")), qPrintable(infovia));
+    QFile log(Ruta("logs") + QStringLiteral("/infovia.LOG"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.size(), 10 * 81);
+    QFile bytes(Ruta("logs") + QStringLiteral("/BytesLlamadas.txt"));
+    QVERIFY(bytes.open(QIODevice::ReadOnly));
+    const QString anotado = QString::fromUtf8(bytes.readAll());
+    QVERIFY2(anotado.endsWith(QStringLiteral(";4242;31337;Infovía\n")), qPrintable(anotado));
 }
 
 QTEST_GUILESS_MAIN(TestE2ERas)

@@ -92,10 +92,12 @@ private Q_SLOTS:
         SecretosFalsos secretos;
         PppdDialUpService s(rutas(), secretos);
         QSignalSpy estados(&s, &DialUpService::EstadoCambiado);
+        QSignalSpy trafico(&s, &DialUpService::TraficoFinal);
         DialUpService::Handle h = 0;
         QCOMPARE(s.Dial({QStringLiteral("Proveedor"), {}, QStringLiteral("ana"), Clave}, h), 0u);
         QVERIFY(h != 0);
         QTRY_COMPARE_WITH_TIMEOUT(estadoDe(s, h), DialUpService::EstadoConectado, 10000);
+        QCOMPARE(s.Interfaz(h), QStringLiteral("ppp0"));
 
         QList<quint32> vistos;
         for (const QList<QVariant> &a : estados)
@@ -155,6 +157,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(s.EnumConnections().size(), 0, 5000);
         QTRY_VERIFY(!QFile::exists(QDir(run()).filePath(QStringLiteral("ppp-Proveedor.pid"))));
         QCOMPARE(s.GetConnectStatus(h, e), quint32(DialUpService::HandleInvalido));
+        // What the link moved, as pppd's closing lines say it.
+        QTRY_COMPARE_WITH_TIMEOUT(trafico.size(), 1, 5000);
+        QCOMPARE(trafico.at(0), (QList<QVariant> { QStringLiteral("Proveedor"), qint64(4242), qint64(31337) }));
         for (const QByteArray &hijo : dePppd)
             if (!hijo.isEmpty())
                 QTRY_VERIFY2(::kill(pid_t(hijo.toInt()), 0) != 0, hijo.constData());

@@ -75,6 +75,35 @@ private Q_SLOTS:
         }
     }
 
+    void trafico_data()
+    {
+        QTest::addColumn<QStringList>("lineas");
+        QTest::addColumn<qint64>("enviados");
+        QTest::addColumn<qint64>("recibidos");
+        // How pppd closes a link that was up, hung up by us or by the remote end.
+        QTest::newRow("colgada por nosotros")
+            << QStringList { "Terminating on signal 15", "Connect time 12.4 minutes.",
+                   "Sent 183042 bytes, received 2894311 bytes.", "Connection terminated." }
+            << qint64(183042) << qint64(2894311);
+        QTest::newRow("corte del modem")
+            << QStringList { "Modem hangup", "Connect time 0.5 minutes.", "Sent 0 bytes, received 0 bytes.",
+                   "Connection terminated." }
+            << qint64(0) << qint64(0);
+        QTest::newRow("mas de 4 GB") << QStringList { "Sent 5000000000 bytes, received 7 bytes." }
+                                     << qint64(5000000000) << qint64(7);
+        QTest::newRow("sin enlace") << QStringList { "Connection terminated." } << qint64(-1) << qint64(-1);
+        QTest::newRow("otra linea") << QStringList { "Sent 12 bytes to the peer" } << qint64(-1) << qint64(-1);
+    }
+    void trafico()
+    {
+        QFETCH(QStringList, lineas);
+        LecturaPppd l;
+        for (const QString &linea : lineas)
+            l.Lee(linea + u'\n');
+        QTEST(l.BytesEnviados(), "enviados");
+        QTEST(l.BytesRecibidos(), "recibidos");
+    }
+
     void nombres_data()
     {
         QTest::addColumn<QString>("nombre");

@@ -4,10 +4,13 @@
 
 #include "shell/tests/mundoprincipal.h"
 
+#include "display/avisoescritorio.h"
 #include "display/ctaskbar.h"
+#include "display/vistapresupuestos.h"
 #include "display/frmbarraflotante.h"
 #include "display/iconobandeja.h"
 #include "metering/etiquetareloj.h"
+#include "metering/presupuestos.h"
 #include "ui/ordenes.h"
 #include "ui/twips.h"
 #include "testing/hijo.h"
@@ -17,6 +20,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -43,8 +47,16 @@ public:
         ++quitados;
         CTaskBar::DeleteIcon(id);
     }
+    bool MuestraMensaje(const QString &titulo, const QString &texto) override
+    {
+        if (!Visible())
+            return false;
+        mensajes << titulo + QStringLiteral(": ") + texto;
+        return true;
+    }
     int anadidos = 0;
     int quitados = 0;
+    QStringList mensajes;
 
 private:
     bool m_hay;
@@ -81,6 +93,10 @@ private Q_SLOTS:
     void ocupadaIgnoraOtraOrden();
     void abrirDesdeBandejaConBarra();
     void arranqueEnBandeja();
+    void avisoSinDetenerLaMedicion_data();
+    void avisoSinDetenerLaMedicion();
+    void presupuestoEnLaBandeja();
+    void cuentaAtrasSeCancela();
 };
 
 void TestSuperficies::disposicionBarra_data()
@@ -370,6 +386,125 @@ void TestSuperficies::arranqueEnBandeja()
     w.R().ConexionActual.Nombre = QStringLiteral("Fax P&L");
     QMetaObject::invokeMethod(w.W().Bandeja().Menu(), "aboutToShow");
     QCOMPARE(conectar->text(), QStringLiteral(" Iniciar Fax P&&L"));
+}
+
+void TestSuperficies::avisoSinDetenerLaMedicion_data()
+{
+    QTest::addColumn<bool>("bandeja");
+    QTest::addColumn<int>("servicio"); // 0 no session bus, 1 it takes the notification, 2 it refuses it
+    QTest::addColumn<int>("via");
+    QTest::addColumn<bool>("caja");
+    QTest::newRow("bandeja") << true << 1 << int(AvisoEscritorio::PorBandeja) << false;
+    QTest::newRow("notificacion") << false << 1 << int(AvisoEscritorio::PorNotificacion) << false;
+    QTest::newRow("servicio que rehusa") << false << 2 << int(AvisoEscritorio::PorNotificacion) << true;
+    QTest::newRow("sin servicio") << false << 0 << int(AvisoEscritorio::PorCaja) << true;
+}
+
+void TestSuperficies::avisoSinDetenerLaMedicion()
+{
+    QFETCH(bool, bandeja);
+    QFETCH(int, servicio);
+    QWidget duenio;
+    ConjuntoOrdenes ordenes(&duenio);
+    auto *taskbar = new TaskBarGrabada;
+    IconoBandeja icono(ordenes, std::unique_ptr<CTaskBar>(taskbar), &duenio);
+    icono.ConMiniIcono(bandeja);
+    AvisoEscritorio aviso(&icono, &duenio);
+    QStringList notificados;
+    aviso.Notifica = [&](const QString &titulo, const QString &texto, std::function<void()> fallo) {
+        if (servicio == 0)
+            return false;
+        notificados << titulo + QStringLiteral(": ") + texto;
+        if (servicio == 2)
+            QTimer::singleShot(0, fallo); // the service's error comes later
+        return true;
+    };
+
+    QTEST(int(aviso.Muestra(QStringLiteral("Presupuesto de Casa"), QStringLiteral("Casi agotado."))), "via");
+    QCOMPARE(taskbar->mensajes.size(), bandeja ? 1 : 0);
+    QCOMPARE(notificados.size(), !bandeja && servicio ? 1 : 0);
+    QFETCH(bool, caja);
+    QTRY_COMPARE(aviso.Caja() != nullptr, caja);
+    if (caja) {
+        // A box that lets the meter go on; a second warning reuses it.
+        QVERIFY(aviso.Caja()->isVisible());
+        QVERIFY(!aviso.Caja()->isModal());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        QCOMPARE(aviso.Caja()->text(), QStringLiteral("Casi agotado."));
+        QMessageBox *primera = aviso.Caja();
+        aviso.Muestra(QStringLiteral("Presupuesto de Casa"), QStringLiteral("Agotado."));
+        QTRY_COMPARE(aviso.Caja()->text(), QStringLiteral("Agotado."));
+        QCOMPARE(aviso.Caja(), primera);
+    }
+}
+
+void TestSuperficies::presupuestoEnLaBandeja()
+{
+    MundoPrincipal w;
+    QVERIFY(w.Siembra());
+    QVERIFY(w.Graba(QStringLiteral("Inicio"), QStringLiteral("WinEstadoInicial"), QStringLiteral("3")));
+    w.Crea();
+    TaskBarGrabada *taskbar = nullptr;
+    w.app->FabricaBandeja = [&] {
+        auto t = std::make_unique<TaskBarGrabada>();
+        taskbar = t.get();
+        return t;
+    };
+    QVERIFY(w.Arranca());
+    QVERIFY(taskbar);
+    w.app->CambiaConfiguracion([](Configuracion &c) {
+        c.MuestraTiempo = c.MuestraSigPaso = c.MuestraPasos = c.MuestraCoste = c.MuestraTarifa = c.MuestraConexion = true;
+    });
+    const QString fax = QStringLiteral("Fax Oficina");
+    const qint32 tiempo = w.R().ConexionActual.TiempoAcumulado;
+    // 40 s of the period are left: going on 35 s does not reach it, 40 s does.
+    QVERIFY(w.Graba(QStringLiteral("Conexiones\\") + fax, QStringLiteral("PresupuestoTiempo"),
+        QString::number(tiempo + 40)));
+
+    w.M().ClickInicio();
+    QVERIFY(w.M().RelojEnMarcha());
+    auto *coste = w.W().findChild<QLabel *>(QStringLiteral("pnlStatus3"));
+    QVERIFY(coste);
+    QCOMPARE(coste->toolTip(), QStringLiteral("Quedan 00:00:40"));
+    QVERIFY2(taskbar->Tooltip().endsWith(QStringLiteral(" | Quedan 00:00:40")), qPrintable(taskbar->Tooltip()));
+    QVERIFY(taskbar->Tooltip().size() <= CTaskBar::LargoTooltip);
+    // 80 % of the budget is behind already: said by the tray at once.
+    QCOMPARE(taskbar->mensajes.size(), 1);
+    QVERIFY2(taskbar->mensajes.at(0).contains(QStringLiteral("80 %")), qPrintable(taskbar->mensajes.at(0)));
+
+    for (int i = 0; i < 10; ++i) {
+        w.clock.advance(500);
+        w.M().Tick();
+    }
+    QCOMPARE(coste->toolTip(), QStringLiteral("Quedan 00:00:35"));
+    // The limit is warned once, and the fax call goes on: the meter cannot hang it up.
+    QCOMPARE(taskbar->mensajes.size(), 2);
+    QVERIFY2(taskbar->mensajes.at(1).startsWith(QStringLiteral("Presupuesto de Fax Oficina: La llamada está a punto de agotar")),
+        qPrintable(taskbar->mensajes.at(1)));
+    QVERIFY(!w.W().findChild<QWidget *>(QStringLiteral("frmCuentaAtras"))->isVisible());
+    QVERIFY(w.M().RelojEnMarcha());
+}
+
+void TestSuperficies::cuentaAtrasSeCancela()
+{
+    // "No colgar", or closing the window, keeps the link.
+    for (const bool cierra : { false, true }) {
+        frmCuentaAtras cuenta;
+        QSignalSpy cancelada(&cuenta, &frmCuentaAtras::cancelada);
+        cuenta.Muestra(30, QStringLiteral("Presupuesto de Casa agotado."));
+        QVERIFY(cuenta.isVisible());
+        QVERIFY(!cuenta.isModal());
+        auto *texto = cuenta.findChild<QLabel *>(QStringLiteral("lblCuentaAtras"));
+        QVERIFY(texto);
+        cuenta.Muestra(29, QStringLiteral("Presupuesto de Casa agotado."));
+        QCOMPARE(texto->text(), QStringLiteral("Presupuesto de Casa agotado.\nSe colgará la línea dentro de 29 s."));
+        if (cierra)
+            cuenta.close();
+        else
+            QTest::mouseClick(cuenta.findChild<QPushButton *>(QStringLiteral("cmdNoColgar")), Qt::LeftButton);
+        QCOMPARE(cancelada.size(), 1);
+        QVERIFY(!cuenta.isVisible());
+    }
 }
 
 QTEST_MAIN(TestSuperficies)

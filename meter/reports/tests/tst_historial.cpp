@@ -1,4 +1,5 @@
 #include "base/conexion.h"
+#include "logs/trafico.h"
 #include "reports/exportacion.h"
 #include "reports/historial.h"
 #include "reports/resumen.h"
@@ -228,6 +229,68 @@ private Q_SLOTS:
         QCOMPARE(filas.size(), 2);
         QCOMPARE(filas.at(1).Conexion, QStringLiteral("Módem"));
         QCOMPARE(filas.at(1).Total.Llamadas, 1);
+    }
+
+    /// What dial-up calls moved, noted beside the logs, joins their lines
+    /// by connection and start, and shows in the totals and the exports.
+    void traficoUnidoYExportado()
+    {
+        QTemporaryDir dir;
+        for (const QString &n : QDir(Dato(QString())).entryList({ QStringLiteral("*.LOG") }, QDir::Files))
+            QVERIFY(QFile::copy(Dato(n), dir.filePath(n)));
+        const QString fichero = FicheroTrafico(dir.path());
+        QString error;
+        const auto anota = [&](const char *conexion, const QDateTime &inicio, qint64 enviados, qint64 recibidos) {
+            QVERIFY2(AnotaTrafico(fichero, { QString::fromUtf8(conexion), inicio, enviados, recibidos }, error),
+                qPrintable(error));
+        };
+        const QDateTime marzo16(QDate(2026, 3, 16), QTime(19, 57, 0, 431));
+        const QDateTime marzo20(QDate(2026, 3, 20), QTime(23, 58, 10));
+        anota("Casa", marzo16, 183042, 2894311);
+        anota("Casa", marzo20, 100, 200); // the counters at the end, then pppd's own figures
+        anota("Casa", marzo20, 5000, 70000);
+        anota("Casa", QDateTime(QDate(2026, 3, 18), QTime(9, 0)), 1, 1); // a call not logged
+        anota("Módem", marzo16, 9, 9); // another connection at the same time
+        {
+            QFile f(fichero);
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("no es una linea\n2026-03-21T12:00:00;x;1;Casa\n");
+        }
+        QCOMPARE(QFile::permissions(fichero) & (QFile::ReadOther | QFile::ReadGroup), QFile::Permissions());
+
+        const Historial h = LeeHistorial({ { QStringLiteral("Telvora"), FamiliaLog(dir.filePath("telvora.LOG")) },
+            { QStringLiteral("Casa"), FamiliaLog(dir.filePath("casa000.LOG")) },
+            { QStringLiteral("Módem"), FamiliaLog(dir.filePath("modem.LOG")) } });
+        QCOMPARE(h.Llamadas.size(), 6);
+        QList<QPair<qint64, qint64>> bytes;
+        for (const LlamadaLog &c : h.Llamadas)
+            bytes << qMakePair(c.Enviados, c.Recibidos);
+        const QPair<qint64, qint64> nada(-1, -1);
+        QCOMPARE(bytes,
+            (QList<QPair<qint64, qint64>> { nada, nada, { 183042, 2894311 }, nada, { 5000, 70000 }, nada }));
+
+        const QList<SumaConexion> por = PorConexion(h.Llamadas);
+        const auto casa = std::find_if(por.cbegin(), por.cend(), [](const SumaConexion &r) { return r.Conexion == "Casa"; });
+        QVERIFY(casa != por.cend());
+        QCOMPARE(casa->Total.Enviados, qint64(188042));
+        QCOMPARE(casa->Total.Recibidos, qint64(2964311));
+        QCOMPARE(casa->Total.ConTrafico, qint64(2));
+        QVERIFY(TablaConexiones(por).contains(QStringLiteral("Enviados")));
+        QVERIFY2(TablaConexiones(por).contains(QStringLiteral("188.042")), qPrintable(TablaConexiones(por)));
+
+        Informe in;
+        in.Llamadas = Filtra(h.Llamadas, MesDe(QDate(2026, 3, 1)));
+        in.Llamadas.removeIf([](const LlamadaLog &c) { return c.Conexion != QLatin1String("Casa"); });
+        const QByteArray csv = ExportaCsv(in);
+        QVERIFY2(csv.contains("Importe,Enviados,Recibidos\r\n"), csv.constData());
+        QVERIFY(csv.contains(",5,33.06,183042,2894311\r\n"));
+        QVERIFY(csv.contains(",2,13.22,,\r\n"));
+        QVERIFY(csv.endsWith("Total,,,,,00:17:10,11,72.73,188042,2964311\r\n"));
+        QVERIFY(QString::fromUtf8(ExportaHtml(in)).contains(QStringLiteral("2.894.311")));
+        // Without any traffic the exports keep their columns as they were.
+        for (LlamadaLog &c : in.Llamadas)
+            c.Enviados = c.Recibidos = -1;
+        QVERIFY(!ExportaCsv(in).contains("Enviados"));
     }
 
     void csvHtmlYTexto()
