@@ -150,6 +150,8 @@ protected:
 
 private:
     void CreaMenus();
+    /// The checked entry \a entrada sets the setting \a ajuste, through the application.
+    void AjusteConmutable(QAction *entrada, bool Configuracion::*ajuste);
     void CreaBarraHerramientas();
     void CreaControles();
     void CreaBarraEstado();

@@ -81,8 +81,7 @@ void frmPrincipal::CreaMenus()
     connect(mnuConexiones, &QAction::triggered, this, [this] { VerConexiones(!m_verLista); });
     connect(mnuBarraEstado, &QAction::triggered, this, [this] { VerBarraEstado(!m_verEstado); });
     connect(mnuSiempreVisible, &QAction::triggered, this, [this] { SiempreVisible(!m_siempreVisible); });
-    connect(mnuBarraFlotante, &QAction::triggered, this,
-        [this](bool marcado) { m_app.CambiaConfiguracion([marcado](Configuracion &c) { c.BarraFlotanteAlMinimizar = marcado; }); });
+    AjusteConmutable(mnuBarraFlotante, &Configuracion::BarraFlotanteAlMinimizar);
     connect(mnuMinimizado, &QAction::triggered, this, [this](bool m) { EligeEmpezar(1, m); });
     connect(mnuMiniIcono, &QAction::triggered, this, [this](bool m) { EligeEmpezar(3, m); });
 
@@ -97,8 +96,7 @@ void frmPrincipal::CreaMenus()
     mnuOpciones->addSeparator();
     mnuGuardarConfiguracion = orden(mnuOpciones, MnuGuardarConfiguracion);
     connect(mnuOpciones, &QMenu::aboutToShow, this, &frmPrincipal::AbreMenuOpciones);
-    connect(mnuGuardarConfiguracion, &QAction::triggered, this,
-        [this](bool marcado) { m_app.CambiaConfiguracion([marcado](Configuracion &c) { c.GuardarConfiguracionAlSalir = marcado; }); });
+    AjusteConmutable(mnuGuardarConfiguracion, &Configuracion::GuardarConfiguracionAlSalir);
 
     mnuAyuda = menu(QStringLiteral("Ay&uda"), "mnuAyuda");
     mnuTemasAyuda = orden(mnuAyuda, MnuTemasAyuda);
@@ -120,6 +118,13 @@ void frmPrincipal::CreaMenus()
     m_ordenes->AlElegir(QLatin1String(MnuConectar), [this] { Conectar(); });
     m_ordenes->AlElegir(QLatin1String(MnuEliminar), [this] { Eliminar(); });
     m_ordenes->AlElegir(QLatin1String(MnuPropiedades), [this] { Propiedades(); });
+}
+
+void frmPrincipal::AjusteConmutable(QAction *entrada, bool Configuracion::*ajuste)
+{
+    connect(entrada, &QAction::triggered, this, [this, ajuste](bool marcado) {
+        m_app.CambiaConfiguracion([ajuste, marcado](Configuracion &c) { c.*ajuste = marcado; });
+    });
 }
 
 void frmPrincipal::CreaBarraHerramientas()
