@@ -7,6 +7,7 @@
 #include "platform/prompter.h"
 #include "reports/exportacion.h"
 #include "ui/ordenes.h"
+#include "ui/ventanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -39,6 +41,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
 
 /// The locale's short date with the year in four digits.
@@ -55,15 +59,34 @@ double Euros(qint64 centimos)
     return double(centimos) / 100.0;
 }
 
-/// A value axis from 0 that ends on a round figure above \a maximo.
+/**
+ * A value axis from 0 that ends on a round figure above \a maximo, its
+ * labels with as many decimals as its steps need (so no two read alike).
+ * With nothing to show, just 0 and 1.
+ */
 QValueAxis *EjeValores(double maximo, const QString &titulo)
 {
     auto *eje = new QValueAxis;
-    eje->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
-    eje->applyNiceNumbers();
     eje->setTitleText(titulo);
-    eje->setLabelFormat(QStringLiteral("%.0f"));
+    if (maximo <= 0) {
+        eje->setRange(0, 1);
+        eje->setTickCount(2);
+        eje->setLabelFormat(QStringLiteral("%.0f"));
+        return eje;
+    }
+    eje->setRange(0, maximo * 1.1);
+    eje->applyNiceNumbers();
+    const double paso = (eje->max() - eje->min()) / qMax(1, eje->tickCount() - 1);
+    const int decimales = paso >= 1 ? 0 : qBound(1, int(std::ceil(-std::log10(paso) - 1e-9)), 2);
+    eje->setLabelFormat(QStringLiteral("%.%1f").arg(decimales));
     return eje;
+}
+
+/// Every how many days a chart of \a dias days is labelled, so that the
+/// labels never crowd into "…": about sixteen at most.
+int CadaCuantosDias(qsizetype dias)
+{
+    return int(qMax<qsizetype>(1, (dias + 15) / 16));
 }
 
 /**
@@ -164,6 +187,7 @@ GraficoBarras *VistaGrafico(const char *nombre, const QString &accesible)
     auto *v = new GraficoBarras;
     v->setObjectName(QLatin1String(nombre));
     v->setAccessibleName(accesible);
+    v->viewport()->setAccessibleName(accesible);
     return v;
 }
 
@@ -177,6 +201,7 @@ QChart *Limpia(QChartView *vista, const QString &titulo)
         delete eje;
     }
     c->setTitle(titulo);
+    c->setLocalizeNumbers(true);
     return c;
 }
 
@@ -196,6 +221,9 @@ QTreeWidget *Lista(const char *nombre, const QStringList &columnas)
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->setHeaderLabels(columnas);
     l->header()->setStretchLastSection(false);
+    // Wide enough for its title before any row comes.
+    for (int i = 0; i < columnas.size(); ++i)
+        l->header()->resizeSection(i, qMax(l->header()->sectionSizeHint(i), l->header()->sectionSize(i)));
     return l;
 }
 
@@ -280,6 +308,8 @@ void frmInformes::CreaControles()
     lblLlamadas = cifra("lblLlamadas");
     lblPasos = cifra("lblPasos");
     lblPrevision = cifra("lblPrevision");
+    lblModoPrevision = new QLabel(this);
+    lblModoPrevision->setObjectName(QStringLiteral("lblModoPrevision"));
     auto *totales = new QHBoxLayout;
     const std::pair<QString, QLabel *> cifras[]
         = { { QStringLiteral("Importe:"), lblImporte }, { QStringLiteral("Tiempo:"), lblTiempo },
@@ -288,12 +318,15 @@ void frmInformes::CreaControles()
     for (const auto &[texto, valor] : cifras) {
         totales->addWidget(new QLabel(texto, this));
         totales->addWidget(valor);
+        if (valor == lblPrevision)
+            totales->addWidget(lblModoPrevision);
         totales->addSpacing(16);
     }
     totales->addStretch(1);
 
     tabInformes = new QTabWidget(this);
     tabInformes->setObjectName(QStringLiteral("tabInformes"));
+    tabInformes->setAccessibleName(QStringLiteral("Informes"));
     chtMeses = VistaGrafico("chtMeses", QStringLiteral("Importe por mes"));
     chtPeriodo = VistaGrafico("chtPeriodo", QStringLiteral("Importe por día y previsión"));
     chtHoras = VistaGrafico("chtHoras", QStringLiteral("Llamadas e importe por hora"));
@@ -306,10 +339,12 @@ void frmInformes::CreaControles()
             QStringLiteral("Inicio"), QStringLiteral("Final"), QStringLiteral("Duración"),
             QStringLiteral("Pasos"), QStringLiteral("Importe") });
     tabInformes->addTab(lvwLlamadas, QStringLiteral("&Llamadas"));
+    lvwLlamadas->setAccessibleName(QStringLiteral("Llamadas"));
     lvwConexiones = Lista("lvwConexiones",
         { QStringLiteral("Conexión"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo"),
             QStringLiteral("Pasos"), QStringLiteral("Importe") });
     tabInformes->addTab(lvwConexiones, QStringLiteral("Por &conexión"));
+    lvwConexiones->setAccessibleName(QStringLiteral("Por conexión"));
 
     auto *comparacion = new QWidget;
     cboTarifa = new QComboBox(comparacion);
@@ -325,6 +360,7 @@ void frmInformes::CreaControles()
             QStringLiteral("Pasos con la otra"), QStringLiteral("Importe con la otra"),
             QStringLiteral("Diferencia") });
     lblComparacion = new QLabel(comparacion);
+    lvwComparacion->setAccessibleName(QStringLiteral("Con la otra tarifa"));
     lblComparacion->setObjectName(QStringLiteral("lblComparacion"));
     lblComparacion->setWordWrap(true);
     auto *fc = new QHBoxLayout;
@@ -375,6 +411,7 @@ void frmInformes::CreaControles()
     todo->addWidget(lblAviso);
     todo->addLayout(botones);
     resize(900, 620);
+    CabeEnPantalla(this);
 
     connect(cboConexion, &QComboBox::currentIndexChanged, this, &frmInformes::Muestra);
     connect(cboPeriodo, &QComboBox::currentIndexChanged, this, &frmInformes::CambiaPeriodo);
@@ -585,11 +622,18 @@ void frmInformes::MuestraPeriodo()
 {
     const QDate hoy = m_entorno.clock.now().date();
     const Intervalo periodo = PeriodoActual(m_registros, ConexionElegida(), hoy);
-    m_dias = PorDia(Filtra(m_historial.Llamadas, periodo, ConexionElegida()), periodo, hoy);
+    const QList<Intervalo> anteriores = PeriodosAnteriores(m_registros, ConexionElegida(), periodo);
+    const Intervalo desde { anteriores.isEmpty() ? periodo.Desde : anteriores.last().Desde, periodo.Hasta };
+    m_dias = PorDia(Filtra(m_historial.Llamadas, desde, ConexionElegida()), periodo, hoy, anteriores);
     lblPrevision->setText(TextoCentimos(m_dias.Prevision));
-    lblPrevision->setToolTip(
-        QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
-            .arg(TextoFecha(periodo.Desde), TextoFecha(hoy), TextoFecha(periodo.Hasta)));
+    lblModoPrevision->setText(QStringLiteral("(%1)").arg(TextoModoPrevision(m_dias)));
+    lblPrevision->setToolTip(m_dias.Modo == ModoPrevision::Anteriores
+            ? QStringLiteral("Lo gastado hasta hoy y, por cada día que queda hasta el %1, la media diaria de los "
+                             "periodos anteriores: con tan pocos días, el ritmo del periodo aún no dice nada")
+                  .arg(TextoFecha(periodo.Hasta))
+            : QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
+                  .arg(TextoFecha(periodo.Desde), TextoFecha(hoy), TextoFecha(periodo.Hasta)));
+    lblModoPrevision->setToolTip(lblPrevision->toolTip());
 
     QChart *c = Limpia(chtPeriodo,
         QStringLiteral("Periodo del %1 al %2: gastado %3, previsión al cierre %4")
@@ -605,12 +649,19 @@ void frmInformes::MuestraPeriodo()
     discontinua.setStyle(Qt::DashLine);
     discontinua.setWidth(2);
     prevision->setPen(discontinua);
-    QStringList categorias;
+    // The days on a value axis labelled every few days: a label per day
+    // would not fit and would read "…".
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(-0.5, double(m_dias.Centimos.size()) - 0.5);
+    x->setGridLineVisible(false);
+    const int cada = CadaCuantosDias(m_dias.Centimos.size());
     qint64 suma = 0;
     double maximoDia = 0;
     for (qsizetype i = 0; i < m_dias.Centimos.size(); ++i) {
         const QDate d = periodo.Desde.addDays(i);
-        categorias << QString::number(d.day());
+        if (i % cada == 0)
+            x->append(QString::number(d.day()), double(i));
         *set << Euros(m_dias.Centimos.at(i));
         maximoDia = qMax(maximoDia, Euros(m_dias.Centimos.at(i)));
         if (i < m_dias.DiasTranscurridos) {
@@ -628,8 +679,6 @@ void frmInformes::MuestraPeriodo()
     c->addSeries(barras);
     c->addSeries(acumulado);
     c->addSeries(prevision);
-    auto *x = new QBarCategoryAxis;
-    x->append(categorias);
     c->addAxis(x, Qt::AlignBottom);
     for (QAbstractSeries *s : c->series())
         s->attachAxis(x);
@@ -843,9 +892,9 @@ void frmInformes::Imprime(QPrinter &impresora)
     QTextDocument documento;
     QString cabecera
         = QStringLiteral("<p>Importe: <b>%1</b> &nbsp; Tiempo: <b>%2</b> &nbsp; Llamadas: <b>%3</b> &nbsp; "
-                         "Pasos: <b>%4</b> &nbsp; Previsión al cierre del periodo: <b>%5</b></p>\n")
+                         "Pasos: <b>%4</b> &nbsp; Previsión al cierre del periodo: <b>%5</b> %6</p>\n")
               .arg(lblImporte->text(), lblTiempo->text(), lblLlamadas->text(), lblPasos->text(),
-                  lblPrevision->text());
+                  lblPrevision->text(), lblModoPrevision->text().toHtmlEscaped());
     int n = 0;
     for (QChartView *v : { chtMeses, chtPeriodo, chtHoras }) {
         // Drawn at a fixed size, whether its tab is shown or not.
@@ -889,6 +938,7 @@ void InstalaOrdenesInformes(ConjuntoOrdenes &ordenes, const EntornoInformes &ent
         } else {
             *ventana = new frmInformes(entorno, entorno.principal);
             (*ventana)->setAttribute(Qt::WA_DeleteOnClose);
+            CentraVentana(*ventana, entorno.principal);
         }
         (*ventana)->show();
         (*ventana)->raise();

@@ -17,6 +17,7 @@
 #include "tariffs/tarifas.h"
 #include "testing/almacennuevo.h"
 #include "testing/dobles.h"
+#include "ui/ventanas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,6 +171,7 @@ int main(int argc, char *argv[])
         ventana.Compara();
     }
     ventana.resize(1000, 660);
+    CentraVentana(&ventana); // as the command does, inside the screen
     if (pestana == QLatin1String("teclado")) {
         // The chart of the months with the focus and the key End pressed.
         QTimer::singleShot(1000, &ventana, [&ventana] {
