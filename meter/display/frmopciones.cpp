@@ -91,6 +91,7 @@ frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
     setWindowTitle(QStringLiteral("Opciones"));
 
     tabOpciones = Nombrado(new QTabWidget(this), "tabOpciones");
+    tabOpciones->setAccessibleName(QStringLiteral("Páginas de opciones"));
     for (int i = 0; i < 2; ++i) {
         picFondo[i] = new QWidget;
         picFondo[i]->setObjectName(QStringLiteral("picFondo(%1)").arg(i + 1));
@@ -397,6 +398,7 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     chkOcultaConectado = casilla(QStringLiteral("Ocultar \"Conectado a...\""), "chkOcultaConectado",
         &Configuracion::OcultaConectado);
     livProgramas = Nombrado(new QTreeWidget(grpConexion), "livProgramas");
+    livProgramas->setAccessibleName(QStringLiteral("Programas que se ejecutarán al conectar"));
     livProgramas->setRootIsDecorated(false);
     livProgramas->setUniformRowHeights(true);
     livProgramas->setAllColumnsShowFocus(true);

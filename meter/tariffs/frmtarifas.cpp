@@ -127,6 +127,7 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
 
     tabTarifas = new QTabWidget(this);
     tabTarifas->setObjectName(QStringLiteral("tabTarifas"));
+    tabTarifas->setAccessibleName(QStringLiteral("Páginas de tarifas"));
     for (int i = 0; i < 2; ++i) {
         picFondo[i] = new QWidget;
         picFondo[i]->setObjectName(QStringLiteral("picFondo(%1)").arg(i + 1));
@@ -257,6 +258,7 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
 
     trvTarifas = new QTreeWidget;
     trvTarifas->setObjectName(QStringLiteral("trvTarifas"));
+    trvTarifas->setAccessibleName(QStringLiteral("Tarifas"));
     trvTarifas->setHeaderHidden(true);
     trvTarifas->setColumnCount(1);
     trvTarifas->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -270,6 +272,7 @@ void frmTarifas::CreaPaginaTarifas(QWidget *pagina)
 
     livTramos = new QTreeWidget;
     livTramos->setObjectName(QStringLiteral("livTramos"));
+    livTramos->setAccessibleName(QStringLiteral("Tramos"));
     livTramos->setRootIsDecorated(false);
     livTramos->setAllColumnsShowFocus(true);
     livTramos->setHeaderLabels({QString(), QStringLiteral("Inicio"), QStringLiteral("Final"),
@@ -349,6 +352,7 @@ void frmTarifas::CreaPaginaFestivos(QWidget *pagina)
     for (int m = 0; m < 12; ++m) {
         m_meses[m] = new VistaMes(CalendarioMes::ModoFestivos, pagina);
         m_meses[m]->setObjectName(QStringLiteral("calDiasFestivos(%1)").arg(m + 1));
+        m_meses[m]->setAccessibleName(QLocale().standaloneMonthName(m + 1));
         m_meses[m]->setFestivos(m_tarifas.Festivos());
         // Both halves of the year take the same six places.
         rejilla->addWidget(m_meses[m], (m % 6) / 3, m % 3);
