@@ -308,13 +308,19 @@ void frmOpciones::CreaPaginaGeneral(QWidget *pagina)
         Cambia([b](Configuracion &c) { c.ActLogsCadaPaso = b; });
     });
 
+    // The page is shorter than "Pantalla", which sets the dialog's height:
+    // the room left is shared between the sections, not left in one block
+    // at the bottom.
     auto *capa = new QVBoxLayout(pagina);
     capa->addWidget(grpPuerto);
+    capa->addStretch(1);
     capa->addLayout(tiempos);
+    capa->addStretch(1);
     capa->addWidget(grpSonidos);
+    capa->addStretch(1);
     capa->addLayout(rutas);
     capa->addWidget(chkActLogsCadaPaso);
-    capa->addStretch();
+    capa->addStretch(1);
 
     QWidget::setTabOrder(txtTiempoNegociacion, txtTiempoDescartar);
     QWidget::setTabOrder(txtTiempoDescartar, chkSonidoInicio);
@@ -421,8 +427,14 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     auto *lProgramas = new QLabel(
         QStringLiteral("Programas que se ejecutarán al iniciar un Acceso telefónico a redes:"), grpConexion);
     lProgramas->setBuddy(livProgramas);
-    conexion->addWidget(lProgramas, 1, 0, 1, 3);
+    conexion->addWidget(lProgramas, 1, 0, 1, 2);
     conexion->addWidget(livProgramas, 2, 0, 1, 3);
+    // The list by keyboard as well: this button, Insert, Delete and the menu key.
+    auto *cmdAnadirPrograma = Nombrado(new QPushButton(QStringLiteral("&Añadir…"), grpConexion), "cmdAnadirPrograma");
+    cmdAnadirPrograma->setToolTip(QStringLiteral("Un programa más que se ejecutará al conectar (Insert)"));
+    cmdAnadirPrograma->setAutoDefault(false);
+    connect(cmdAnadirPrograma, &QPushButton::clicked, this, &frmOpciones::ProgramaNuevo);
+    conexion->addWidget(cmdAnadirPrograma, 1, 2, Qt::AlignRight);
     conexion->setColumnStretch(2, 1);
 
     mnuPrograma = Nombrado(new QMenu(this), "mnuPrograma");
@@ -464,7 +476,8 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     QWidget::setTabOrder(chkColoresRelojSegunTarifa, cboAlConectar);
     QWidget::setTabOrder(cboAlConectar, chkOcultaConectado);
     QWidget::setTabOrder(chkOcultaConectado, livProgramas);
-    QWidget *anterior = livProgramas;
+    QWidget::setTabOrder(livProgramas, cmdAnadirPrograma);
+    QWidget *anterior = cmdAnadirPrograma;
     for (QCheckBox *c : figuras) {
         QWidget::setTabOrder(anterior, c);
         anterior = c;
@@ -731,6 +744,19 @@ bool frmOpciones::eventFilter(QObject *o, QEvent *e)
             }
             if (tecla == Qt::Key_Delete) {
                 ProgramaEliminar();
+                return true;
+            }
+            if (tecla == Qt::Key_Insert) {
+                ProgramaNuevo();
+                return true;
+            }
+            const bool conMayusculas = static_cast<QKeyEvent *>(e)->modifiers() == Qt::ShiftModifier;
+            if (tecla == Qt::Key_Menu || (tecla == Qt::Key_F10 && conMayusculas)) {
+                // Under the current row, or at the list's corner when there is none.
+                QTreeWidgetItem *fila = livProgramas->currentItem();
+                const QRect celda = fila ? livProgramas->visualItemRect(fila) : QRect();
+                const QPoint donde = celda.isValid() ? celda.bottomLeft() : QPoint(0, 0);
+                PreparaMenuPrograma()->popup(livProgramas->viewport()->mapToGlobal(donde));
                 return true;
             }
         }
