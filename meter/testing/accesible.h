@@ -38,7 +38,7 @@ inline void Recorre(QAccessibleInterface *i, QStringList &sinNombre, int profund
     // Only the controls themselves: the cells of a list speak their text.
     if (w && s.focusable && w->isVisible()
         && i->text(QAccessible::Name).trimmed().isEmpty())
-        sinNombre << Describe(w);
+        sinNombre << QStringLiteral("sin nombre: ") + Describe(w);
     for (int c = 0; c < i->childCount(); ++c) {
         QAccessibleInterface *h = i->child(c);
         if (h && qobject_cast<QWidget *>(h->object()))

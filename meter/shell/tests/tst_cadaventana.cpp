@@ -1,11 +1,13 @@
-// Every window of the meter read by a screen reader: each control that takes
-// the focus has a name to read out. Each window is opened as the user opens
-// it, on the sample store, and walked page by page (every tab shown in
-// turn); modal windows are walked while they are open. Two ways:
-// nombresEnProceso asks Qt's accessibility interfaces directly, for every
-// window; nombresPorAtspi asks the assistive bus itself (AT-SPI) from
-// outside the process, as a screen reader does, and skips where the bus or
-// pyatspi is missing.
+// Every window of the meter, opened as the user opens it on the sample
+// store and walked page by page (every tab shown in turn, the wizard's
+// pages); modal windows are walked while they are open.
+// - Read by a screen reader, each control that takes the focus has a name
+//   to read out: nombresEnProceso asks Qt's accessibility interfaces
+//   directly; nombresPorAtspi asks the assistive bus itself (AT-SPI) from
+//   outside the process, as a screen reader does, and skips where the bus
+//   or pyatspi is missing.
+// - dentroDeLaPantalla: no window is larger than the screen's available
+//   area (run on a 1024x600 Xvfb).
 #include "mundoprincipal.h"
 
 #include "help/qthelpengine.h"
@@ -107,7 +109,7 @@ void Orden_(MundoPrincipal &m, Orden o, const QString &fila = {})
 
 } // namespace
 
-class TestAccesibilidad : public QObject
+class TestCadaVentana : public QObject
 {
     Q_OBJECT
 
@@ -176,7 +178,7 @@ class TestAccesibilidad : public QObject
         m.W().show();
         QVERIFY(QTest::qWaitForWindowExposed(&m.W()));
         const QStringList faltan = Recorre(m, abre, mira);
-        QVERIFY2(faltan.isEmpty(), qPrintable(QStringLiteral("sin nombre: ") + faltan.join(QStringLiteral("; "))));
+        QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral("; "))));
     }
 
     /// The shown, focusable controls without a name, as pyatspi reads them
@@ -210,6 +212,25 @@ private Q_SLOTS:
     void nombresEnProceso_data() { tabla(); }
     void nombresEnProceso() { Comprueba(&accesible::SinNombre); }
 
+    void dentroDeLaPantalla_data() { tabla(); }
+    void dentroDeLaPantalla()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real screen: run under xvfb-run at 1024x600");
+        Comprueba([](QWidget *w) -> QStringList {
+            const QRect area = w->screen()->availableGeometry();
+            const QSize fuera = w->frameGeometry().size();
+            if (fuera.width() <= area.width() && fuera.height() <= area.height())
+                return {};
+            return {QStringLiteral("%1 %2x%3 on %4x%5")
+                        .arg(accesible::Describe(w))
+                        .arg(fuera.width())
+                        .arg(fuera.height())
+                        .arg(area.width())
+                        .arg(area.height())};
+        });
+    }
+
     void nombresPorAtspi_data() { tabla(); }
     void nombresPorAtspi()
     {
@@ -230,8 +251,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TestAccesibilidad test;
+    TestCadaVentana test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_accesibilidad.moc"
+#include "tst_cadaventana.moc"
