@@ -3,7 +3,8 @@
 // interfaces of every window (the main window, the set-up dialog, the log
 // window with each of its tabs, help and about); namesOverAtspi asks the
 // assistive bus from outside the process, as a screen reader does, and
-// skips where the bus or pyatspi is missing.
+// skips where the bus or pyatspi is missing. insideTheScreen (on a 1024x600
+// Xvfb): no window is larger than the screen's available area.
 #include "historico.h"
 #include "monitor.h"
 #include "taboutbox.h"
@@ -34,7 +35,7 @@ void collect(QAccessibleInterface *i, QStringList &unnamed, int depth = 0)
         return;
     auto *w = qobject_cast<QWidget *>(i->object());
     if (w && w->isVisible() && i->state().focusable && i->text(QAccessible::Name).trimmed().isEmpty())
-        unnamed << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
+        unnamed << QStringLiteral("no name: %1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
     for (int c = 0; c < i->childCount(); ++c)
         if (QAccessibleInterface *child = i->child(c); child && qobject_cast<QWidget *>(child->object()))
             collect(child, unnamed, depth + 1);
@@ -128,12 +129,31 @@ class TestAccessibility : public QObject
             TAboutBox w;
             unnamed = everyPage(&w, walk);
         }
-        QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("no name: ") + unnamed.join(QStringLiteral("; "))));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral("; "))));
     }
 
 private Q_SLOTS:
     void namesInProcess_data() { windows(); }
     void namesInProcess() { check(&inProcess); }
+
+    void insideTheScreen_data() { windows(); }
+    void insideTheScreen()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real screen: run under xvfb-run at 1024x600");
+        check([](QWidget *w) -> QStringList {
+            const QRect area = w->screen()->availableGeometry();
+            const QSize outside = w->frameGeometry().size();
+            if (outside.width() <= area.width() && outside.height() <= area.height())
+                return {};
+            return { QStringLiteral("%1 is %2x%3 on %4x%5")
+                         .arg(w->objectName())
+                         .arg(outside.width())
+                         .arg(outside.height())
+                         .arg(area.width())
+                         .arg(area.height()) };
+        });
+    }
 
     void namesOverAtspi_data() { windows(); }
     void namesOverAtspi()
