@@ -2,8 +2,8 @@
 // connections, in a store and logs in a temporary folder, "today" being
 // Saturday 21 March 2026. Argument: the tab to show (meses, prevision,
 // horas, llamadas, conexiones, otra; teclado: the months' chart walked with
-// the keys), or "pdf FILE" to print the report
-// into FILE and end.
+// the keys; temprana: the forecast on 2 March, the period's second day), or
+// "pdf FILE" to print the report into FILE and end.
 #include "base/configuracion.h"
 #include "connections/conexiones.h"
 #include "logs/archivolog.h"
@@ -33,8 +33,12 @@ namespace {
 class RelojFijo : public Clock
 {
 public:
+    explicit RelojFijo(const QDate &hoy) : m_hoy(hoy) { }
     quint32 tickCount() const override { return 1000; }
-    QDateTime now() const override { return QDateTime(QDate(2026, 3, 21), QTime(18, 0)); }
+    QDateTime now() const override { return QDateTime(m_hoy, QTime(18, 0)); }
+
+private:
+    QDate m_hoy;
 };
 
 void Bandas(KeyValueStore &store, const Configuracion &config, const QString &tarifa, const QStringList &lav)
@@ -60,7 +64,8 @@ int main(int argc, char *argv[])
     Configuracion config;
     if (!AbreAlmacenNuevo(store, dir, config))
         return 1;
-    RelojFijo reloj;
+    const QDate hoy = pestana == QLatin1String("temprana") ? QDate(2026, 3, 2) : QDate(2026, 3, 21);
+    RelojFijo reloj(hoy);
     QtPrompter prompter(QStringLiteral("Telvora"));
     Tarifas tarifas(store, config, reloj, prompter);
     SeleccionTramo tramos(tarifas, reloj, prompter);
@@ -100,7 +105,7 @@ int main(int argc, char *argv[])
     // A year of evenings on line, a few calls to the grandmother, work by day.
     QRandomGenerator azar(2026);
     QList<LlamadaLog> llamadas;
-    for (QDate d(2025, 4, 1); d <= QDate(2026, 3, 21); d = d.addDays(1)) {
+    for (QDate d(2025, 4, 1); d <= hoy; d = d.addDays(1)) {
         const int n = 1 + int(azar.bounded(3)) + (d.month() == 12 ? 2 : 0);
         for (int i = 0; i < n; ++i) {
             LlamadaLog c;
@@ -164,7 +169,8 @@ int main(int argc, char *argv[])
     const QStringList pestanas { QStringLiteral("meses"), QStringLiteral("prevision"),
         QStringLiteral("horas"), QStringLiteral("llamadas"), QStringLiteral("conexiones"),
         QStringLiteral("otra") };
-    tabs->setCurrentIndex(qMax(0, int(pestanas.indexOf(pestana))));
+    tabs->setCurrentIndex(
+        pestana == QLatin1String("temprana") ? 1 : qMax(0, int(pestanas.indexOf(pestana))));
     if (pestana == QLatin1String("otra")) {
         auto *tarifa = ventana.findChild<QComboBox *>(QStringLiteral("cboTarifa"));
         tarifa->setCurrentIndex(tarifa->findText(QStringLiteral("Plana")));
