@@ -13,7 +13,12 @@
 #include "help/qthelpengine.h"
 #include "connections/frmasistente.h"
 #include "dialer/frmestadollamada.h"
+#include "dialup/frmconectando.h"
 #include "dialup/frmentrada.h"
+#include "dialup/frminfoconexion.h"
+#include "dialup/frmlogon.h"
+#include "dialup/ordenesras.h"
+#include "dialup/rasengine.h"
 #include "help/frmayuda.h"
 #include "logs/frmlog.h"
 #include "programs/frmprograma.h"
@@ -70,9 +75,10 @@ QStringList PorPaginas(QWidget *ventana, const Mira &mira)
 /**
  * Opens a window with \a abre and walks every top-level window then shown:
  * a modal one while it is open (then it is closed), the others once \a abre
- * is back (then they are closed, the main window apart).
+ * is back (then they are closed, the main window apart). \a ventanas gets
+ * the class of each window walked.
  */
-QStringList Recorre(MundoPrincipal &m, const Abre &abre, const Mira &mira)
+QStringList Recorre(MundoPrincipal &m, const Abre &abre, const Mira &mira, QStringList &ventanas)
 {
     QStringList faltan;
     QList<QWidget *> vistas;
@@ -82,6 +88,7 @@ QStringList Recorre(MundoPrincipal &m, const Abre &abre, const Mira &mira)
         if (!w || !w->isVisible() || vistas.contains(w))
             return;
         vistas << w;
+        ventanas << QLatin1String(w->metaObject()->className());
         espera.stop();
         faltan += PorPaginas(w, mira);
         w->close();
@@ -92,6 +99,7 @@ QStringList Recorre(MundoPrincipal &m, const Abre &abre, const Mira &mira)
     espera.stop();
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->isVisible() && !vistas.contains(w)) {
+            ventanas << QLatin1String(w->metaObject()->className());
             faltan += PorPaginas(w, mira);
             if (w != &m.W())
                 w->close();
@@ -135,7 +143,25 @@ class TestCadaVentana : public QObject
         QTest::newRow("conexion-voz") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Abuela")); });
         QTest::newRow("conexion-periodo") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Telvora")); });
         QTest::newRow("marcador") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Marcador, QStringLiteral("Abuela")); });
-        QTest::newRow("acceso-telefonico") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::MarcaRAS, QStringLiteral("Infovía")); });
+        QTest::newRow("inicio-de-sesion") << Abre([](MundoPrincipal &m) {
+            EntornoRAS e{m.app->MotorRAS(), m.prompter, m.R(), {}, {}, {}, &m.W()};
+            frmLogon logon(e, &m.W());
+            logon.exec();
+        });
+        QTest::newRow("conectando") << Abre([](MundoPrincipal &m) {
+            m.ras.activas = {{7, QStringLiteral("Infovía"), 0}};
+            EntornoRAS e{m.app->MotorRAS(), m.prompter, m.R(), [](int) {}, [](DialUpService::Handle) {}, {}, &m.W()};
+            frmConectando conectando(e, 7, QStringLiteral("Infovía"), &m.W());
+            conectando.exec();
+        });
+        QTest::newRow("informacion-conexion") << Abre([](MundoPrincipal &m) {
+            Connection c;
+            c.EntryName = QStringLiteral("Infovía");
+            c.State = DialUpService::EstadoConectado;
+            c.DeviceName = QStringLiteral("/dev/ttyS1");
+            frmInfoConexion informacion(c, &m.W());
+            informacion.exec();
+        });
         QTest::newRow("entrada-ppp") << Abre([](MundoPrincipal &m) {
             frmEntrada entrada(m.app->MotorRAS(), m.prompter, QString(), 2, &m.W());
             entrada.exec();
@@ -177,7 +203,12 @@ class TestCadaVentana : public QObject
         QVERIFY(m.Arranca());
         m.W().show();
         QVERIFY(QTest::qWaitForWindowExposed(&m.W()));
-        const QStringList faltan = Recorre(m, abre, mira);
+        QStringList ventanas;
+        const QStringList faltan = Recorre(m, abre, mira, ventanas);
+        // Each row opens a window of its own beside the main one.
+        ventanas.removeAll(QStringLiteral("frmPrincipal"));
+        QVERIFY2(!ventanas.isEmpty() || QByteArray(QTest::currentDataTag()) == "principal",
+            qPrintable(ventanas.join(u' ')));
         QVERIFY2(faltan.isEmpty(), qPrintable(faltan.join(QStringLiteral("; "))));
     }
 
