@@ -141,6 +141,7 @@ class TestCadaVentana : public QObject
         QTest::newRow("conexion-ras") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Infovía")); });
         QTest::newRow("conexion-bbs") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("BBS Club")); });
         QTest::newRow("conexion-voz") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Abuela")); });
+        QTest::newRow("conexion-hoy") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Hoy")); });
         QTest::newRow("conexion-periodo") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Telvora")); });
         QTest::newRow("marcador") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Marcador, QStringLiteral("Abuela")); });
         QTest::newRow("inicio-de-sesion") << Abre([](MundoPrincipal &m) {
