@@ -6,6 +6,33 @@
 
 #include <QMap>
 
+namespace {
+
+/// The first day of the period that ends where \a registro's begins: a
+/// monthly period from the 10th is preceded by the one from the 10th of the
+/// month before, whatever the months' lengths.
+QDate InicioAnterior(const Conexion &registro)
+{
+    const QDate inicio = registro.PeriodoInicio.date();
+    const int n = registro.NumeroPeriodos;
+    switch (registro.PeriodoDuracion) {
+    case PeriodoAnio:
+        return inicio.addYears(-n);
+    case PeriodoTrimestre:
+        return inicio.addMonths(-3 * n);
+    case PeriodoMes:
+        return inicio.addMonths(-n);
+    case PeriodoSemana:
+        return inicio.addDays(-7 * qint64(n));
+    case PeriodoDia:
+        return inicio.addDays(-n);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 Intervalo PeriodoDe(const Conexion &registro, const QDate &dia)
 {
     // Move the record's period forward (or back) one period at a time
@@ -18,10 +45,12 @@ Intervalo PeriodoDe(const Conexion &registro, const QDate &dia)
         if (!fin.isValid() || !inicio.isValid() || fin <= inicio)
             return {};
         if (dia < inicio) {
-            // Before the record's period: the period of the same length
+            // Before the record's period: the period of the record's length
             // just before it (a period never moves back by itself).
-            const qint64 largo = inicio.daysTo(fin);
-            r.PeriodoInicio = QDateTime(inicio.addDays(-largo), QTime(0, 0));
+            const QDate anterior = InicioAnterior(r);
+            if (!anterior.isValid() || anterior >= inicio)
+                return {};
+            r.PeriodoInicio = QDateTime(anterior, QTime(0, 0));
             if (dia >= r.PeriodoInicio.date())
                 return { r.PeriodoInicio.date(), inicio.addDays(-1) };
             continue;

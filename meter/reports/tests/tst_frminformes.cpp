@@ -170,6 +170,20 @@ private Q_SLOTS:
         }
     }
 
+    // On the period's second day the window forecasts from February, the
+    // one month before with calls: 92,57 over its 28 days, for the 29 left.
+    void previsionTemprana()
+    {
+        Mundo w;
+        w.clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(18, 0)));
+        frmInformes f(w.entorno());
+        QCOMPARE(f.Dias().Gastado, 0);
+        QCOMPARE(f.Dias().Prevision, 9588);
+        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblModoPrevision"))->text(),
+            QStringLiteral("(media diaria del periodo anterior)"));
+        QVERIFY(f.findChild<QLabel *>(QStringLiteral("lblPrevision"))->toolTip().contains(QStringLiteral("media diaria")));
+    }
+
     void otraTarifaYExportes()
     {
         Mundo w;

@@ -195,7 +195,10 @@ private Q_SLOTS:
         QCOMPARE(periodo.Hasta, QDate(2026, 4, 9));
         // A record not rolled over since: the period that holds the day.
         QCOMPARE(PeriodoDe(casa, QDate(2026, 5, 12)).Desde, QDate(2026, 5, 10));
-        QCOMPARE(PeriodoDe(casa, QDate(2026, 2, 12)).Desde, QDate(2026, 2, 7));
+        // Before it, the months before, from the 10th too.
+        QCOMPARE(PeriodoDe(casa, QDate(2026, 2, 12)).Desde, QDate(2026, 2, 10));
+        QCOMPARE(PeriodoDe(casa, QDate(2026, 2, 12)).Hasta, QDate(2026, 3, 9));
+        QCOMPARE(PeriodoDe(casa, QDate(2026, 1, 9)).Desde, QDate(2025, 12, 10));
 
         const QList<LlamadaLog> deCasa = Filtra(todas, periodo, QStringLiteral("Casa"));
         QCOMPARE(Suma(deCasa), (Totales { 3306 + 2645 + 1322, 1030, 3, 11 }));
