@@ -66,3 +66,40 @@ function(add_telvora_e2e_test name)
   add_dependencies(${name} telvora32 telvora-reg xpulsa)
   set_tests_properties(${name} PROPERTIES TIMEOUT 120)
 endfunction()
+
+# add_atspi_test(NAME TARGET FUNCTION): runs FUNCTION of the Qt Test TARGET
+# with Qt's accessibility bridge switched on, on Xvfb, under a D-Bus session
+# of its own (so the accessibility bus and its registry are private to the
+# test). Where dbus-run-session or xvfb-run is missing the test runs bare and
+# skips itself, which CTest reports as skipped, never as passed.
+function(add_atspi_test name target function)
+  find_program(TELVORA_XVFB_RUN xvfb-run)
+  find_program(TELVORA_DBUS_RUN_SESSION dbus-run-session)
+  if(TELVORA_XVFB_RUN AND TELVORA_DBUS_RUN_SESSION)
+    add_test(NAME ${name} COMMAND ${TELVORA_DBUS_RUN_SESSION} -- ${TELVORA_XVFB_RUN} -a
+             -s "-screen 0 1024x768x24 -nolisten tcp" $<TARGET_FILE:${target}> ${function})
+  else()
+    add_test(NAME ${name} COMMAND ${target} ${function})
+  endif()
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
+  file(MAKE_DIRECTORY ${home}/run)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+      SKIP_REGULAR_EXPRESSION "SKIP   : "
+      ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/run;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb;QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1;QT_ACCESSIBILITY=1")
+endfunction()
+
+# add_small_screen_test(NAME TARGET FUNCTION): runs FUNCTION of the Qt Test
+# TARGET on a 1024x600 Xvfb; without xvfb-run it runs bare and skips itself.
+function(add_small_screen_test name target function)
+  find_program(TELVORA_XVFB_RUN xvfb-run)
+  if(TELVORA_XVFB_RUN)
+    add_test(NAME ${name} COMMAND ${TELVORA_XVFB_RUN} -a -s "-screen 0 1024x600x24 -nolisten tcp"
+             $<TARGET_FILE:${target}> ${function})
+  else()
+    add_test(NAME ${name} COMMAND ${target} ${function})
+  endif()
+  set(home ${CMAKE_CURRENT_BINARY_DIR}/${name}.home)
+  file(MAKE_DIRECTORY ${home}/run)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 SKIP_REGULAR_EXPRESSION "SKIP   : "
+      ENVIRONMENT "HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_RUNTIME_DIR=${home}/run;LC_ALL=C.UTF-8;QT_QPA_PLATFORM=xcb")
+endfunction()

@@ -71,6 +71,7 @@ THistorico::THistorico(Monitor &monitor, QWidget *parent)
 
     Memo1 = new LogView(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Log"));
     Memo1->setFont(logFont);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     {

@@ -14,6 +14,7 @@ THelp::THelp(QWidget *parent)
 
     auto *Memo1 = new QPlainTextEdit(HelpText(), this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setAccessibleName(QStringLiteral("Help text"));
     Memo1->setReadOnly(true);
     Memo1->setMinimumSize(400, 250);
 

@@ -13,6 +13,7 @@ PACKAGES="
   libsqlite3-dev
   xvfb xauth
   desktop-file-utils appstream
+  at-spi2-core python3-pyatspi
 "
 
 ensure_packages() {

@@ -39,6 +39,7 @@ ListaConexiones::ListaConexiones(QWidget *parent)
     m_iconos->setUniformItemSizes(true);
 
     m_detalles->setObjectName(QStringLiteral("livConexionesDetalles"));
+    m_detalles->setAccessibleName(QStringLiteral("Conexiones"));
     m_detalles->setRootIsDecorated(false);
     m_detalles->setItemsExpandable(false);
     m_detalles->setUniformRowHeights(true);

@@ -39,6 +39,7 @@ frmEntrada::frmEntrada(RASEngine &motor, Prompter &prompter, const QString &nomb
     cboPuerto = new QComboBox(this);
     cboPuerto->setObjectName(QStringLiteral("cboPuerto"));
     cboPuerto->setEditable(true);
+    cboPuerto->lineEdit()->setAccessibleName(QStringLiteral("Módem"));
     for (int p = 1; p <= 4; ++p)
         cboPuerto->addItem(LinuxCarrierProbe::DispositivoPuerto(p));
     cboPuerto->setCurrentText(d.dispositivo);
@@ -46,6 +47,7 @@ frmEntrada::frmEntrada(RASEngine &motor, Prompter &prompter, const QString &nomb
     cboVelocidad = new QComboBox(this);
     cboVelocidad->setObjectName(QStringLiteral("cboVelocidad"));
     cboVelocidad->setEditable(true);
+    cboVelocidad->lineEdit()->setAccessibleName(QStringLiteral("Velocidad"));
     cboVelocidad->addItems({QStringLiteral("9600"), QStringLiteral("19200"), QStringLiteral("38400"),
         QStringLiteral("57600"), QStringLiteral("115200")});
     cboVelocidad->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,7}")), this));

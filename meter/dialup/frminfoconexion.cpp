@@ -49,6 +49,9 @@ frmInfoConexion::frmInfoConexion(const Connection &c, QWidget *parent)
     const bool velocidad = !c.Velocidad.isEmpty();
     if (velocidad)
         lblVelocidad->setText(TextoRecurso(959));
+    // Nor can the keyboard reach a box outside it.
+    lblVelocidad->setVisible(velocidad);
+    txtVelocidadTransmision->setVisible(velocidad);
     const int alto = velocidad ? AltoCompleto : AltoSinVelocidad;
     setFixedSize(TwipsTamano(this, Ancho, alto - MarcoVentana));
 }

@@ -89,6 +89,7 @@ frmOpciones::frmOpciones(EntornoOpciones &entorno, QWidget *parent)
     setWindowTitle(QStringLiteral("Opciones"));
 
     tabOpciones = Nombrado(new QTabWidget(this), "tabOpciones");
+    tabOpciones->setAccessibleName(QStringLiteral("Páginas de opciones"));
     for (int i = 0; i < 2; ++i) {
         picFondo[i] = new QWidget;
         picFondo[i]->setObjectName(QStringLiteral("picFondo(%1)").arg(i + 1));
@@ -313,13 +314,19 @@ void frmOpciones::CreaPaginaGeneral(QWidget *pagina)
         Cambia([b](Configuracion &c) { c.ActLogsCadaPaso = b; });
     });
 
+    // The page is shorter than "Pantalla", which sets the dialog's height:
+    // the room left is shared between the sections, not left in one block
+    // at the bottom.
     auto *capa = new QVBoxLayout(pagina);
     capa->addWidget(grpPuerto);
+    capa->addStretch(1);
     capa->addLayout(tiempos);
+    capa->addStretch(1);
     capa->addWidget(grpSonidos);
+    capa->addStretch(1);
     capa->addLayout(rutas);
     capa->addWidget(chkActLogsCadaPaso);
-    capa->addStretch();
+    capa->addStretch(1);
 
     QWidget::setTabOrder(txtTiempoNegociacion, txtTiempoDescartar);
     QWidget::setTabOrder(txtTiempoDescartar, chkSonidoInicio);
@@ -413,8 +420,14 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     auto *lProgramas = new QLabel(
         QStringLiteral("Programas que se ejecutarán al iniciar un Acceso telefónico a redes:"), grpConexion);
     lProgramas->setBuddy(livProgramas);
-    conexion->addWidget(lProgramas, 1, 0, 1, 3);
+    conexion->addWidget(lProgramas, 1, 0, 1, 2);
     conexion->addWidget(livProgramas, 2, 0, 1, 3);
+    // The list by keyboard as well: this button, Insert, Delete and the menu key.
+    auto *cmdAnadirPrograma = Nombrado(new QPushButton(QStringLiteral("&Añadir…"), grpConexion), "cmdAnadirPrograma");
+    cmdAnadirPrograma->setToolTip(QStringLiteral("Un programa más que se ejecutará al conectar (Insert)"));
+    cmdAnadirPrograma->setAutoDefault(false);
+    connect(cmdAnadirPrograma, &QPushButton::clicked, livProgramas, &ProgramasConexion::Nuevo);
+    conexion->addWidget(cmdAnadirPrograma, 1, 2, Qt::AlignRight);
     conexion->setColumnStretch(2, 1);
 
     // The figures of the minimised caption and the floating bar.
@@ -446,7 +459,8 @@ void frmOpciones::CreaPaginaPantalla(QWidget *pagina)
     QWidget::setTabOrder(chkColoresRelojSegunTarifa, cboAlConectar);
     QWidget::setTabOrder(cboAlConectar, chkOcultaConectado);
     QWidget::setTabOrder(chkOcultaConectado, livProgramas);
-    QWidget *anterior = livProgramas;
+    QWidget::setTabOrder(livProgramas, cmdAnadirPrograma);
+    QWidget *anterior = cmdAnadirPrograma;
     for (QCheckBox *c : figuras) {
         QWidget::setTabOrder(anterior, c);
         anterior = c;

@@ -18,6 +18,7 @@ ProgramasConexion::ProgramasConexion(EntornoOpciones &entorno, QWidget *parent)
     , m_e(entorno)
 {
     setObjectName(QStringLiteral("livProgramas"));
+    setAccessibleName(QStringLiteral("Programas que se ejecutarán al conectar"));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
@@ -129,12 +130,22 @@ void ProgramasConexion::Eliminar()
 void ProgramasConexion::keyPressEvent(QKeyEvent *e)
 {
     const int tecla = e->key();
-    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+    const bool conMayusculas = e->modifiers() == Qt::ShiftModifier;
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
         Propiedades();
-    else if (tecla == Qt::Key_Delete)
+    } else if (tecla == Qt::Key_Delete) {
         Eliminar();
-    else
+    } else if (tecla == Qt::Key_Insert) {
+        Nuevo();
+    } else if (tecla == Qt::Key_Menu || (tecla == Qt::Key_F10 && conMayusculas)) {
+        // Under the current row, or at the list's corner when there is none.
+        QTreeWidgetItem *fila = currentItem();
+        const QRect celda = fila ? visualItemRect(fila) : QRect();
+        const QPoint donde = celda.isValid() ? celda.bottomLeft() : QPoint(0, 0);
+        PreparaMenu()->popup(viewport()->mapToGlobal(donde));
+    } else {
         QTreeWidget::keyPressEvent(e);
+    }
 }
 
 bool ProgramasConexion::eventFilter(QObject *o, QEvent *e)

@@ -9,7 +9,8 @@ struct EntornoOpciones;
  * \brief The options dialog's list of the programs started with a dial-up
  * connection ("livProgramas"): name, path, parameters, window mode and
  * whether it closes on hang-up, read from the store; its pop-up menu
- * "mnuPrograma" ("Propiedades", "Nuevo", "Eliminar"), Enter and Delete, and
+ * "mnuPrograma" ("Propiedades", "Nuevo", "Eliminar") also on the menu key
+ * and Shift+F10; Enter, Insert and Delete; and
  * a click on a column title sorting by it (again: the other way round).
  */
 class ProgramasConexion : public QTreeWidget

@@ -59,6 +59,10 @@ frmAcercaDe::frmAcercaDe(QWidget *parent)
     txtWWW2 = direccion(DireccionWebDescargas(), "txtWWW2");
     txtDirEmail1 = direccion(DireccionCorreo(), "txtDirEmail1");
     txtDirEmail2 = direccion(DireccionCorreoSoporte(), "txtDirEmail2");
+    txtWWW1->setAccessibleName(QStringLiteral("Página web"));
+    txtWWW2->setAccessibleName(QStringLiteral("Página de descargas"));
+    txtDirEmail1->setAccessibleName(QStringLiteral("Correo de información"));
+    txtDirEmail2->setAccessibleName(QStringLiteral("Correo de soporte"));
 
     cmdAceptar = new QPushButton(TextoRecurso(230), this);
     cmdAceptar->setObjectName(QStringLiteral("cmdAceptar"));

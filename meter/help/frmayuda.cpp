@@ -32,6 +32,7 @@ NavegadorAyuda::NavegadorAyuda(QHelpEngineCore &motor, QWidget *parent)
     , m_motor(motor)
 {
     setObjectName(QStringLiteral("navPagina"));
+    setAccessibleName(QStringLiteral("Página de ayuda"));
     // Every link passes through enlace(): the collection's here, others outside.
     setOpenLinks(false);
     setOpenExternalLinks(false);
@@ -103,9 +104,11 @@ void frmAyuda::creaControles()
 
     tabAyuda = new QTabWidget(division);
     tabAyuda->setObjectName(QStringLiteral("tabAyuda"));
+    tabAyuda->setAccessibleName(QStringLiteral("Contenido, índice y búsqueda"));
 
     trvContenido = m_motor.contentWidget();
     trvContenido->setObjectName(QStringLiteral("trvContenido"));
+    trvContenido->setAccessibleName(QStringLiteral("Contenido"));
     trvContenido->setHeaderHidden(true);
     tabAyuda->addTab(trvContenido, QStringLiteral("&Contenido"));
 
@@ -125,6 +128,7 @@ void frmAyuda::creaControles()
     QWidget *indice = li->parentWidget();
     livIndice = m_motor.indexWidget();
     livIndice->setObjectName(QStringLiteral("livIndice"));
+    livIndice->setAccessibleName(QStringLiteral("Índice"));
     livIndice->setParent(indice);
     li->addWidget(txtIndice);
     li->addWidget(livIndice);
@@ -136,6 +140,7 @@ void frmAyuda::creaControles()
     cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
     livResultados = new QListWidget(busqueda);
     livResultados->setObjectName(QStringLiteral("livResultados"));
+    livResultados->setAccessibleName(QStringLiteral("Resultados de la búsqueda"));
     livResultados->setWordWrap(true);
     livResultados->setSpacing(3);
     auto *fila = new QHBoxLayout;

@@ -60,7 +60,9 @@ frmLog::frmLog(Prompter &prompter, QWidget *parent)
     setObjectName(QStringLiteral("frmLog"));
     setProperty(PropiedadContextoAyuda, int(AyudaLogs));
     m_lista->setObjectName(QStringLiteral("lstLog"));
+    m_lista->setAccessibleName(QStringLiteral("Líneas del archivo log"));
     m_salir->setObjectName(QStringLiteral("cmdSalir"));
+    m_salir->setAccessibleName(QStringLiteral("Salir"));
 
     // The close button sits behind the list: Escape and the window's
     // close box reach it, the mouse never does.

@@ -10,6 +10,7 @@
 #include "reports/graficobarras.h"
 #include "ui/idsordenes.h"
 #include "ui/ordenes.h"
+#include "ui/ventanas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QBuffer>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
@@ -38,6 +40,8 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
+#include <cmath>
+
 namespace {
 
 /// The locale's short date with the year in four digits.
@@ -54,6 +58,13 @@ double Euros(qint64 centimos)
     return double(centimos) / 100.0;
 }
 
+/// Every how many days a chart of \a dias days is labelled, so that the
+/// labels never crowd into "…": about sixteen at most.
+int CadaCuantosDias(qsizetype dias)
+{
+    return int(qMax<qsizetype>(1, (dias + 15) / 16));
+}
+
 QTreeWidget *Lista(const char *nombre, const QStringList &columnas)
 {
     auto *l = new QTreeWidget;
@@ -64,6 +75,9 @@ QTreeWidget *Lista(const char *nombre, const QStringList &columnas)
     l->setSelectionMode(QAbstractItemView::ExtendedSelection);
     l->setHeaderLabels(columnas);
     l->header()->setStretchLastSection(false);
+    // Wide enough for its title before any row comes.
+    for (int i = 0; i < columnas.size(); ++i)
+        l->header()->resizeSection(i, qMax(l->header()->sectionSizeHint(i), l->header()->sectionSize(i)));
     return l;
 }
 
@@ -148,6 +162,8 @@ void frmInformes::CreaControles()
     lblLlamadas = cifra("lblLlamadas");
     lblPasos = cifra("lblPasos");
     lblPrevision = cifra("lblPrevision");
+    lblModoPrevision = new QLabel(this);
+    lblModoPrevision->setObjectName(QStringLiteral("lblModoPrevision"));
     auto *totales = new QHBoxLayout;
     const std::pair<QString, QLabel *> cifras[]
         = { { QStringLiteral("Importe:"), lblImporte }, { QStringLiteral("Tiempo:"), lblTiempo },
@@ -156,12 +172,15 @@ void frmInformes::CreaControles()
     for (const auto &[texto, valor] : cifras) {
         totales->addWidget(new QLabel(texto, this));
         totales->addWidget(valor);
+        if (valor == lblPrevision)
+            totales->addWidget(lblModoPrevision);
         totales->addSpacing(16);
     }
     totales->addStretch(1);
 
     tabInformes = new QTabWidget(this);
     tabInformes->setObjectName(QStringLiteral("tabInformes"));
+    tabInformes->setAccessibleName(QStringLiteral("Informes"));
     chtMeses = new GraficoBarras("chtMeses", QStringLiteral("Importe por mes"));
     chtPeriodo = new GraficoBarras("chtPeriodo", QStringLiteral("Importe por día y previsión"));
     chtHoras = new GraficoBarras("chtHoras", QStringLiteral("Llamadas e importe por hora"));
@@ -175,11 +194,13 @@ void frmInformes::CreaControles()
             QStringLiteral("Pasos"), QStringLiteral("Importe"), QStringLiteral("Enviados"),
             QStringLiteral("Recibidos") });
     tabInformes->addTab(lvwLlamadas, QStringLiteral("&Llamadas"));
+    lvwLlamadas->setAccessibleName(QStringLiteral("Llamadas"));
     lvwConexiones = Lista("lvwConexiones",
         { QStringLiteral("Conexión"), QStringLiteral("Llamadas"), QStringLiteral("Tiempo"),
             QStringLiteral("Pasos"), QStringLiteral("Importe"), QStringLiteral("Enviados"),
             QStringLiteral("Recibidos") });
     tabInformes->addTab(lvwConexiones, QStringLiteral("Por &conexión"));
+    lvwConexiones->setAccessibleName(QStringLiteral("Por conexión"));
 
     auto *comparacion = new QWidget;
     cboTarifa = new QComboBox(comparacion);
@@ -195,6 +216,7 @@ void frmInformes::CreaControles()
             QStringLiteral("Pasos con la otra"), QStringLiteral("Importe con la otra"),
             QStringLiteral("Diferencia") });
     lblComparacion = new QLabel(comparacion);
+    lvwComparacion->setAccessibleName(QStringLiteral("Con la otra tarifa"));
     lblComparacion->setObjectName(QStringLiteral("lblComparacion"));
     lblComparacion->setWordWrap(true);
     auto *fc = new QHBoxLayout;
@@ -247,6 +269,7 @@ void frmInformes::CreaControles()
     todo->addWidget(lblAviso);
     todo->addLayout(botones);
     resize(900, 620);
+    CabeEnPantalla(this);
 
     connect(cboConexion, &QComboBox::currentIndexChanged, this, &frmInformes::Muestra);
     connect(cboPeriodo, &QComboBox::currentIndexChanged, this, &frmInformes::CambiaPeriodo);
@@ -461,11 +484,18 @@ void frmInformes::MuestraPeriodo()
 {
     const QDate hoy = m_entorno.clock.now().date();
     const Intervalo periodo = PeriodoActual(m_registros, ConexionElegida(), hoy);
-    m_dias = PorDia(Filtra(m_historial.Llamadas, periodo, ConexionElegida()), periodo, hoy);
+    const QList<Intervalo> anteriores = PeriodosAnteriores(m_registros, ConexionElegida(), periodo);
+    const Intervalo desde { anteriores.isEmpty() ? periodo.Desde : anteriores.last().Desde, periodo.Hasta };
+    m_dias = PorDia(Filtra(m_historial.Llamadas, desde, ConexionElegida()), periodo, hoy, anteriores);
     lblPrevision->setText(TextoCentimos(m_dias.Prevision));
-    lblPrevision->setToolTip(
-        QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
-            .arg(TextoFecha(periodo.Desde), TextoFecha(hoy), TextoFecha(periodo.Hasta)));
+    lblModoPrevision->setText(QStringLiteral("(%1)").arg(TextoModoPrevision(m_dias)));
+    lblPrevision->setToolTip(m_dias.Modo == ModoPrevision::Anteriores
+            ? QStringLiteral("Lo gastado hasta hoy y, por cada día que queda hasta el %1, la media diaria de los "
+                             "periodos anteriores: con tan pocos días, el ritmo del periodo aún no dice nada")
+                  .arg(TextoFecha(periodo.Hasta))
+            : QStringLiteral("El gasto de cada día transcurrido del periodo (%1 a %2), a ese ritmo hasta el %3")
+                  .arg(TextoFecha(periodo.Desde), TextoFecha(hoy), TextoFecha(periodo.Hasta)));
+    lblModoPrevision->setToolTip(lblPrevision->toolTip());
 
     QChart *c = chtPeriodo->Limpia(
         QStringLiteral("Periodo del %1 al %2: gastado %3, previsión al cierre %4")
@@ -481,12 +511,19 @@ void frmInformes::MuestraPeriodo()
     discontinua.setStyle(Qt::DashLine);
     discontinua.setWidth(2);
     prevision->setPen(discontinua);
-    QStringList categorias;
+    // The days on a value axis labelled every few days: a label per day
+    // would not fit and would read "…".
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(-0.5, double(m_dias.Centimos.size()) - 0.5);
+    x->setGridLineVisible(false);
+    const int cada = CadaCuantosDias(m_dias.Centimos.size());
     qint64 suma = 0;
     double maximoDia = 0;
     for (qsizetype i = 0; i < m_dias.Centimos.size(); ++i) {
         const QDate d = periodo.Desde.addDays(i);
-        categorias << QString::number(d.day());
+        if (i % cada == 0)
+            x->append(QString::number(d.day()), double(i));
         *set << Euros(m_dias.Centimos.at(i));
         maximoDia = qMax(maximoDia, Euros(m_dias.Centimos.at(i)));
         if (i < m_dias.DiasTranscurridos) {
@@ -504,8 +541,6 @@ void frmInformes::MuestraPeriodo()
     c->addSeries(barras);
     c->addSeries(acumulado);
     c->addSeries(prevision);
-    auto *x = new QBarCategoryAxis;
-    x->append(categorias);
     c->addAxis(x, Qt::AlignBottom);
     for (QAbstractSeries *s : c->series())
         s->attachAxis(x);
@@ -673,6 +708,7 @@ void InstalaOrdenesInformes(ConjuntoOrdenes &ordenes, const EntornoInformes &ent
         } else {
             *ventana = new frmInformes(entorno, entorno.principal);
             (*ventana)->setAttribute(Qt::WA_DeleteOnClose);
+            CentraVentana(*ventana, entorno.principal);
         }
         (*ventana)->show();
         (*ventana)->raise();

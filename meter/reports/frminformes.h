@@ -109,6 +109,7 @@ private:
     QLabel *lblLlamadas = nullptr;
     QLabel *lblPasos = nullptr;
     QLabel *lblPrevision = nullptr;
+    QLabel *lblModoPrevision = nullptr; ///< how the forecast was made
     QLabel *lblAviso = nullptr;
     QTabWidget *tabInformes = nullptr;
     PaginaPresupuesto *tabPresupuesto = nullptr;

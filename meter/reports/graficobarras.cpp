@@ -10,10 +10,13 @@
 #include <QToolTip>
 #include <QValueAxis>
 
+#include <cmath>
+
 GraficoBarras::GraficoBarras(const char *nombre, const QString &accesible)
 {
     setObjectName(QLatin1String(nombre));
     setAccessibleName(accesible);
+    viewport()->setAccessibleName(accesible);
     setFocusPolicy(Qt::StrongFocus);
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(480, 260);
@@ -32,6 +35,7 @@ QChart *GraficoBarras::Limpia(const QString &titulo)
         delete eje;
     }
     c->setTitle(titulo);
+    c->setLocalizeNumbers(true);
     return c;
 }
 
@@ -104,9 +108,17 @@ void GraficoBarras::Muestra(int i, const QPoint &donde)
 QValueAxis *EjeValores(double maximo, const QString &titulo)
 {
     auto *eje = new QValueAxis;
-    eje->setRange(0, maximo > 0 ? maximo * 1.1 : 1);
-    eje->applyNiceNumbers();
     eje->setTitleText(titulo);
-    eje->setLabelFormat(QStringLiteral("%.0f"));
+    if (maximo <= 0) {
+        eje->setRange(0, 1);
+        eje->setTickCount(2);
+        eje->setLabelFormat(QStringLiteral("%.0f"));
+        return eje;
+    }
+    eje->setRange(0, maximo * 1.1);
+    eje->applyNiceNumbers();
+    const double paso = (eje->max() - eje->min()) / qMax(1, eje->tickCount() - 1);
+    const int decimales = paso >= 1 ? 0 : qBound(1, int(std::ceil(-std::log10(paso) - 1e-9)), 2);
+    eje->setLabelFormat(QStringLiteral("%.%1f").arg(decimales));
     return eje;
 }

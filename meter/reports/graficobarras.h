@@ -36,5 +36,9 @@ private:
     int m_actual = -1;
 };
 
-/// A value axis from 0 that ends on a round figure above \a maximo.
+/**
+ * A value axis from 0 that ends on a round figure above \a maximo, its
+ * labels with as many decimals as its steps need (so no two read alike).
+ * With nothing to show, just 0 and 1.
+ */
 QValueAxis *EjeValores(double maximo, const QString &titulo);

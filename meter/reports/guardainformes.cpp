@@ -75,9 +75,9 @@ void frmInformes::Imprime(QPrinter &impresora)
     QTextDocument documento;
     QString cabecera
         = QStringLiteral("<p>Importe: <b>%1</b> &nbsp; Tiempo: <b>%2</b> &nbsp; Llamadas: <b>%3</b> &nbsp; "
-                         "Pasos: <b>%4</b> &nbsp; Previsión al cierre del periodo: <b>%5</b></p>\n")
+                         "Pasos: <b>%4</b> &nbsp; Previsión al cierre del periodo: <b>%5</b> %6</p>\n")
               .arg(lblImporte->text(), lblTiempo->text(), lblLlamadas->text(), lblPasos->text(),
-                  lblPrevision->text());
+                  lblPrevision->text(), lblModoPrevision->text().toHtmlEscaped());
     int n = 0;
     for (QChartView *v : { chtMeses, chtPeriodo, chtHoras }) {
         // Drawn at a fixed size, whether its tab is shown or not.

@@ -6,6 +6,33 @@
 
 #include <QMap>
 
+namespace {
+
+/// The first day of the period that ends where \a registro's begins: a
+/// monthly period from the 10th is preceded by the one from the 10th of the
+/// month before, whatever the months' lengths.
+QDate InicioAnterior(const Conexion &registro)
+{
+    const QDate inicio = registro.PeriodoInicio.date();
+    const int n = registro.NumeroPeriodos;
+    switch (registro.PeriodoDuracion) {
+    case PeriodoAnio:
+        return inicio.addYears(-n);
+    case PeriodoTrimestre:
+        return inicio.addMonths(-3 * n);
+    case PeriodoMes:
+        return inicio.addMonths(-n);
+    case PeriodoSemana:
+        return inicio.addDays(-7 * qint64(n));
+    case PeriodoDia:
+        return inicio.addDays(-n);
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 Intervalo PeriodoDe(const Conexion &registro, const QDate &dia)
 {
     // Move the record's period forward (or back) one period at a time
@@ -18,10 +45,12 @@ Intervalo PeriodoDe(const Conexion &registro, const QDate &dia)
         if (!fin.isValid() || !inicio.isValid() || fin <= inicio)
             return {};
         if (dia < inicio) {
-            // Before the record's period: the period of the same length
+            // Before the record's period: the period of the record's length
             // just before it (a period never moves back by itself).
-            const qint64 largo = inicio.daysTo(fin);
-            r.PeriodoInicio = QDateTime(inicio.addDays(-largo), QTime(0, 0));
+            const QDate anterior = InicioAnterior(r);
+            if (!anterior.isValid() || anterior >= inicio)
+                return {};
+            r.PeriodoInicio = QDateTime(anterior, QTime(0, 0));
             if (dia >= r.PeriodoInicio.date())
                 return { r.PeriodoInicio.date(), inicio.addDays(-1) };
             continue;
@@ -90,7 +119,18 @@ QList<Mes> PorMes(const QList<LlamadaLog> &llamadas, const QDate &ultimo, int me
     return lista;
 }
 
-DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, const QDate &hoy)
+namespace {
+
+/// \a a × \a b / \a c rounded half up, in whole cents.
+qint64 Proporcion(qint64 a, qint64 b, qint64 c)
+{
+    return (a * b * 2 + c) / (2 * c);
+}
+
+} // namespace
+
+DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, const QDate &hoy,
+    const QList<Intervalo> &anteriores)
 {
     DiasPeriodo d;
     d.Periodo = periodo;
@@ -99,18 +139,68 @@ DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, 
         return d;
     const qint64 dias = periodo.Desde.daysTo(periodo.Hasta) + 1;
     d.Centimos.fill(0, dias);
-    for (const LlamadaLog &c : llamadas)
+    QDate primera;
+    for (const LlamadaLog &c : llamadas) {
         if (periodo.Contiene(c.Fecha))
             d.Centimos[periodo.Desde.daysTo(c.Fecha)] += c.Centimos;
+        if (c.Fecha.isValid() && (!primera.isValid() || c.Fecha < primera))
+            primera = c.Fecha;
+    }
     const QDate tope = qMin(hoy, periodo.Hasta);
     d.DiasTranscurridos = tope < periodo.Desde ? 0 : int(periodo.Desde.daysTo(tope) + 1);
     for (int i = 0; i < d.DiasTranscurridos; ++i)
         d.Gastado += d.Centimos.at(i);
-    // Rounded half up, in cents, so the figure shown is the one computed.
-    d.Prevision = d.DiasTranscurridos == 0
-        ? 0
-        : (d.Gastado * dias * 2 + d.DiasTranscurridos) / (2 * qint64(d.DiasTranscurridos));
+    if (d.DiasTranscurridos == 0)
+        return d;
+    if (d.DiasTranscurridos >= dias) {
+        d.Prevision = d.Gastado;
+        d.Modo = ModoPrevision::Cerrada;
+        return d;
+    }
+    if (d.DiasTranscurridos < DiasRitmoPropio) {
+        qint64 centimos = 0;
+        qint64 diasAntes = 0;
+        bool conLlamadas = false;
+        for (const Intervalo &a : anteriores) {
+            if (!a.Desde.isValid() || !a.Hasta.isValid() || a.Hasta < a.Desde || a.Hasta >= periodo.Desde
+                || !primera.isValid() || a.Hasta < primera)
+                continue;
+            for (const LlamadaLog &c : llamadas)
+                if (a.Contiene(c.Fecha)) {
+                    centimos += c.Centimos;
+                    conLlamadas = true;
+                }
+            diasAntes += a.Desde.daysTo(a.Hasta) + 1;
+            ++d.PeriodosAnteriores;
+        }
+        if (conLlamadas) {
+            d.Prevision = d.Gastado + Proporcion(centimos, dias - d.DiasTranscurridos, diasAntes);
+            d.Modo = ModoPrevision::Anteriores;
+            return d;
+        }
+        d.PeriodosAnteriores = 0;
+    }
+    d.Prevision = Proporcion(d.Gastado, dias, d.DiasTranscurridos);
+    d.Modo = ModoPrevision::Ritmo;
     return d;
+}
+
+QString TextoModoPrevision(const DiasPeriodo &d)
+{
+    switch (d.Modo) {
+    case ModoPrevision::Ninguna:
+        return QStringLiteral("el periodo no ha empezado");
+    case ModoPrevision::Ritmo:
+        return d.DiasTranscurridos == 1 ? QStringLiteral("ritmo del primer día")
+                                        : QStringLiteral("ritmo de los %1 días transcurridos").arg(d.DiasTranscurridos);
+    case ModoPrevision::Anteriores:
+        return d.PeriodosAnteriores == 1
+            ? QStringLiteral("media diaria del periodo anterior")
+            : QStringLiteral("media diaria de los %1 periodos anteriores").arg(d.PeriodosAnteriores);
+    case ModoPrevision::Cerrada:
+        return QStringLiteral("periodo cerrado");
+    }
+    return {};
 }
 
 Horas PorHora(const QList<LlamadaLog> &llamadas)
@@ -158,6 +248,21 @@ Intervalo PeriodoActual(const QList<Conexion> &registros, const QString &conexio
         elegido = periodo;
     const Intervalo i = elegido ? PeriodoDe(*elegido, hoy) : Intervalo {};
     return i.Desde.isValid() ? i : MesDe(hoy);
+}
+
+QList<Intervalo> PeriodosAnteriores(
+    const QList<Conexion> &registros, const QString &conexion, const Intervalo &periodo, int cuantos)
+{
+    QList<Intervalo> lista;
+    QDate antes = periodo.Desde.addDays(-1);
+    while (lista.size() < cuantos && antes.isValid()) {
+        const Intervalo i = PeriodoActual(registros, conexion, antes);
+        if (!i.Desde.isValid() || i.Hasta >= periodo.Desde || (!lista.isEmpty() && i.Hasta >= lista.last().Desde))
+            break;
+        lista.append(i);
+        antes = i.Desde.addDays(-1);
+    }
+    return lista;
 }
 
 QString TituloInforme(const QString &conexion, const Intervalo &intervalo)

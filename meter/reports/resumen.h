@@ -94,13 +94,23 @@ struct Mes {
 /// The \a meses months up to and including the month of \a ultimo, oldest first.
 QList<Mes> PorMes(const QList<LlamadaLog> &llamadas, const QDate &ultimo, int meses = 12);
 
+/// How the forecast of a period was made.
+enum class ModoPrevision {
+    Ninguna, ///< the period has not begun: nothing to carry
+    Ritmo, ///< the period's own pace so far
+    Anteriores, ///< the previous periods' daily average
+    Cerrada, ///< the period is over: what was spent
+};
+
 /**
- * Cost per day of a billing period, and where the pace so far takes it.
+ * Cost per day of a billing period, and where it is heading.
  *
- * The forecast carries the average daily cost of the days gone (from the
- * period's first day through \a hoy) to the period's last day:
- * spent × days in the period / days gone. On the period's last day, or
- * after it, it is what was spent.
+ * Once three days of the period have gone, the forecast carries their
+ * average daily cost to the period's last day: spent × days in the period
+ * / days gone. Before that one day's call says little about a month, so
+ * while the previous periods hold calls the forecast is what was spent
+ * plus their average daily cost for each day left. On the period's last
+ * day, or after it, it is what was spent.
  */
 struct DiasPeriodo {
     Intervalo Periodo;
@@ -109,8 +119,21 @@ struct DiasPeriodo {
     qint64 Gastado = 0; ///< through Hoy
     int DiasTranscurridos = 0;
     qint64 Prevision = 0; ///< cents at the period's end
+    ModoPrevision Modo = ModoPrevision::Ninguna;
+    int PeriodosAnteriores = 0; ///< how many previous periods the average came from
 };
-DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, const QDate &hoy);
+/// Days gone below which the forecast leans on the previous periods.
+inline constexpr int DiasRitmoPropio = 3;
+/**
+ * The days of \a periodo from \a llamadas (calls outside it are left out),
+ * with the forecast as of \a hoy. \a anteriores are the periods before it,
+ * newest first; those that end before the first of \a llamadas, when the
+ * history had not begun, do not count.
+ */
+DiasPeriodo PorDia(const QList<LlamadaLog> &llamadas, const Intervalo &periodo, const QDate &hoy,
+    const QList<Intervalo> &anteriores = {});
+/// "media diaria de los 3 periodos anteriores", "ritmo de los 12 días transcurridos": how it was made.
+QString TextoModoPrevision(const DiasPeriodo &dias);
 
 /// Calls and cost by the hour the calls started in, 0 to 23.
 struct Horas {
@@ -127,6 +150,11 @@ Horas PorHora(const QList<LlamadaLog> &llamadas);
  * is no such record or its period cannot be computed.
  */
 Intervalo PeriodoActual(const QList<Conexion> &registros, const QString &conexion, const QDate &hoy);
+
+/// The \a cuantos periods just before \a periodo, newest first, as
+/// PeriodoActual gives them for the day before each.
+QList<Intervalo> PeriodosAnteriores(
+    const QList<Conexion> &registros, const QString &conexion, const Intervalo &periodo, int cuantos = 3);
 
 /// "Casa, del 1/3/2026 al 31/3/2026": who and when, as a report's title.
 QString TituloInforme(const QString &conexion, const Intervalo &intervalo);

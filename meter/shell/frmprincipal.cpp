@@ -188,6 +188,7 @@ void frmPrincipal::CreaControles()
 
     cboConexiones = new QComboBox(m_panelSuperior);
     cboConexiones->setObjectName(QStringLiteral("cboConexiones"));
+    cboConexiones->setAccessibleName(QStringLiteral("Conexión"));
     cboConexiones->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(cboConexiones, &QComboBox::activated, this,
         [this](int i) { CambiaCaptioncmdInicio(cboConexiones->itemText(i)); });

@@ -22,6 +22,7 @@ frmCal::frmCal(QWidget *parent)
     setObjectName(QStringLiteral("frmCal"));
     setProperty(PropiedadContextoAyuda, int(AyudaCalendario));
     m_vista->setObjectName(QStringLiteral("picCalendario"));
+    m_vista->setAccessibleName(QStringLiteral("Calendario"));
     m_barra->setObjectName(QStringLiteral("hsbMes"));
     m_barra->setRange(-1, 1);
     m_barra->setSingleStep(1);

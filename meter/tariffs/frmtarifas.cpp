@@ -49,6 +49,7 @@ frmTarifas::frmTarifas(EntornoTarifas &entorno, QWidget *parent)
 
     tabTarifas = new QTabWidget(this);
     tabTarifas->setObjectName(QStringLiteral("tabTarifas"));
+    tabTarifas->setAccessibleName(QStringLiteral("Páginas de tarifas"));
     m_paginaTarifas = new PaginaTarifas(entorno);
     m_paginaFestivos = new PaginaFestivos(entorno);
     tabTarifas->addTab(m_paginaTarifas, QStringLiteral("Tarifas"));

@@ -1,5 +1,7 @@
 #include "tariffs/paginafestivos.h"
 
+#include <QLocale>
+
 #include "base/conexion.h"
 #include "platform/clock.h"
 #include "tariffs/calendariomes.h"
@@ -27,6 +29,7 @@ PaginaFestivos::PaginaFestivos(EntornoTarifas &entorno, QWidget *parent)
     for (int m = 0; m < 12; ++m) {
         m_meses[m] = new VistaMes(CalendarioMes::ModoFestivos, this);
         m_meses[m]->setObjectName(QStringLiteral("calDiasFestivos(%1)").arg(m + 1));
+        m_meses[m]->setAccessibleName(QLocale().standaloneMonthName(m + 1));
         m_meses[m]->setFestivos(m_tarifas.Festivos());
         // Both halves of the year take the same six places.
         rejilla->addWidget(m_meses[m], (m % 6) / 3, m % 3);

@@ -139,6 +139,7 @@ void PaginaTarifas::CreaControles()
 
     trvTarifas = new QTreeWidget;
     trvTarifas->setObjectName(QStringLiteral("trvTarifas"));
+    trvTarifas->setAccessibleName(QStringLiteral("Tarifas"));
     trvTarifas->setHeaderHidden(true);
     trvTarifas->setColumnCount(1);
     trvTarifas->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -152,6 +153,7 @@ void PaginaTarifas::CreaControles()
 
     livTramos = new QTreeWidget;
     livTramos->setObjectName(QStringLiteral("livTramos"));
+    livTramos->setAccessibleName(QStringLiteral("Tramos"));
     livTramos->setRootIsDecorated(false);
     livTramos->setAllColumnsShowFocus(true);
     livTramos->setHeaderLabels({QString(), QStringLiteral("Inicio"), QStringLiteral("Final"),

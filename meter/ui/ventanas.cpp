@@ -105,6 +105,10 @@ int BuscaEnLista(const QListWidget *lista, const QString &texto)
     return -1;
 }
 
+namespace {
+QMargins Marco(const QWidget *ventana);
+} // namespace
+
 void CentraVentana(QWidget *ventana, const QWidget *sobre)
 {
     if (!ventana)
@@ -128,13 +132,15 @@ void CentraVentana(QWidget *ventana, const QWidget *sobre)
     const QRect area = sobreVentana ? sobre->frameGeometry() : disponible;
     CabeEnPantalla(ventana);
     const QSize tamano = ventana->frameGeometry().size();
+    // Kept inside with its frame too: a window not shown yet has none, but will have.
+    const QSize fuera = ventana->size().grownBy(Marco(ventana));
 
     QPoint destino(
         area.x() + (area.width() - tamano.width()) / 2, area.y() + (area.height() - tamano.height()) / 2);
     // A window centred over one near the edge must not end up off the screen.
-    destino.setX(std::max(disponible.left(), std::min(destino.x(), disponible.right() + 1 - tamano.width())));
+    destino.setX(std::max(disponible.left(), std::min(destino.x(), disponible.right() + 1 - fuera.width())));
     destino.setY(
-        std::max(disponible.top(), std::min(destino.y(), disponible.bottom() + 1 - tamano.height())));
+        std::max(disponible.top(), std::min(destino.y(), disponible.bottom() + 1 - fuera.height())));
     ventana->move(destino);
 }
 
@@ -263,6 +269,9 @@ QScrollArea *Desplazable(QWidget *contenido)
     area->setObjectName(contenido->objectName() + QStringLiteral("Desplazable"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // The page's own controls take the focus, and the area follows them;
+    // the area itself is no stop on the way.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidget(contenido);
     return area;
 }

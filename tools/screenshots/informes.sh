@@ -9,6 +9,6 @@ cmake --build "$BUILD" --target telvora-informes-shot >/dev/null
 
 . "$(dirname "$0")/comun.bash"
 
-for t in meses prevision horas llamadas conexiones otra; do
+for t in meses prevision temprana horas llamadas conexiones otra; do
   foto_pantalla "$SHOT" 3 "$OUT/telvora-informes-$t.png" "$t"
 done

@@ -353,6 +353,27 @@ private Q_SLOTS:
         QCOMPARE(pregunta.botonPorDefecto, 1);
         QCOMPARE(lista->topLevelItemCount(), 2);
         QCOMPARE(ListaProgramas(m.store, raiz).size(), 2);
+
+        // Filled by keyboard: Insert and "Añadir…" open a new program, the
+        // menu key and Shift+F10 the row's menu, and the button follows the list.
+        editados.clear();
+        QTest::keyClick(lista, Qt::Key_Insert);
+        auto *anadir = Hijo<QPushButton>(&d, "cmdAnadirPrograma");
+        QCOMPARE(anadir->text(), QStringLiteral("&Añadir…"));
+        anadir->click();
+        QCOMPARE(editados, (QStringList{"", ""}));
+        QWidget *siguiente = lista->nextInFocusChain();
+        while (siguiente && !(siguiente->focusPolicy() & Qt::TabFocus))
+            siguiente = siguiente->nextInFocusChain();
+        QCOMPARE(siguiente, anadir);
+        QMenu *mnu = Hijo<QMenu>(&d, "mnuPrograma");
+        for (const auto &[tecla, modo] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            lista->setCurrentItem(lista->topLevelItem(0));
+            QTest::keyClick(lista, tecla, modo);
+            QTRY_VERIFY(mnu->isVisible());
+            QVERIFY(Hijo<QAction>(&d, "mnuProgramaEliminar")->isEnabled());
+            mnu->close();
+        }
     }
 
     // The whole meter: the main clock follows the dialog while it is open,

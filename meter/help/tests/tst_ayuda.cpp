@@ -13,6 +13,7 @@
 #include "testing/dobles.h"
 #include "testing/hijo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void sinFicheroNoHayAyuda();
     void temaPorContexto();
     void buscarUnaPalabra();
+    void temasYTeclasDeLaVentana();
     void busquedaEnLasPaginas();
     void nadaEscritoJuntoALaColeccion();
     void teclaF1();
@@ -172,6 +174,35 @@ void TestAyuda::buscarUnaPalabra()
     QTRY_COMPARE(indice->model()->data(indice->currentIndex()).toString(), QStringLiteral("Tramos horarios"));
     QTest::keyClick(caja, Qt::Key_Return);
     QTRY_COMPARE(v->PaginaActual().fileName(), QStringLiteral("tramo.html"));
+}
+
+void TestAyuda::temasYTeclasDeLaVentana()
+{
+    // "Temas de Ayuda" opens on the contents' first page, from any topic,
+    // with the contents' tab in front.
+    QVERIFY(m_ayuda->Tema(nullptr, AyudaFestivos));
+    frmAyuda *v = m_ayuda->Ventana();
+    auto *tab = v->findChild<QTabWidget *>(QStringLiteral("tabAyuda"));
+    tab->setCurrentIndex(2);
+    QVERIFY(m_ayuda->Contenido(nullptr));
+    QCOMPARE(v->PaginaActual().fileName(), PaginaPortadaAyuda());
+    QCOMPARE(tab->currentIndex(), 0);
+
+    // Alt+I and Alt+B bring their tab forward with the cursor in its box;
+    // Alt+C goes back to the contents.
+    v->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    const struct {
+        Qt::Key tecla;
+        int pagina;
+        const char *caja;
+    } teclas[] = { { Qt::Key_I, 1, "txtIndice" }, { Qt::Key_B, 2, "txtBuscar" }, { Qt::Key_C, 0, nullptr } };
+    for (const auto &t : teclas) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : v, t.tecla, Qt::AltModifier);
+        QTRY_COMPARE(tab->currentIndex(), t.pagina);
+        if (t.caja)
+            QTRY_COMPARE(QApplication::focusWidget(), v->findChild<QLineEdit *>(QLatin1String(t.caja)));
+    }
 }
 
 void TestAyuda::busquedaEnLasPaginas()

@@ -1,9 +1,9 @@
 // For the screenshots: the reports window on a year of calls on three
 // connections, in a store and logs in a temporary folder, "today" being
 // Saturday 21 March 2026. Argument: the tab to show (meses, prevision,
-// horas, llamadas, conexiones, otra, presupuesto; teclado: the months' chart walked with
-// the keys), or "pdf FILE" to print the report
-// into FILE and end.
+// horas, llamadas, conexiones, otra, presupuesto; teclado: the months' chart
+// walked with the keys; temprana: the forecast on 2 March, the period's
+// second day), or "pdf FILE" to print the report into FILE and end.
 #include "base/configuracion.h"
 #include "connections/conexiones.h"
 #include "logs/archivolog.h"
@@ -18,6 +18,7 @@
 #include "testing/almacennuevo.h"
 #include "testing/dobles.h"
 #include "testing/hijo.h"
+#include "ui/ventanas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,8 +35,12 @@ namespace {
 class RelojFijo : public Clock
 {
 public:
+    explicit RelojFijo(const QDate &hoy) : m_hoy(hoy) { }
     quint32 tickCount() const override { return 1000; }
-    QDateTime now() const override { return QDateTime(QDate(2026, 3, 21), QTime(18, 0)); }
+    QDateTime now() const override { return QDateTime(m_hoy, QTime(18, 0)); }
+
+private:
+    QDate m_hoy;
 };
 
 void Bandas(KeyValueStore &store, const Configuracion &config, const QString &tarifa, const QStringList &lav)
@@ -61,7 +66,8 @@ int main(int argc, char *argv[])
     Configuracion config;
     if (!AbreAlmacenNuevo(store, dir, config))
         return 1;
-    RelojFijo reloj;
+    const QDate hoy = pestana == QLatin1String("temprana") ? QDate(2026, 3, 2) : QDate(2026, 3, 21);
+    RelojFijo reloj(hoy);
     QtPrompter prompter(QStringLiteral("Telvora"));
     Tarifas tarifas(store, config, reloj, prompter);
     SeleccionTramo tramos(tarifas, reloj, prompter);
@@ -104,7 +110,7 @@ int main(int argc, char *argv[])
     // A year of evenings on line, a few calls to the grandmother, work by day.
     QRandomGenerator azar(2026);
     QList<LlamadaLog> llamadas;
-    for (QDate d(2025, 4, 1); d <= QDate(2026, 3, 21); d = d.addDays(1)) {
+    for (QDate d(2025, 4, 1); d <= hoy; d = d.addDays(1)) {
         const int n = 1 + int(azar.bounded(3)) + (d.month() == 12 ? 2 : 0);
         for (int i = 0; i < n; ++i) {
             LlamadaLog c;
@@ -168,19 +174,15 @@ int main(int argc, char *argv[])
     const QStringList pestanas { QStringLiteral("meses"), QStringLiteral("prevision"),
         QStringLiteral("horas"), QStringLiteral("llamadas"), QStringLiteral("conexiones"),
         QStringLiteral("otra"), QStringLiteral("presupuesto") };
-    tabs->setCurrentIndex(qMax(0, int(pestanas.indexOf(pestana))));
+    tabs->setCurrentIndex(
+        pestana == QLatin1String("temprana") ? 1 : qMax(0, int(pestanas.indexOf(pestana))));
     if (pestana == QLatin1String("otra")) {
         auto *tarifa = Hijo<QComboBox>(&ventana, QStringLiteral("cboTarifa"));
         tarifa->setCurrentIndex(tarifa->findText(QStringLiteral("Plana")));
         ventana.Compara();
     }
     ventana.resize(1000, 660);
-    if (pestana == QLatin1String("presupuesto"))
-    {
-        const QRect pantalla = ventana.screen()->availableGeometry();
-        ventana.resize(ventana.size().boundedTo(pantalla.size() - QSize(10, 40)));
-        ventana.move(pantalla.topLeft());
-    }
+    CentraVentana(&ventana); // as the command does, inside the screen
     if (pestana == QLatin1String("teclado")) {
         // The chart of the months with the focus and the key End pressed.
         QTimer::singleShot(1000, &ventana, [&ventana] {

@@ -11,6 +11,10 @@
 #include <QAction>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QValueAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -128,6 +132,58 @@ private Q_SLOTS:
         auto *cboPeriodo = Hijo<QComboBox>(&f, QStringLiteral("cboPeriodo"));
         cboPeriodo->setCurrentIndex(frmInformes::PeriodoAnio);
         QCOMPARE(lvw->topLevelItemCount(), 5);
+    }
+
+    // What the charts and lists show readably: the days labelled every
+    // other day (31 labels would not fit), how the forecast was made, an
+    // empty month's axis at 0 and 1, and every header as wide as its title.
+    void rotulosLegibles()
+    {
+        Mundo w;
+        frmInformes f(w.entorno());
+        auto *periodo = f.findChild<QChartView *>(QStringLiteral("chtPeriodo"));
+        const QList<QAbstractAxis *> x = periodo->chart()->axes(Qt::Horizontal);
+        QCOMPARE(x.size(), 1);
+        auto *dias = qobject_cast<QCategoryAxis *>(x.first());
+        QVERIFY(dias);
+        QStringList rotulos = dias->categoriesLabels();
+        QCOMPARE(rotulos.size(), 16);
+        QCOMPARE(rotulos.first(), QStringLiteral("1"));
+        QCOMPARE(rotulos.last(), QStringLiteral("31"));
+        QCOMPARE(dias->endValue(QStringLiteral("3")), 2.0);
+        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblModoPrevision"))->text(),
+            QStringLiteral("(ritmo de los 21 días transcurridos)"));
+
+        for (QTreeWidget *l : f.findChildren<QTreeWidget *>())
+            for (int i = 0; i < l->columnCount(); ++i)
+                QVERIFY2(l->header()->sectionSize(i) >= l->header()->sectionSizeHint(i),
+                    qPrintable(l->objectName() + QLatin1Char(' ') + l->headerItem()->text(i)));
+
+        // A month without calls.
+        f.findChild<QComboBox *>(QStringLiteral("cboPeriodo"))->setCurrentIndex(frmInformes::PeriodoMes);
+        f.findChild<QDateEdit *>(QStringLiteral("dtpDesde"))->setDate(QDate(2025, 6, 1));
+        auto *horas = f.findChild<QChartView *>(QStringLiteral("chtHoras"));
+        for (QAbstractAxis *a : horas->chart()->axes(Qt::Vertical)) {
+            auto *eje = qobject_cast<QValueAxis *>(a);
+            QVERIFY(eje);
+            QCOMPARE(eje->min(), 0.0);
+            QCOMPARE(eje->max(), 1.0);
+            QCOMPARE(eje->tickCount(), 2);
+        }
+    }
+
+    // On the period's second day the window forecasts from February, the
+    // one month before with calls: 92,57 over its 28 days, for the 29 left.
+    void previsionTemprana()
+    {
+        Mundo w;
+        w.clock.setNow(QDateTime(QDate(2026, 3, 2), QTime(18, 0)));
+        frmInformes f(w.entorno());
+        QCOMPARE(f.Dias().Gastado, 0);
+        QCOMPARE(f.Dias().Prevision, 9588);
+        QCOMPARE(f.findChild<QLabel *>(QStringLiteral("lblModoPrevision"))->text(),
+            QStringLiteral("(media diaria del periodo anterior)"));
+        QVERIFY(f.findChild<QLabel *>(QStringLiteral("lblPrevision"))->toolTip().contains(QStringLiteral("media diaria")));
     }
 
     void otraTarifaYExportes()

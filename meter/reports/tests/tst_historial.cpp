@@ -196,7 +196,10 @@ private Q_SLOTS:
         QCOMPARE(periodo.Hasta, QDate(2026, 4, 9));
         // A record not rolled over since: the period that holds the day.
         QCOMPARE(PeriodoDe(casa, QDate(2026, 5, 12)).Desde, QDate(2026, 5, 10));
-        QCOMPARE(PeriodoDe(casa, QDate(2026, 2, 12)).Desde, QDate(2026, 2, 7));
+        // Before it, the months before, from the 10th too.
+        QCOMPARE(PeriodoDe(casa, QDate(2026, 2, 12)).Desde, QDate(2026, 2, 10));
+        QCOMPARE(PeriodoDe(casa, QDate(2026, 2, 12)).Hasta, QDate(2026, 3, 9));
+        QCOMPARE(PeriodoDe(casa, QDate(2026, 1, 9)).Desde, QDate(2025, 12, 10));
 
         const QList<LlamadaLog> deCasa = Filtra(todas, periodo, QStringLiteral("Casa"));
         QCOMPARE(Suma(deCasa), (Totales { 3306 + 2645 + 1322, 1030, 3, 11 }));
@@ -291,6 +294,55 @@ private Q_SLOTS:
         for (LlamadaLog &c : in.Llamadas)
             c.Enviados = c.Recibidos = -1;
         QVERIFY(!ExportaCsv(in).contains("Enviados"));
+    }
+
+    // The forecast of March 2026 from the days gone, or, while fewer than
+    // three have gone, from the daily average of the months before.
+    void prevision_data()
+    {
+        QTest::addColumn<QList<LlamadaLog>>("llamadas");
+        QTest::addColumn<QDate>("hoy");
+        QTest::addColumn<qint64>("prevision");
+        QTest::addColumn<int>("periodos");
+        QTest::addColumn<QString>("modo");
+        const LlamadaLog marzo = L("Casa", QDate(2026, 3, 1), "10:00:00", 600, 4, 1322);
+        // 59 days of January and February with 59,00 spent: 1,00 a day.
+        const QList<LlamadaLog> antes = { L("Casa", QDate(2026, 1, 5), "10:00:00", 600, 4, 3100),
+            L("Casa", QDate(2026, 2, 10), "10:00:00", 600, 4, 2800), marzo };
+        QTest::newRow("primer día, con meses antes") << antes << QDate(2026, 3, 1) << qint64(1322 + 30 * 100) << 2
+                                                    << QStringLiteral("media diaria de los 2 periodos anteriores");
+        QTest::newRow("segundo día") << antes << QDate(2026, 3, 2) << qint64(1322 + 29 * 100) << 2
+                                     << QStringLiteral("media diaria de los 2 periodos anteriores");
+        QTest::newRow("tercer día: su propio ritmo") << antes << QDate(2026, 3, 3) << qint64(13661) << 0
+                                                     << QStringLiteral("ritmo de los 3 días transcurridos");
+        QTest::newRow("primer día, sin historia") << QList<LlamadaLog> { marzo } << QDate(2026, 3, 1)
+                                                  << qint64(1322 * 31) << 0 << QStringLiteral("ritmo del primer día");
+        // Months that had calls before them but none themselves: nothing to average.
+        QTest::newRow("meses antes sin llamadas")
+            << QList<LlamadaLog> { L("Casa", QDate(2025, 6, 1), "10:00:00", 600, 4, 9999), marzo } << QDate(2026, 3, 1)
+            << qint64(1322 * 31) << 0 << QStringLiteral("ritmo del primer día");
+        QTest::newRow("último día") << antes << QDate(2026, 3, 31) << qint64(1322) << 0
+                                    << QStringLiteral("periodo cerrado");
+        QTest::newRow("antes del periodo") << antes << QDate(2026, 2, 27) << qint64(0) << 0
+                                           << QStringLiteral("el periodo no ha empezado");
+    }
+
+    void prevision()
+    {
+        QFETCH(QList<LlamadaLog>, llamadas);
+        QFETCH(QDate, hoy);
+        const Intervalo marzo = MesDe(QDate(2026, 3, 1));
+        // With no record to follow, the periods are calendar months.
+        const QList<Intervalo> anteriores = PeriodosAnteriores({}, QString(), marzo);
+        QCOMPARE(anteriores.size(), 3);
+        QCOMPARE(anteriores.first().Desde, QDate(2026, 2, 1));
+        QCOMPARE(anteriores.last().Hasta, QDate(2025, 12, 31));
+        const DiasPeriodo d = PorDia(llamadas, marzo, hoy, anteriores);
+        QTEST(d.Prevision, "prevision");
+        QTEST(d.PeriodosAnteriores, "periodos");
+        QTEST(TextoModoPrevision(d), "modo");
+        // Only March's own calls are its days.
+        QCOMPARE(d.Centimos.at(0), 1322);
     }
 
     void csvHtmlYTexto()
