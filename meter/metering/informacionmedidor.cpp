@@ -5,6 +5,7 @@
 #include "base/formato.h"
 #include "connections/conexiones.h"
 #include "tariffs/calculo.h"
+#include "tariffs/seleccion.h"
 
 #include <QLocale>
 
@@ -109,4 +110,17 @@ QString Medidor::TextoTitulo() const
     if (m_config.MuestraConexion)
         partes << m_conexiones.ConexionActual.Nombre;
     return partes.join(QLatin1Char(' '));
+}
+
+void Medidor::AplicaColoresReloj()
+{
+    if (m_config.ColoresRelojSegunTarifa) {
+        const Tramo &tramo = m_tramos.TramoActual();
+        m_reloj.BackColor(static_cast<quint32>(tramo.ColorFondo));
+        m_reloj.ForeColor(static_cast<quint32>(tramo.ColorDigitos));
+    } else {
+        m_reloj.BackColor(m_config.BackColorReloj);
+        m_reloj.ForeColor(m_config.ForeColorReloj);
+    }
+    m_reloj.Refresh();
 }
