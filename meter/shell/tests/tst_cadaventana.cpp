@@ -97,8 +97,13 @@ QStringList Recorre(MundoPrincipal &m, const Abre &abre, const Mira &mira, QStri
     espera.start(50);
     abre(m);
     espera.stop();
+    // Guarded: walking a window lets events run, and a window closed before
+    // may be deleted then, or take its own windows with it.
+    QList<QPointer<QWidget>> abiertas;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !vistas.contains(w)) {
+        abiertas << w;
+    for (const QPointer<QWidget> &w : std::as_const(abiertas))
+        if (w && w->isVisible() && !vistas.contains(w.data())) {
             ventanas << QLatin1String(w->metaObject()->className());
             faltan += PorPaginas(w, mira);
             if (w != &m.W())
