@@ -1,33 +1,72 @@
 #include "connections/listaconexiones.h"
 
-#include "base/conexion.h"
-#include "base/formato.h"
+#include "ui/iconos.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
-#include <QLocale>
 #include <QStackedLayout>
-#include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
 
+#include <algorithm>
+
+namespace {
+
+/// The list pictures by kind.
+QIcon IconoTipo(int tipo)
+{
+    switch (tipo) {
+    case TipoNueva: return IconoRecurso("nc");
+    case TipoPeriodo: return IconoRecurso("periodo");
+    case TipoHoy: return IconoRecurso("hoy");
+    case TipoRAS: return IconoRecurso("ras");
+    case TipoBBS: return IconoRecurso("bbs");
+    case TipoVoz: return IconoRecurso("voz");
+    case TipoFax: return IconoRecurso("fax");
+    default: return IconoRecurso("nc");
+    }
+}
+
+/// The same picture drawn as the toolkit draws a disabled one, at both list sizes.
+QIcon IconoGris(const QIcon &icono)
+{
+    QIcon gris;
+    for (int lado : {16, 32})
+        gris.addPixmap(icono.pixmap(QSize(lado, lado), QIcon::Disabled));
+    return gris;
+}
+
+} // namespace
+
 ListaConexiones::ListaConexiones(QWidget *parent)
     : QWidget(parent)
-    , m_modelo(new QStandardItemModel(0, NumColumnas, this))
+    , m_modelo(new ModeloConexiones(this))
     , m_seleccion(new QItemSelectionModel(m_modelo, this))
     , m_iconos(new QListView(this))
     , m_detalles(new QTreeView(this))
     , m_pila(new QStackedLayout(this))
 {
     setObjectName(QStringLiteral("livConexiones"));
-    m_modelo->setHorizontalHeaderLabels({QStringLiteral("Conexión"), QStringLiteral("Gasto"),
-        QStringLiteral("Tiempo"), QStringLiteral("Llamadas"), QStringLiteral("Última"), QStringLiteral("Tarifa"),
-        QStringLiteral("Archivo log")});
-    m_modelo->setSortRole(RolOrden);
+    m_modelo->Aspecto([this, iconos = QHash<int, QIcon>()](const FilaConexion &f, int columna, int rol) mutable -> QVariant {
+        if (rol == Qt::DecorationRole && columna == ColConexion) {
+            const int clave = 2 * f.tipo + (f.gris ? 1 : 0);
+            auto i = iconos.find(clave);
+            if (i == iconos.end())
+                i = iconos.insert(clave, f.gris ? IconoGris(IconoTipo(f.tipo)) : IconoTipo(f.tipo));
+            return *i;
+        }
+        if (rol == Qt::ForegroundRole && f.gris)
+            return palette().brush(QPalette::Disabled, QPalette::Text);
+        return QVariant();
+    });
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] { EnsanchaCifras(0, m_modelo->rowCount() - 1); });
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex &desde, const QModelIndex &hasta) { EnsanchaCifras(desde.row(), hasta.row()); });
 
     m_iconos->setObjectName(QStringLiteral("livConexionesIconos"));
     m_iconos->setViewMode(QListView::IconMode);
@@ -123,24 +162,17 @@ void ListaConexiones::Vista(int listView)
 
 int ListaConexiones::FilaDeClave(const QString &clave) const
 {
-    for (int f = 0; f < m_modelo->rowCount(); ++f)
-        if (m_modelo->item(f, 0)->data(RolClave).toString() == clave)
-            return f;
-    return -1;
+    return m_modelo->FilaDeClave(clave);
 }
 
 int ListaConexiones::FilaDeTexto(const QString &texto) const
 {
-    for (int f = 0; f < m_modelo->rowCount(); ++f)
-        if (m_modelo->item(f, 0)->text() == texto)
-            return f;
-    return -1;
+    return m_modelo->FilaDeTexto(texto);
 }
 
 QString ListaConexiones::ClaveDeFila(int fila) const
 {
-    const QStandardItem *i = m_modelo->item(fila, 0);
-    return i ? i->data(RolClave).toString() : QString();
+    return m_modelo->ClaveDeFila(fila);
 }
 
 int ListaConexiones::FilaActual() const
@@ -164,17 +196,14 @@ void ListaConexiones::SeleccionaFila(int fila)
 
 void ListaConexiones::Celda(int fila, int columna, const QString &texto)
 {
-    QStandardItem *i = m_modelo->item(fila, columna);
-    if (!i)
-        return;
-    // Figures come padded for the fixed-width status bar; here the cell
-    // aligns them, and blanks would only push the digits out of sight.
-    const bool cifra = columna == ColGasto || columna == ColTiempo || columna == ColLlamadas;
-    const QString t = cifra ? texto.trimmed() : texto;
-    i->setText(t);
-    i->setData(ClaveOrden(columna, t), RolOrden);
-    if (cifra)
-        EnsanchaColumna(columna, t);
+    m_modelo->Celda(fila, columna, texto);
+}
+
+void ListaConexiones::EnsanchaCifras(int desde, int hasta)
+{
+    for (int f = std::max(desde, 0); f <= hasta; ++f)
+        for (int c : {int(ColGasto), int(ColTiempo), int(ColLlamadas)})
+            EnsanchaColumna(c, m_modelo->TextoCelda(f, c));
 }
 
 void ListaConexiones::EnsanchaColumna(int columna, const QString &texto)
@@ -189,34 +218,9 @@ void ListaConexiones::EnsanchaColumna(int columna, const QString &texto)
         m_detalles->setColumnWidth(columna, necesita);
 }
 
-QVariant ListaConexiones::ClaveOrden(int columna, const QString &texto)
-{
-    // Figures, times and dates sort by their value; an empty cell first.
-    const QString t = texto.trimmed();
-    constexpr double vacio = -1e300;
-    bool ok = false;
-    switch (columna) {
-    case ColGasto:
-    case ColLlamadas: {
-        const double v = QLocale().toDouble(t, &ok);
-        return ok ? v : vacio;
-    }
-    case ColTiempo: {
-        const qint64 s = LeeTiempo(t);
-        return s >= 0 ? double(s) : vacio;
-    }
-    case ColUltima: {
-        QDateTime momento;
-        return LeeFechaHora(t, momento) ? NumeroFechaHora(momento) : vacio;
-    }
-    default: return t.toCaseFolded();
-    }
-}
-
 QString ListaConexiones::TextoCelda(int fila, int columna) const
 {
-    const QStandardItem *i = m_modelo->item(fila, columna);
-    return i ? i->text() : QString();
+    return m_modelo->TextoCelda(fila, columna);
 }
 
 void ListaConexiones::OrdenaPorColumna(int columna)

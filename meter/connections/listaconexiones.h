@@ -1,5 +1,7 @@
 #pragma once
 
+#include "connections/modeloconexiones.h"
+
 #include <QPoint>
 #include <QString>
 #include <QVariant>
@@ -9,27 +11,41 @@ class QAbstractItemView;
 class QItemSelectionModel;
 class QListView;
 class QStackedLayout;
-class QStandardItemModel;
 class QTreeView;
 
 /**
  * \brief The list of connections: one model shown as large icons or as
  * details with columns, named livConexiones.
  *
- * Each row's first cell carries the row key (a connection name, "Telvora",
- * "Hoy" or "NC"), the connection kind and whether the row is greyed. The
- * views report what the user did; the window decides what it means.
+ * The rows and their rules live in a ModeloConexiones; this widget gives it
+ * pictures and colours, shows it in two views and keeps the figures'
+ * columns wide enough. The views report what the user did; the window
+ * decides what it means.
  */
 class ListaConexiones : public QWidget
 {
     Q_OBJECT
 public:
-    enum Rol { RolClave = Qt::UserRole + 1, RolTipo, RolGris, RolOrden };
-    enum { ColConexion, ColGasto, ColTiempo, ColLlamadas, ColUltima, ColTarifa, ColArchivoLog, NumColumnas };
+    enum Rol {
+        RolClave = ModeloConexiones::RolClave,
+        RolTipo = ModeloConexiones::RolTipo,
+        RolGris = ModeloConexiones::RolGris,
+        RolOrden = ModeloConexiones::RolOrden
+    };
+    enum {
+        ColConexion = ModeloConexiones::ColConexion,
+        ColGasto = ModeloConexiones::ColGasto,
+        ColTiempo = ModeloConexiones::ColTiempo,
+        ColLlamadas = ModeloConexiones::ColLlamadas,
+        ColUltima = ModeloConexiones::ColUltima,
+        ColTarifa = ModeloConexiones::ColTarifa,
+        ColArchivoLog = ModeloConexiones::ColArchivoLog,
+        NumColumnas = ModeloConexiones::NumColumnas
+    };
 
     explicit ListaConexiones(QWidget *parent = nullptr);
 
-    QStandardItemModel *Modelo() const { return m_modelo; }
+    ModeloConexiones *Modelo() const { return m_modelo; }
     QListView *VistaIconos() const { return m_iconos; }
     QTreeView *VistaDetalles() const { return m_detalles; }
     /// The view now shown.
@@ -47,7 +63,7 @@ public:
     /// Makes \a fila the selected row and scrolls to it, without reporting it
     /// as the user's choice; -1 clears the selection.
     void SeleccionaFila(int fila);
-    /// Writes the text of one cell, keeping its sort key in step.
+    /// Writes the text of one cell, keeping its sort key in step (see ModeloConexiones::Celda).
     void Celda(int fila, int columna, const QString &texto);
     QString TextoCelda(int fila, int columna) const;
 
@@ -61,9 +77,6 @@ public:
     Qt::SortOrder SentidoOrden() const { return m_sentido; }
     /// Forgets the user's sort order (the list starts unsorted).
     void OlvidaOrden();
-    /// What a cell sorts by: the value of a figure, time or date, else its
-    /// text without regard to case.
-    static QVariant ClaveOrden(int columna, const QString &texto);
 
 Q_SIGNALS:
     /// The user selected a row, with the mouse or the keyboard.
@@ -82,8 +95,10 @@ private:
     void Prepara(QAbstractItemView *v);
     /// Widens the details column \a columna to show \a texto whole; never narrows it.
     void EnsanchaColumna(int columna, const QString &texto);
+    /// Widens the figures' columns for the rows \a desde to \a hasta.
+    void EnsanchaCifras(int desde, int hasta);
 
-    QStandardItemModel *m_modelo;
+    ModeloConexiones *m_modelo;
     QItemSelectionModel *m_seleccion;
     QListView *m_iconos;
     QTreeView *m_detalles;

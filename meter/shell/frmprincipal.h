@@ -173,8 +173,6 @@ private:
     bool HazActual(const QString &nombre);
     /// A call can be started from the row keyed \a clave.
     bool Iniciable(const QString &clave) const;
-    void EscribeCeldas(int fila, const Conexion &r);
-    void AnadeFila(const FilaConexion &f);
     void CambiaAlto(int delta);
     /// Shows or hides a bar above or below the clock, recording it in the
     /// setting \a ajuste and the menu's check, and grows or shrinks the window.

@@ -1,17 +1,13 @@
 #include "shell/frmprincipal.h"
 
-#include "base/camposconexion.h"
-#include "base/formato.h"
 #include "connections/conexiones.h"
 #include "connections/filasconexiones.h"
 #include "platform/prompter.h"
-#include "ui/iconos.h"
 
 #include <QComboBox>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTreeView>
 
 // The main window's connection list and box: filling them from the
@@ -23,67 +19,7 @@ namespace {
 
 const QString ClaveNueva = ClaveNuevaConexion();
 
-/// The list pictures by kind: index = TipoConexion, keyed as the kinds are.
-QIcon IconoTipo(int tipo)
-{
-    switch (tipo) {
-    case TipoNueva: return IconoRecurso("nc");
-    case TipoPeriodo: return IconoRecurso("periodo");
-    case TipoHoy: return IconoRecurso("hoy");
-    case TipoRAS: return IconoRecurso("ras");
-    case TipoBBS: return IconoRecurso("bbs");
-    case TipoVoz: return IconoRecurso("voz");
-    case TipoFax: return IconoRecurso("fax");
-    default: return IconoRecurso("nc");
-    }
-}
-
-/// The same picture drawn as the toolkit draws a disabled one, at both list sizes.
-QIcon IconoGris(const QIcon &icono)
-{
-    QIcon gris;
-    for (int lado : {16, 32})
-        gris.addPixmap(icono.pixmap(QSize(lado, lado), QIcon::Disabled));
-    return gris;
-}
-
 } // namespace
-
-void frmPrincipal::EscribeCeldas(int fila, const Conexion &r)
-{
-    livConexiones->Celda(fila, ListaConexiones::ColGasto, TextoGastoAlineado(r.Gasto));
-    livConexiones->Celda(fila, ListaConexiones::ColTiempo, FormatoTiempo(r.TiempoAcumulado));
-    livConexiones->Celda(fila, ListaConexiones::ColLlamadas, FormatoNumero(r.NumeroLlamadas, QStringLiteral("###,###0")));
-    livConexiones->Celda(fila, ListaConexiones::ColUltima, TextoFechaGeneral(r.UltimaConexion));
-    livConexiones->Celda(fila, ListaConexiones::ColTarifa, r.Tarifa);
-    livConexiones->Celda(fila, ListaConexiones::ColArchivoLog, r.FicheroLog);
-}
-
-void frmPrincipal::AnadeFila(const FilaConexion &f)
-{
-    QList<QStandardItem *> celdas;
-    for (int c = 0; c < ListaConexiones::NumColumnas; ++c) {
-        auto *i = new QStandardItem;
-        i->setEditable(false);
-        if (c == ListaConexiones::ColGasto || c == ListaConexiones::ColLlamadas)
-            i->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (f.gris)
-            i->setForeground(palette().brush(QPalette::Disabled, QPalette::Text));
-        celdas << i;
-    }
-    const QIcon icono = IconoTipo(f.tipo);
-    celdas[0]->setIcon(f.gris ? IconoGris(icono) : icono);
-    celdas[0]->setData(f.clave, ListaConexiones::RolClave);
-    celdas[0]->setData(f.tipo, ListaConexiones::RolTipo);
-    celdas[0]->setData(f.gris, ListaConexiones::RolGris);
-    celdas[0]->setToolTip(f.texto);
-    livConexiones->Modelo()->appendRow(celdas);
-    const int fila = livConexiones->Modelo()->rowCount() - 1;
-    for (int c = 0; c < ListaConexiones::NumColumnas; ++c)
-        livConexiones->Celda(fila, c, c == ListaConexiones::ColConexion ? f.texto : QString());
-    if (f.tipo != TipoNueva)
-        EscribeCeldas(fila, f.registro);
-}
 
 void frmPrincipal::ActualizaListaConexiones()
 {
@@ -95,10 +31,9 @@ void frmPrincipal::ActualizaListaConexiones()
     const QStringList entradasRAS = m_app.Sistema().RASDisponible ? m_app.EntradasTelefonicas() : QStringList();
     const QList<FilaConexion> filas = FilasConexiones(reg, m_app.Sistema(), entradasRAS);
 
-    livConexiones->Modelo()->removeRows(0, livConexiones->Modelo()->rowCount());
+    livConexiones->Modelo()->PonFilas(filas);
     cboConexiones->clear();
     for (const FilaConexion &f : filas) {
-        AnadeFila(f);
         if (EsConexionDeUsuario(f.clave))
             cboConexiones->addItem(f.clave);
     }
@@ -139,29 +74,27 @@ void frmPrincipal::RefrescaFilaSeleccionada()
     const int f = livConexiones->FilaActual();
     const QString clave = livConexiones->ClaveDeFila(f);
     const RegistroConexiones &reg = m_app.Conexiones();
+    ModeloConexiones &modelo = *livConexiones->Modelo();
     if (clave == NombreTotalPeriodo())
-        EscribeCeldas(f, reg.TotalPeriodo);
+        modelo.EscribeRegistro(f, reg.TotalPeriodo);
     else if (clave == NombreTotalHoy())
-        EscribeCeldas(f, reg.TotalHoy);
+        modelo.EscribeRegistro(f, reg.TotalHoy);
     else if (EsConexionDeUsuario(clave) && clave == reg.ConexionActual.Nombre)
-        EscribeCeldas(f, reg.ConexionActual);
+        modelo.EscribeRegistro(f, reg.ConexionActual);
 }
 
 bool frmPrincipal::FilaGris(const QString &clave) const
 {
-    const int f = livConexiones->FilaDeClave(clave);
-    return f >= 0 && livConexiones->Modelo()->item(f, 0)->data(ListaConexiones::RolGris).toBool();
+    return livConexiones->Modelo()->Gris(clave);
 }
 
 bool frmPrincipal::Iniciable(const QString &clave) const
 {
-    const int f = livConexiones->FilaDeClave(clave);
-    const int tipo = f >= 0 ? livConexiones->Modelo()->item(f, 0)->data(ListaConexiones::RolTipo).toInt() : 0;
     CondicionesInicio c;
     c.modoManual = !m_medidor || M().Modo() == Medidor::ModoManual;
     c.marcadorDisponible = Disponible(Orden::Marcador);
     c.marcaRASDisponible = Disponible(Orden::MarcaRAS);
-    return FilaIniciable(clave, tipo, FilaGris(clave), c);
+    return livConexiones->Modelo()->Iniciable(clave, c);
 }
 
 std::optional<QString> frmPrincipal::SeleccionaFila(const QString &nombre)
@@ -285,7 +218,7 @@ void frmPrincipal::Eliminar()
     const QString clave = ClaveFilaSeleccionada();
     if (!EliminaConexion(m_app.Conexiones(), m_app.Avisos(), clave))
         return;
-    livConexiones->Modelo()->removeRow(livConexiones->FilaDeClave(clave));
+    livConexiones->Modelo()->QuitaFila(clave);
     const int enCombo = cboConexiones->findText(clave);
     if (enCombo >= 0)
         cboConexiones->removeItem(enCombo);

@@ -1,13 +1,17 @@
 // The connection list's rules, without a window: which rows it has and in
 // what order, which are greyed, what can be started from a row, and what
-// making a row current or deleting a record does to the register.
+// making a row current or deleting a record does to the register; and the
+// item model that holds those rows for the views.
 
 #include "connections/filasconexiones.h"
+#include "connections/modeloconexiones.h"
 
 #include "base/sistema.h"
 #include "base/textos.h"
 #include "mundoconexiones.h"
 
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestFilasConexiones : public QObject
@@ -22,6 +26,8 @@ private Q_SLOTS:
     void hazActual();
     void elimina_data();
     void elimina();
+    void modelo();
+    void ordena();
 };
 
 void TestFilasConexiones::filas()
@@ -137,6 +143,88 @@ void TestFilasConexiones::elimina()
     }
     // The current connection loses its name with its record.
     QCOMPARE(m.conexiones.ConexionActual.Nombre.isEmpty(), borrada);
+}
+
+void TestFilasConexiones::modelo()
+{
+    MundoConexiones m;
+    m.crea(QStringLiteral("Modem"), TipoBBS);
+    m.crea(QStringLiteral("Otra"), TipoRAS);
+    InfoSistema sistema;
+    sistema.RASDisponible = true;
+    ModeloConexiones modelo;
+    modelo.PonFilas(FilasConexiones(m.conexiones, sistema, {}));
+
+    QCOMPARE(modelo.rowCount(), 5);
+    QCOMPARE(modelo.columnCount(), int(ModeloConexiones::NumColumnas));
+    const int modem = modelo.FilaDeClave(QStringLiteral("Modem"));
+    QCOMPARE(modelo.index(modem, ModeloConexiones::ColTiempo).data().toString(), QStringLiteral("01:02:05"));
+    QCOMPARE(modelo.TextoCelda(modem, ModeloConexiones::ColLlamadas), QStringLiteral("12"));
+    QCOMPARE(modelo.TextoCelda(modem, ModeloConexiones::ColTarifa), QStringLiteral("Normal"));
+    // "Nueva Conexión" shows its name and no figures.
+    const int nueva = modelo.FilaDeTexto(QStringLiteral("Nueva Conexión"));
+    QCOMPARE(modelo.ClaveDeFila(nueva), ClaveNuevaConexion());
+    QVERIFY(modelo.TextoCelda(nueva, ModeloConexiones::ColGasto).isEmpty());
+    QCOMPARE(modelo.index(nueva, 0).data(ModeloConexiones::RolTipo).toInt(), int(TipoNueva));
+
+    // The rules asked of a row come from the row the model holds.
+    CondicionesInicio c;
+    QVERIFY(modelo.Gris(QStringLiteral("Otra")));
+    QVERIFY(!modelo.Iniciable(QStringLiteral("Otra"), c));
+    QVERIFY(modelo.Iniciable(QStringLiteral("Modem"), c));
+    QVERIFY(!modelo.Iniciable(NombreTotalHoy(), c));
+    QVERIFY(!modelo.Iniciable(QStringLiteral("No existe"), c));
+
+    // A figure the engine updates loses the status bar's padding, sorts by
+    // its value and tells the views; an unknown row or column is ignored.
+    QSignalSpy cambios(&modelo, &QAbstractItemModel::dataChanged);
+    QCOMPARE(modelo.Celda(modem, ModeloConexiones::ColGasto, QStringLiteral("  12.345,50")), QStringLiteral("12.345,50"));
+    QCOMPARE(cambios.size(), 1);
+    QCOMPARE(modelo.index(modem, ModeloConexiones::ColGasto).data(ModeloConexiones::RolOrden).toDouble(), 12345.5);
+    modelo.Celda(-1, ModeloConexiones::ColGasto, QStringLiteral("1"));
+    modelo.Celda(modem, ModeloConexiones::NumColumnas, QStringLiteral("1"));
+    QCOMPARE(cambios.size(), 1);
+
+    modelo.QuitaFila(QStringLiteral("Modem"));
+    QCOMPARE(modelo.rowCount(), 4);
+    QCOMPARE(modelo.FilaDeClave(QStringLiteral("Modem")), -1);
+}
+
+void TestFilasConexiones::ordena()
+{
+    MundoConexiones m;
+    m.crea(QStringLiteral("a"), TipoBBS);
+    m.crea(QStringLiteral("B"), TipoBBS);
+    m.crea(QStringLiteral("c"), TipoBBS);
+    ModeloConexiones modelo;
+    modelo.PonFilas(FilasConexiones(m.conexiones, InfoSistema(), {}));
+    auto claves = [&] {
+        QStringList r;
+        for (int f = 0; f < modelo.rowCount(); ++f)
+            r << modelo.ClaveDeFila(f);
+        return r;
+    };
+    modelo.Celda(0, ModeloConexiones::ColLlamadas, QStringLiteral("10"));
+    modelo.Celda(1, ModeloConexiones::ColLlamadas, QStringLiteral("9"));
+    modelo.Celda(2, ModeloConexiones::ColLlamadas, QStringLiteral("12.345"));
+    const QPersistentModelIndex elegida = modelo.index(modelo.FilaDeClave(QStringLiteral("c")), 0);
+
+    // By value, not by text; the empty cell of "Nueva Conexión" first; a
+    // held index follows its row.
+    modelo.sort(ModeloConexiones::ColLlamadas, Qt::DescendingOrder);
+    QCOMPARE(claves().mid(0, 3), (QStringList { "c", "a", "B" }));
+    QCOMPARE(claves().last(), ClaveNuevaConexion());
+    QCOMPARE(elegida.row(), 0);
+    // Names without regard to case.
+    modelo.sort(ModeloConexiones::ColConexion);
+    QCOMPARE(claves().mid(0, 3), (QStringList { "a", "B", "c" }));
+    QCOMPARE(elegida.row(), 2);
+    // Equal keys keep the order they had.
+    modelo.Celda(modelo.FilaDeClave(QStringLiteral("a")), ModeloConexiones::ColTarifa, QStringLiteral("x"));
+    modelo.Celda(modelo.FilaDeClave(QStringLiteral("B")), ModeloConexiones::ColTarifa, QStringLiteral("x"));
+    modelo.sort(ModeloConexiones::ColConexion, Qt::DescendingOrder);
+    modelo.sort(ModeloConexiones::ColTarifa);
+    QVERIFY(modelo.FilaDeClave(QStringLiteral("B")) < modelo.FilaDeClave(QStringLiteral("a")));
 }
 
 QTEST_GUILESS_MAIN(TestFilasConexiones)

@@ -20,7 +20,6 @@
 #include <QAbstractItemView>
 #include <QFile>
 #include <QItemSelectionModel>
-#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 

@@ -13,7 +13,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -87,7 +86,7 @@ void TestFrmPrincipal::filasYColumnas()
     const QTreeView *detalles = lista.VistaDetalles();
     QVERIFY(detalles->columnWidth(ListaConexiones::ColGasto)
         > detalles->fontMetrics().horizontalAdvance(QStringLiteral("123.456,78")));
-    QCOMPARE(l.Modelo()->item(l.FilaDeClave(QStringLiteral("Hoy")), 0)->data(ListaConexiones::RolTipo).toInt(), int(TipoHoy));
+    QCOMPARE(l.Modelo()->index(l.FilaDeClave(QStringLiteral("Hoy")), 0).data(ListaConexiones::RolTipo).toInt(), int(TipoHoy));
 
     auto *combo = Hijo<QComboBox>(&w.W(), QStringLiteral("cboConexiones"));
     QStringList nombres;
