@@ -143,7 +143,11 @@ QVariant ModeloConexiones::ClaveOrden(int columna, const QString &texto)
     switch (columna) {
     case ColGasto:
     case ColLlamadas: {
-        const double v = QLocale().toDouble(t, &ok);
+        // The figures are grouped in thousands even with four digits
+        // ("1.234,50"), which the locale's reader refuses where its own
+        // grouping starts at five; the groups say nothing of the value.
+        const QLocale local;
+        const double v = local.toDouble(QString(t).remove(local.groupSeparator()), &ok);
         return ok ? v : vacio;
     }
     case ColTiempo: {

@@ -178,9 +178,9 @@ void TestFilasConexiones::modelo()
     // A figure the engine updates loses the status bar's padding, sorts by
     // its value and tells the views; an unknown row or column is ignored.
     QSignalSpy cambios(&modelo, &QAbstractItemModel::dataChanged);
-    QCOMPARE(modelo.Celda(modem, ModeloConexiones::ColGasto, QStringLiteral("  12.345,50")), QStringLiteral("12.345,50"));
+    QCOMPARE(modelo.Celda(modem, ModeloConexiones::ColGasto, QStringLiteral("  1.234,50")), QStringLiteral("1.234,50"));
     QCOMPARE(cambios.size(), 1);
-    QCOMPARE(modelo.index(modem, ModeloConexiones::ColGasto).data(ModeloConexiones::RolOrden).toDouble(), 12345.5);
+    QCOMPARE(modelo.index(modem, ModeloConexiones::ColGasto).data(ModeloConexiones::RolOrden).toDouble(), 1234.5);
     modelo.Celda(-1, ModeloConexiones::ColGasto, QStringLiteral("1"));
     modelo.Celda(modem, ModeloConexiones::NumColumnas, QStringLiteral("1"));
     QCOMPARE(cambios.size(), 1);
@@ -206,11 +206,11 @@ void TestFilasConexiones::ordena()
     };
     modelo.Celda(0, ModeloConexiones::ColLlamadas, QStringLiteral("10"));
     modelo.Celda(1, ModeloConexiones::ColLlamadas, QStringLiteral("9"));
-    modelo.Celda(2, ModeloConexiones::ColLlamadas, QStringLiteral("12.345"));
+    modelo.Celda(2, ModeloConexiones::ColLlamadas, QStringLiteral("1.000"));
     const QPersistentModelIndex elegida = modelo.index(modelo.FilaDeClave(QStringLiteral("c")), 0);
 
-    // By value, not by text; the empty cell of "Nueva Conexión" first; a
-    // held index follows its row.
+    // By value, not by text, a four-digit figure grouped as the list shows
+    // it; the empty cell of "Nueva Conexión" first; a held index follows its row.
     modelo.sort(ModeloConexiones::ColLlamadas, Qt::DescendingOrder);
     QCOMPARE(claves().mid(0, 3), (QStringList { "c", "a", "B" }));
     QCOMPARE(claves().last(), ClaveNuevaConexion());
