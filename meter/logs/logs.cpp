@@ -4,6 +4,7 @@
 #include "logs/cp1252.h"
 #include "platform/clock.h"
 #include "platform/prompter.h"
+#include "tariffs/calculo.h"
 #include "base/configuracion.h"
 #include "base/formato.h"
 #include "base/textos.h"
@@ -242,7 +243,7 @@ void Logs::EscribeLineaLog(bool final, const DatosLlamada &llamada)
         const qint64 ms = datos.InicioLlamada.isValid() ? datos.InicioLlamada.msecsTo(datos.FinLlamada) : 0;
         datos.DuracionLlamada = qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max()));
     }
-    const float importe = float(datos.PasosLlamada) * m_config.PrecioPaso * m_config.FactorIVA;
+    const float importe = ImportePasos(datos.PasosLlamada, m_config.PrecioPaso, m_config.FactorIVA);
     const QString linea = LineaLlamada(m_actual, datos, importe);
     Escribe(m_logPeriodo, m_periodo, final, linea, datos.PasosLlamada);
     Escribe(m_logConexion, m_actual, final, linea, datos.PasosLlamada);

@@ -18,7 +18,7 @@ void Medidor::MuestraPasosYCoste()
     m_pasosMostrados = m_pasosLlamada;
     EscribePanel(2, QString::number(m_pasosLlamada));
     EscribePanel(3,
-        TextoGastoAlineado(ImportePasos(m_pasosLlamada, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA)));
+        TextoGastoAlineado(m_tarifaLlamada.Importe(m_pasosLlamada)));
 }
 
 void Medidor::MuestraCuentaAtras()

@@ -70,11 +70,6 @@ void Medidor::publicaDisponibilidad()
     Q_EMIT disponibilidadCambiada(m_disponibles);
 }
 
-float Medidor::PrecioConIVA() const
-{
-    return ImportePasos(1, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA);
-}
-
 qint64 Medidor::Transcurrido() const
 {
     return TicksEntre(m_tickInicio, m_tickActual);
@@ -188,7 +183,7 @@ void Medidor::CobraPasosVencidos()
 void Medidor::CobraPaso()
 {
     ++m_pasosLlamada;
-    const float precio = PrecioConIVA();
+    const float precio = m_tarifaLlamada.Importe(1);
     m_conexiones.ConexionActual.Gasto += precio;
     m_conexiones.TotalPeriodo.Gasto += precio;
     m_conexiones.TotalHoy.Gasto += precio;
@@ -196,8 +191,6 @@ void Medidor::CobraPaso()
     ActualizaInformacion();
     if (m_config.ActLogsCadaPaso)
         m_logs.EscribeLineaLog(false, Llamada());
-    if (m_cursor.Vencimiento() != CursorPasos::Nunca)
-        m_tickSigPaso = m_tickInicio + static_cast<quint32>(m_cursor.Vencimiento());
 }
 
 void Medidor::SiguenteAConectado()
@@ -336,7 +329,7 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado)
     m_cursor = CursorPasos(m_tarifaLlamada, m_inicioLlamada, negociacion);
     m_pasosLlamada = m_cursor.PasosIniciales();
     const float inicial
-        = ImportePasos(m_pasosLlamada, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA);
+        = m_tarifaLlamada.Importe(m_pasosLlamada);
     actual.Gasto += inicial;
     periodo.Gasto += inicial;
     hoy.Gasto += inicial;
@@ -356,8 +349,6 @@ void Medidor::ComienzaLlamada(qint16 ticksConectado)
     m_enCurso.LogPeriodo = m_logs.PosicionPeriodo();
     m_enCurso.LogConexion = m_logs.PosicionConexion();
     GrabaTotales();
-    m_tickSigPaso = m_tickInicio
-        + static_cast<quint32>(m_cursor.Vencimiento() == CursorPasos::Nunca ? 0 : m_cursor.Vencimiento());
 
     ReiniciaInformacion();
     m_pasosMostrados = -1;
@@ -394,7 +385,7 @@ void Medidor::TerminaControlLlamada()
         m_conexiones.RestauraRespaldos();
         m_enCurso = LlamadaEnCurso {};
     } else {
-        m_importeLlamada = ImportePasos(m_pasosLlamada, m_tarifaLlamada.PrecioPaso, m_tarifaLlamada.FactorIVA);
+        m_importeLlamada = m_tarifaLlamada.Importe(m_pasosLlamada);
         AnotaProgreso(m_duracionLlamada, m_finLlamada);
         m_enCurso.Terminada = true;
     }

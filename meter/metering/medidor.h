@@ -277,7 +277,11 @@ public:
     /// Length in ms of the step now running; 0 while none is known.
     qint32 DuracionPaso() const { return m_cursor.DuracionPaso(); }
     /// Tick count at which the next step falls due.
-    quint32 TickSigPaso() const { return m_tickSigPaso; }
+    quint32 TickSigPaso() const
+    {
+        const qint64 vence = m_cursor.Vencimiento();
+        return m_tickInicio + static_cast<quint32>(vence == CursorPasos::Nunca ? 0 : vence);
+    }
     /// The countdown to the next step as last shown.
     const QString &TextoSigPaso() const { return m_textoSigPaso; }
     /// Time left to the next step at the last tick, ms.
@@ -369,7 +373,6 @@ private:
     void Deteccion();
     void EscribePanel(int panel, const QString &texto);
     void HabilitaBotonesModo();
-    float PrecioConIVA() const;
 
     /// Steps charged at the call's start and after each step that fell due.
     void CobraPaso();
@@ -421,7 +424,6 @@ private:
     qint32 m_pasosLlamada = 0;
     qint32 m_pasosMostrados = 0;
     quint32 m_tickActual = 0;
-    quint32 m_tickSigPaso = 0;
     qint32 m_tiempoBaseActual = 0;
     qint32 m_tiempoBasePeriodo = 0;
     qint32 m_tiempoBaseHoy = 0;

@@ -123,7 +123,7 @@ void Presupuestos::RevisaPresupuestos()
         const CosteLlamada futuro
             = CalculaLlamada(tarifa, m_medidor.InicioLlamada(), hasta, m_medidor.CreditoLlamada());
         adicional = double(futuro.Importe)
-            - double(ImportePasos(m_medidor.PasosLlamada(), tarifa.PrecioPaso, tarifa.FactorIVA));
+            - double(tarifa.Importe(m_medidor.PasosLlamada()));
     }
 
     for (Vigilado &v : m_vigilados) {
@@ -135,20 +135,21 @@ void Presupuestos::RevisaPresupuestos()
             return (v.p.LimiteGasto > 0 && Centimos(gasto) >= Centimos(double(v.p.LimiteGasto) * parte))
                 || (v.p.LimiteTiempo > 0 && double(tiempo) >= double(v.p.LimiteTiempo) * parte);
         };
-        const QString cifras = [&] {
+        // Worded only when a warning is given: this runs on every tick.
+        const auto cifras = [&] {
             QStringList c;
             if (v.p.LimiteGasto > 0)
                 c << QStringLiteral("gasto %1 de %2").arg(TextoGasto(gasto), TextoGasto(v.p.LimiteGasto));
             if (v.p.LimiteTiempo > 0)
                 c << QStringLiteral("tiempo %1 de %2").arg(FormatoTiempo(tiempo), FormatoTiempo(v.p.LimiteTiempo));
             return c.join(QStringLiteral(", "));
-        }();
+        };
         if (!v.avisoLimite && alcanza(1.0)) {
             // The limit says everything the share would have said.
             v.avisoParte = v.avisoLimite = true;
             const bool colgar = v.p.ColgarAlLimite && EsLlamadaRAS() && !m_cuentaAtras;
             Avisa(v,
-                QStringLiteral("La llamada está a punto de agotar el presupuesto de %1 (%2).").arg(v.rotulo, cifras)
+                QStringLiteral("La llamada está a punto de agotar el presupuesto de %1 (%2).").arg(v.rotulo, cifras())
                     + (colgar ? QStringLiteral(" Se colgará dentro de %1 s.").arg(SegundosCuentaAtras) : QString()));
             if (colgar) {
                 m_cuentaAtras = true;
@@ -161,7 +162,7 @@ void Presupuestos::RevisaPresupuestos()
             Avisa(v,
                 QStringLiteral("La llamada está a punto de llegar al %1 % del presupuesto de %2 (%3).")
                     .arg(v.p.AvisoPorcentaje)
-                    .arg(v.rotulo, cifras));
+                    .arg(v.rotulo, cifras()));
         }
     }
 }

@@ -114,8 +114,6 @@ bool Medidor::ReanudaLlamada(const LlamadaEnCurso &llamada)
          n < llamada.Pasos && m_cursor.Vencimiento() != CursorPasos::Nunca; ++n)
         m_cursor.Avanza();
     m_pasosLlamada = llamada.Pasos;
-    m_tickSigPaso = m_tickInicio
-        + static_cast<quint32>(m_cursor.Vencimiento() == CursorPasos::Nunca ? 0 : m_cursor.Vencimiento());
 
     m_enCurso = llamada;
     m_enCurso.LogPeriodo = m_logs.PosicionPeriodo();

@@ -32,6 +32,11 @@ const TablaTramos &TarifaCalculo::Bandas(const QDate &fecha) const
     return ninguna;
 }
 
+float TarifaCalculo::Importe(qint32 pasos) const
+{
+    return ImportePasos(pasos, PrecioPaso, FactorIVA);
+}
+
 float ImportePasos(qint32 pasos, float precioPaso, float factorIVA)
 {
     return float(pasos) * precioPaso * factorIVA;
@@ -182,7 +187,7 @@ CosteLlamada CalculaLlamada(const TarifaCalculo &tarifa, const QDate &fecha, qin
                 { momento, cursor.TramoUltimoPaso() ? *cursor.TramoUltimoPaso() : Tramo(), 1 });
     }
     r.Pasos = cursor.Pasos();
-    r.Importe = ImportePasos(r.Pasos, tarifa.PrecioPaso, tarifa.FactorIVA);
+    r.Importe = tarifa.Importe(r.Pasos);
     r.SiguientePasoMs = cursor.Vencimiento();
     return r;
 }

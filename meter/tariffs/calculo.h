@@ -62,6 +62,8 @@ struct TarifaCalculo {
     int DiaTarifa(const QDate &fecha) const;
     /// The bands of the day type of \a fecha.
     const TablaTramos &Bandas(const QDate &fecha) const;
+    /// The amount of \a pasos steps at this tariff's price and tax.
+    float Importe(qint32 pasos) const;
     /// True when a call started on \a fecha can be priced: its day type has bands.
     bool Tarifable(const QDate &fecha) const { return !Bandas(fecha).isEmpty(); }
 };
