@@ -4,6 +4,8 @@
 #include "base/temasayuda.h"
 #include "metering/etiquetareloj.h"
 #include "metering/panelesbarra.h"
+#include "ui/idsordenes.h"
+#include "ui/ordenes.h"
 #include "ui/twips.h"
 #include "ui/ventanas.h"
 
@@ -34,8 +36,8 @@ QPixmap PixmapLuz(const QWidget *w, int luz)
 
 } // namespace
 
-frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, quint32 digitos,
-    const QString &tarifa, const QString &conexion, int luz, QWidget *parent)
+frmBarraFlotante::frmBarraFlotante(ConjuntoOrdenes &ordenes, const Configuracion &config, quint32 fondo,
+    quint32 digitos, const QString &tarifa, const QString &conexion, int luz, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
     , m_luz(luz)
 {
@@ -100,14 +102,15 @@ frmBarraFlotante::frmBarraFlotante(const Configuracion &config, quint32 fondo, q
 
     mnuPUBarraFlotante = new QMenu(this);
     mnuPUBarraFlotante->setObjectName(QStringLiteral("mnuPUBarraFlotante"));
-    mnuBarraFlotanteRestaurar = mnuPUBarraFlotante->addAction(QStringLiteral("Restaurar"));
-    mnuBarraFlotanteRestaurar->setObjectName(QStringLiteral("mnuBarraFlotanteRestaurar"));
-    mnuBarraFlotanteCerrar = mnuPUBarraFlotante->addAction(QStringLiteral("Cerrar Barra Flotante"));
-    mnuBarraFlotanteCerrar->setObjectName(QStringLiteral("mnuBarraFlotanteCerrar"));
+    auto entrada = [this, &ordenes](const char *id) {
+        QAction *a = ordenes.Accion(QLatin1String(id));
+        mnuPUBarraFlotante->addAction(a);
+        return a;
+    };
+    mnuBarraFlotanteRestaurar = entrada(IdsOrdenes::MnuBarraFlotanteRestaurar);
+    mnuBarraFlotanteCerrar = entrada(IdsOrdenes::MnuBarraFlotanteCerrar);
     mnuPUBarraFlotante->addSeparator();
-    mnuBarraFlotanteSiempreVisible = mnuPUBarraFlotante->addAction(QStringLiteral("Siempre Visible"));
-    mnuBarraFlotanteSiempreVisible->setObjectName(QStringLiteral("mnuBarraFlotanteSiempreVisible"));
-    mnuBarraFlotanteSiempreVisible->setCheckable(true);
+    mnuBarraFlotanteSiempreVisible = entrada(IdsOrdenes::MnuBarraFlotanteSiempreVisible);
     mnuPUBarraFlotante->setDefaultAction(mnuBarraFlotanteRestaurar);
     connect(mnuBarraFlotanteRestaurar, &QAction::triggered, this, &frmBarraFlotante::restaurarPedido);
     connect(mnuBarraFlotanteCerrar, &QAction::triggered, this, &frmBarraFlotante::cerrarPedido);

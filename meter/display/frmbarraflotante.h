@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class ConjuntoOrdenes;
 class EtiquetaReloj;
 class QAction;
 class QLabel;
@@ -28,9 +29,10 @@ class frmBarraFlotante : public QWidget
 public:
     /// The bar as loaded: at PosicionBF, the clock in \a fondo and \a
     /// digitos (0x00BBGGRR), the panels chosen by \a config, "Tarifa" and
-    /// "Conexion" showing \a tarifa and \a conexion, the light \a luz.
-    frmBarraFlotante(const Configuracion &config, quint32 fondo, quint32 digitos, const QString &tarifa,
-        const QString &conexion, int luz, QWidget *parent = nullptr);
+    /// "Conexion" showing \a tarifa and \a conexion, the light \a luz; its
+    /// menu places the bar's commands of \a ordenes.
+    frmBarraFlotante(ConjuntoOrdenes &ordenes, const Configuracion &config, quint32 fondo, quint32 digitos,
+        const QString &tarifa, const QString &conexion, int luz, QWidget *parent = nullptr);
 
     /// The clock, the call clock's canvas while the mode is on.
     EtiquetaReloj *Reloj() const { return lblReloj; }

@@ -32,6 +32,8 @@
 #include "tariffs/frmtarifas.h"
 #include "tariffs/seleccion.h"
 #include "tariffs/tarifas.h"
+#include "ui/idsordenes.h"
+#include "ui/ordenes.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -44,6 +46,8 @@
 #include <cstdio>
 #include <new>
 #include <system_error>
+
+using namespace IdsOrdenes;
 
 namespace {
 
@@ -108,7 +112,13 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
     , m_escritorio(p.escritorio)
     , m_sondeo(p.sondeo ? p.sondeo : SondeaSistema)
     , m_conSplash(p.conSplash)
+    , m_ordenes(new ConjuntoOrdenes(this))
 {
+    // The tick holds back while another window of the meter has the user.
+    m_ordenes->FijaEnvoltura([this](const std::function<bool()> &orden) {
+        const DialogoModal abierto(m_prompter);
+        return orden();
+    });
     m_motorRAS = std::make_unique<RASEngine>(m_ras);
     m_tarifas = std::make_unique<Tarifas>(m_store, m_config, m_clock, m_prompter);
     m_tramos = std::make_unique<SeleccionTramo>(*m_tarifas, m_clock, m_prompter);
@@ -268,8 +278,8 @@ void Aplicacion::Arranque()
     m_splash.reset();
     m_arrancado = true;
 
-    if (m_config.MostraTip && Disponible(Orden::Consejo))
-        Ejecuta(Orden::Consejo);
+    if (m_config.MostraTip)
+        m_ordenes->Ejecuta(QLatin1String(MnuConsejo));
 }
 
 bool Aplicacion::ConexionDeUsuario()
@@ -277,7 +287,7 @@ bool Aplicacion::ConexionDeUsuario()
     // The two totals records alone: the user has no connection of their own.
     if (m_conexiones->CuentaConexiones() >= 3)
         return true;
-    if (!Disponible(Orden::NuevaConexion)) {
+    if (!m_ordenes->Instalada(QLatin1String(OrdNuevaConexion))) {
         std::fprintf(stderr, "telvora32: no hay ninguna conexión en el almacén y el asistente de conexiones no "
                              "está disponible; puede añadir una con «telvora-reg import».\n");
         return false;
@@ -313,7 +323,8 @@ void Aplicacion::EstadoVentanaInicial()
         // opens and its actual state is what the next start uses.
         // The last connection is current whatever the window's state: the
         // tray's menu offers to start it.
-        if (Disponible(Orden::Bandeja) && Ejecuta(Orden::Bandeja)) {
+        w.ConMiniIcono(true);
+        if (w.ConMiniIcono()) {
             w.SeleccionaUltimaConexion();
             return;
         }
@@ -353,29 +364,12 @@ void Aplicacion::CambiaConfiguracion(const std::function<void(Configuracion &)> 
 
 void Aplicacion::InstalaVentanas()
 {
-    InstalaSuperficies();
     InstalaOrdenesConexiones();
     InstalaOrdenesOpciones();
     InstalaOrdenesTarifas();
     InstalaOrdenesAyuda();
     InstalaOrdenesMarcador();
     InstalaOrdenesRAS();
-}
-
-void Aplicacion::InstalaSuperficies()
-{
-    InstalaOrden(Orden::BarraFlotante, [this] {
-        if (!m_principal)
-            return false;
-        m_principal->BarraFlotante(true);
-        return true;
-    });
-    InstalaOrden(Orden::Bandeja, [this] {
-        if (!m_principal)
-            return false;
-        m_principal->ConMiniIcono(true);
-        return m_principal->ConMiniIcono();
-    });
 }
 
 void Aplicacion::InstalaOrdenesConexiones()
@@ -407,12 +401,14 @@ void Aplicacion::InstalaOrdenesConexiones()
         .Promedio = [this](const Conexion &r) { return PromedioConexion(r, m_clock.now().date()); }});
 
     // The new-connection wizard; it has the list rebuilt itself.
-    InstalaOrden(Orden::NuevaConexion, [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
+    m_ordenes->Instala(QLatin1String(OrdNuevaConexion),
+        [this] { return ::AbreAsistente(m_principal.get(), *m_entornoConexiones); });
 
     // The connection dialog on the selected row: a stored connection, or
-    // one of the two totals records.
-    InstalaOrden(Orden::Propiedades, [this] {
-        if (!m_principal)
+    // one of the two totals records; not while a call is metered. The list
+    // shows what was changed.
+    m_ordenes->Instala(QLatin1String(MnuPropiedades), [this] {
+        if (!m_principal || (m_medidor && m_medidor->RelojEnMarcha()))
             return false;
         const QString clave = m_principal->ClaveFilaSeleccionada();
         if (clave.isEmpty() || clave == QLatin1String("NC"))
@@ -421,13 +417,15 @@ void Aplicacion::InstalaOrdenesConexiones()
             : clave == NombreTotalHoy()                    ? m_conexiones->TotalHoy
                                                            : m_conexiones->ConexionActual;
         PropiedadesConexion(m_principal.get(), registro, *m_entornoConexiones);
+        if (!m_terminado)
+            m_principal->ActualizaListaConexiones();
         return true;
     });
 }
 
 void Aplicacion::InstalaOrdenesOpciones()
 {
-    InstalaOrden(Orden::Opciones, [this] {
+    m_ordenes->Instala(QLatin1String(MnuConfiguracion), [this] {
         EntornoOpciones entorno{.config = m_config,
             .store = m_store,
             .prompter = m_prompter,
@@ -441,7 +439,7 @@ void Aplicacion::InstalaOrdenesOpciones()
 
 void Aplicacion::InstalaOrdenesTarifas()
 {
-    InstalaOrden(Orden::Tarifas, [this] {
+    m_ordenes->Instala(QLatin1String(MnuTarifas), [this] {
         EntornoTarifas entorno{.tarifas = *m_tarifas,
             .tramos = *m_tramos,
             .config = m_config,
@@ -456,16 +454,16 @@ void Aplicacion::InstalaOrdenesTarifas()
 
 void Aplicacion::InstalaOrdenesAyuda()
 {
-    InstalaOrden(Orden::AyudaTemas, [this] { return m_ayuda.Contenido(m_principal.get()); });
-    InstalaOrden(Orden::AyudaBuscar, [this] { return m_ayuda.BuscaPalabra(m_principal.get(), QString()); });
-    InstalaOrden(Orden::AyudaUso, [this] { return m_ayuda.UsoAyuda(m_principal.get()); });
+    m_ordenes->Instala(QLatin1String(MnuTemasAyuda), [this] { return m_ayuda.Contenido(m_principal.get()); });
+    m_ordenes->Instala(QLatin1String(MnuBuscarAyuda), [this] { return m_ayuda.BuscaPalabra(m_principal.get(), QString()); });
+    m_ordenes->Instala(QLatin1String(MnuUsoAyuda), [this] { return m_ayuda.UsoAyuda(m_principal.get()); });
     // The tip open now, brought to the front when asked for again.
     auto consejo = std::make_shared<QPointer<frmTip>>();
-    InstalaOrden(Orden::Consejo, [this, consejo] {
+    m_ordenes->Instala(QLatin1String(MnuConsejo), [this, consejo] {
         const auto aplica = [this](const Configuracion &c) { AplicaConfiguracion(c); };
         return MuestraConsejo(*consejo, m_principal.get(), m_config, aplica, m_ayuda) != nullptr;
     });
-    InstalaOrden(Orden::AcercaDe, [this] {
+    m_ordenes->Instala(QLatin1String(MnuAcercaDe), [this] {
         frmAcercaDe acerca(m_principal.get());
         acerca.exec();
         return true;
@@ -474,7 +472,7 @@ void Aplicacion::InstalaOrdenesAyuda()
 
 void Aplicacion::InstalaOrdenesMarcador()
 {
-    InstalaOrden(Orden::Marcador, [this] {
+    m_ordenes->Instala(QLatin1String(OrdMarcador), [this] {
         EntornoMarcador entorno{.conexiones = *m_conexiones,
             .tarifas = *m_tarifas,
             .config = m_config,
@@ -510,42 +508,19 @@ void Aplicacion::InstalaOrdenesRAS()
         .EditaConexion =
             [this](QWidget *w) { PropiedadesConexion(w, m_conexiones->ConexionActual, *m_entornoConexiones); },
         .principal = nullptr});
-    InstalaOrden(Orden::MarcaRAS, [this] {
+    m_ordenes->Instala(QLatin1String(OrdMarcaRAS), [this] {
         m_entornoRAS->principal = m_principal.get();
         return ConectaConexionRAS(*m_entornoRAS);
     });
-    InstalaOrden(Orden::InformacionConexion, [this] {
+    m_ordenes->Instala(QLatin1String(OrdInformacionConexion), [this] {
         m_entornoRAS->principal = m_principal.get();
         return MuestraInfoConexion(*m_entornoRAS);
     });
 }
 
-void Aplicacion::InstalaOrden(Orden orden, std::function<bool()> accion)
-{
-    m_ordenes[orden] = std::move(accion);
-    if (m_principal)
-        m_principal->ActualizaOrdenes();
-}
-
-bool Aplicacion::Disponible(Orden orden) const
-{
-    const auto i = m_ordenes.find(orden);
-    return i != m_ordenes.end() && i->second;
-}
-
-bool Aplicacion::Ejecuta(Orden orden)
-{
-    const auto i = m_ordenes.find(orden);
-    if (i == m_ordenes.end() || !i->second)
-        return false;
-    // The tick holds back while another window of the meter has the user.
-    const DialogoModal abierto(m_prompter);
-    return i->second();
-}
-
 bool Aplicacion::AbreAsistente()
 {
-    return Ejecuta(Orden::NuevaConexion);
+    return m_ordenes->Ejecuta(QLatin1String(OrdNuevaConexion));
 }
 
 QStringList Aplicacion::EntradasTelefonicas() const
@@ -557,7 +532,7 @@ QStringList Aplicacion::EntradasTelefonicas() const
 
 void Aplicacion::MarcaConexionRAS()
 {
-    Ejecuta(Orden::MarcaRAS);
+    m_ordenes->Ejecuta(QLatin1String(OrdMarcaRAS));
 }
 
 void Aplicacion::IniciaControlLlamada()
@@ -568,7 +543,7 @@ void Aplicacion::IniciaControlLlamada()
 
 void Aplicacion::AbreMarcador()
 {
-    Ejecuta(Orden::Marcador);
+    m_ordenes->Ejecuta(QLatin1String(OrdMarcador));
 }
 
 // --- Exit -----------------------------------------------------------------------------------------

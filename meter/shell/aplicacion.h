@@ -9,10 +9,10 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 class CTaskBar;
+class ConjuntoOrdenes;
 class CarrierProbe;
 class Clock;
 class Desktop;
@@ -54,31 +54,6 @@ struct PlataformaAplicacion {
     std::function<InfoSistema()> sondeo = SondeaSistema;
     /// Shows the start-up picture (off in tests).
     bool conSplash = true;
-};
-
-/**
- * \brief The commands that open the meter's other windows. Each becomes
- * available once its window is installed (Aplicacion::InstalaOrden); until
- * then the menu entries and buttons that lead to it are disabled.
- *
- * The result of a command: for NuevaConexion, a connection was created;
- * for Propiedades, the connection was changed; otherwise whether it ran.
- */
-enum class Orden {
-    Opciones,            ///< options dialog
-    Tarifas,             ///< tariff editor
-    NuevaConexion,       ///< new-connection wizard
-    Propiedades,         ///< connection dialog on the selected row
-    InformacionConexion, ///< information on the active dial-up connection
-    MarcaRAS,            ///< dials the current dial-up connection
-    Marcador,            ///< phone dialer on the current voice connection
-    BarraFlotante,       ///< the floating bar exists
-    Bandeja,             ///< the tray icon exists
-    AyudaTemas,
-    AyudaBuscar,
-    AyudaUso,
-    Consejo,             ///< tip of the day
-    AcercaDe,
 };
 
 /// Where a close request of the main window comes from.
@@ -155,13 +130,16 @@ public:
     /// The dial-up networking layer over Ras().
     RASEngine &MotorRAS() { return *m_motorRAS; }
 
-    // --- Commands of the other windows ---------------------------------------
-    /// Installs the command \a orden; the windows that lead to it are enabled
-    /// from now on.
-    void InstalaOrden(Orden orden, std::function<bool()> accion);
-    bool Disponible(Orden orden) const;
-    /// Runs \a orden with the tick held back; false when it is not installed.
-    bool Ejecuta(Orden orden);
+    // --- Commands ----------------------------------------------------------------
+    /**
+     * The meter's one set of commands (ui/idsordenes.h). The commands that
+     * open the meter's other windows are installed here as the application
+     * is made, so they run from code before the main window exists (the
+     * wizard at a first start) and each runs with the tick held back. The
+     * results: for OrdNuevaConexion, a connection was created; for
+     * MnuPropiedades, the connection was changed; otherwise whether it ran.
+     */
+    ConjuntoOrdenes &Ordenes() { return *m_ordenes; }
     /// The new-connection wizard, which has the list rebuilt. True when a
     /// connection was created.
     bool AbreAsistente();
@@ -213,8 +191,6 @@ private:
     /// The commands whose windows are part of the program, one subsystem
     /// at a time.
     void InstalaVentanas();
-    /// The floating bar and the tray icon, which stand in for the main window.
-    void InstalaSuperficies();
     /// The new-connection wizard and the connection dialog.
     void InstalaOrdenesConexiones();
     void InstalaOrdenesOpciones();
@@ -254,7 +230,7 @@ private:
     std::unique_ptr<Lanzador> m_lanzador;
     std::unique_ptr<EntornoConexiones> m_entornoConexiones;
     std::unique_ptr<struct EntornoRAS> m_entornoRAS;
-    std::map<Orden, std::function<bool()>> m_ordenes;
+    ConjuntoOrdenes *m_ordenes;
     int m_intentosFinSesion = 0;
 
     bool m_arrancado = false;

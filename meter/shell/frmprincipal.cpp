@@ -58,7 +58,7 @@ frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
     : QMainWindow(parent)
     , m_app(app)
     , m_config(app.Config())
-    , m_ordenes(new ConjuntoOrdenes(this))
+    , m_ordenes(&app.Ordenes())
 {
     setObjectName(QStringLiteral("frmPrincipal"));
     setWindowTitle(Aplicacion::Titulo());
@@ -94,6 +94,7 @@ frmPrincipal::frmPrincipal(Aplicacion &app, QWidget *parent)
     AplicaLimites();
 
     ActualizaOrdenes();
+    connect(m_ordenes, &ConjuntoOrdenes::instalacionCambiada, this, &frmPrincipal::ActualizaOrdenes);
     lblReloj->FijaColorFondo(m_config.BackColorReloj);
     lblReloj->FijaColorDigitos(m_config.ForeColorReloj);
     livConexiones->Vista(m_config.ListView);

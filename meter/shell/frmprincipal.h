@@ -34,9 +34,9 @@ struct FilaConexion;
  * It owns the metering timer (500 ms, running exactly while metering is
  * switched on) and shows what the metering engine's signals report; it
  * answers the engine's few questions (PreguntasMedidor). Its menus, toolbar
- * and context menu place the commands of the shared set (Ordenes()), which
- * the subsystems install. Commands that open other windows go to the
- * application; those whose window is not there are disabled.
+ * and context menu place the commands of the application's one set
+ * (Ordenes()), which the subsystems install; an entry whose command is not
+ * installed is disabled.
  *
  * Heights: AltoVentana() is the window's height with the list hidden, and
  * the height recorded after every view toggle. Showing or hiding the
@@ -56,7 +56,7 @@ public:
 
     /// Connects the metering engine; done once, before the window is used.
     void AsignaMedidor(Medidor *medidor);
-    /// The meter's commands, shared by every surface that offers them.
+    /// The application's commands, shared by every surface that offers them.
     ConjuntoOrdenes &Ordenes() const { return *m_ordenes; }
 
     // --- Start-up ------------------------------------------------------------
@@ -187,7 +187,8 @@ private:
     void AbreMenuOpciones();
     void EligeEmpezar(int estado, bool marcado);
     void ClickReloj();
-    bool Disponible(Orden orden) const;
+    /// Whether the command \a id (ui/idsordenes.h) is installed.
+    bool Disponible(const char *id) const;
     /// Pixels of \a twips, across (Qt::Horizontal) or down the screen.
     int Tw(int twips, Qt::Orientation o = Qt::Vertical) const;
     Medidor &M() const { return *m_medidor; }

@@ -3,6 +3,8 @@
 #include "connections/conexiones.h"
 #include "connections/filasconexiones.h"
 #include "platform/prompter.h"
+#include "ui/idsordenes.h"
+#include "ui/ordenes.h"
 
 #include <QComboBox>
 #include <QLoggingCategory>
@@ -92,8 +94,8 @@ bool frmPrincipal::Iniciable(const QString &clave) const
 {
     CondicionesInicio c;
     c.modoManual = !m_medidor || M().Modo() == Medidor::ModoManual;
-    c.marcadorDisponible = Disponible(Orden::Marcador);
-    c.marcaRASDisponible = Disponible(Orden::MarcaRAS);
+    c.marcadorDisponible = Disponible(IdsOrdenes::OrdMarcador);
+    c.marcaRASDisponible = Disponible(IdsOrdenes::OrdMarcaRAS);
     return livConexiones->Modelo()->Iniciable(clave, c);
 }
 
@@ -228,10 +230,7 @@ void frmPrincipal::Eliminar()
 
 void frmPrincipal::Propiedades()
 {
-    if (m_medidor && M().RelojEnMarcha())
-        return;
-    if (m_app.Ejecuta(Orden::Propiedades))
-        ActualizaListaConexiones();
+    m_ordenes->Ejecuta(QLatin1String(IdsOrdenes::MnuPropiedades));
 }
 
 void frmPrincipal::AbreAsistenteConexiones()

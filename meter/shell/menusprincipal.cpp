@@ -28,15 +28,10 @@ Q_LOGGING_CATEGORY(lcMenus, "telvora.principal", QtWarningMsg)
 
 namespace {
 
-/// The menu entries that open the application's other windows, with the
-/// command of the application each runs.
-const std::pair<const char *, Orden> (&OrdenesVentanas())[7]
-{
-    static const std::pair<const char *, Orden> ordenes[] = {{MnuConfiguracion, Orden::Opciones},
-        {MnuTarifas, Orden::Tarifas}, {MnuTemasAyuda, Orden::AyudaTemas}, {MnuBuscarAyuda, Orden::AyudaBuscar},
-        {MnuUsoAyuda, Orden::AyudaUso}, {MnuConsejo, Orden::Consejo}, {MnuAcercaDe, Orden::AcercaDe}};
-    return ordenes;
-}
+/// The menu entries that open the application's other windows: each is
+/// enabled once its command is installed.
+constexpr const char *OrdenesVentanas[] = {
+    MnuConfiguracion, MnuTarifas, MnuTemasAyuda, MnuBuscarAyuda, MnuUsoAyuda, MnuConsejo, MnuAcercaDe};
 
 } // namespace
 
@@ -61,7 +56,7 @@ void frmPrincipal::CreaMenus()
 
     mnuArchivo = menu(QStringLiteral("&Archivo"), "mnuArchivo");
     mnuSalir = orden(mnuArchivo, MnuSalir);
-    m_ordenes->AlElegir(QLatin1String(MnuSalir), [this] { PideCierre(OrigenCierre::Menu); });
+    m_ordenes->AlElegir(QLatin1String(MnuSalir), [this] { PideCierre(OrigenCierre::Menu); }, this);
 
     mnuVer = menu(QStringLiteral("&Ver"), "mnuVer");
     mnuBarraHerramientas = orden(mnuVer, MnuBarraHerramientas);
@@ -106,18 +101,14 @@ void frmPrincipal::CreaMenus()
     mnuConsejo = orden(mnuAyuda, MnuConsejo);
     mnuAyuda->addSeparator();
     mnuAcercaDe = orden(mnuAyuda, MnuAcercaDe);
-    // The commands that open the application's other windows.
-    for (const auto &[id, ordenApp] : OrdenesVentanas())
-        m_ordenes->AlElegir(QLatin1String(id), [this, o = ordenApp] { m_app.Ejecuta(o); });
 
     mnuContexto = new QMenu(this);
     mnuContexto->setObjectName(QStringLiteral("mnuContexto"));
     mnuConectar = orden(mnuContexto, MnuConectar);
     mnuEliminar = orden(mnuContexto, MnuEliminar);
     mnuPropiedades = orden(mnuContexto, MnuPropiedades);
-    m_ordenes->AlElegir(QLatin1String(MnuConectar), [this] { Conectar(); });
-    m_ordenes->AlElegir(QLatin1String(MnuEliminar), [this] { Eliminar(); });
-    m_ordenes->AlElegir(QLatin1String(MnuPropiedades), [this] { Propiedades(); });
+    m_ordenes->AlElegir(QLatin1String(MnuConectar), [this] { Conectar(); }, this);
+    m_ordenes->AlElegir(QLatin1String(MnuEliminar), [this] { Eliminar(); }, this);
 }
 
 void frmPrincipal::AjusteConmutable(QAction *entrada, bool Configuracion::*ajuste)
@@ -220,20 +211,17 @@ void frmPrincipal::EligeEmpezar(int estado, bool marcado)
 void frmPrincipal::ActualizaOrdenes()
 {
     const bool enLlamada = m_medidor && M().RelojEnMarcha();
-    for (const auto &[id, orden] : OrdenesVentanas()) {
-        const bool conVentana = Disponible(orden);
+    for (const char *id : OrdenesVentanas) {
         // Options and tariffs wait while a call is metered.
-        const bool espera = orden == Orden::Opciones || orden == Orden::Tarifas ? enLlamada : false;
-        m_ordenes->Accion(QLatin1String(id))->setEnabled(conVentana && !espera);
+        const bool espera = (id == MnuConfiguracion || id == MnuTarifas) && enLlamada;
+        m_ordenes->Accion(QLatin1String(id))->setEnabled(Disponible(id) && !espera);
     }
-    mnuBarraFlotante->setEnabled(Disponible(Orden::BarraFlotante));
-    mnuMiniIcono->setEnabled(Disponible(Orden::Bandeja));
     ActualizaBotonPropiedades();
 }
 
-bool frmPrincipal::Disponible(Orden orden) const
+bool frmPrincipal::Disponible(const char *id) const
 {
-    return m_app.Disponible(orden);
+    return m_ordenes->Instalada(QLatin1String(id));
 }
 
 QMenu *frmPrincipal::PreparaMenuContexto(const QString &clave)
@@ -242,7 +230,7 @@ QMenu *frmPrincipal::PreparaMenuContexto(const QString &clave)
     mnuConectar->setVisible(true);
     if (clave == ClaveNuevaConexion()) {
         mnuConectar->setText(QStringLiteral("Crear"));
-        mnuConectar->setEnabled(Disponible(Orden::NuevaConexion));
+        mnuConectar->setEnabled(Disponible(OrdNuevaConexion));
         mnuEliminar->setEnabled(false);
         mnuPropiedades->setEnabled(false);
         mnuContexto->setDefaultAction(mnuConectar);
@@ -250,14 +238,14 @@ QMenu *frmPrincipal::PreparaMenuContexto(const QString &clave)
         mnuConectar->setText(QStringLiteral("C&onectar"));
         mnuConectar->setEnabled(false);
         mnuEliminar->setEnabled(false);
-        mnuPropiedades->setEnabled(Disponible(Orden::Propiedades));
+        mnuPropiedades->setEnabled(Disponible(MnuPropiedades));
         mnuContexto->setDefaultAction(mnuPropiedades);
     } else {
         const QString caption = m_medidor ? M().TextoBotonInicio() : QString();
         mnuConectar->setText(caption.isEmpty() ? QStringLiteral("C&onectar") : caption);
         mnuConectar->setEnabled(Iniciable(clave) && habilitado);
         mnuEliminar->setEnabled(true);
-        mnuPropiedades->setEnabled(Disponible(Orden::Propiedades));
+        mnuPropiedades->setEnabled(Disponible(MnuPropiedades));
         mnuContexto->setDefaultAction(mnuConectar);
     }
     return mnuContexto;
@@ -277,8 +265,8 @@ void frmPrincipal::AplicaDisponibilidad(const Disponibilidad &d)
     cmdInicio->setText(TextoInicio());
     qCDebug(lcMenus).noquote() << "cmdInicio" << d.textoInicio;
     ActualizaBotonInicio();
-    mnuConfiguracion->setEnabled(d.comandos && Disponible(Orden::Opciones));
-    mnuTarifas->setEnabled(d.comandos && Disponible(Orden::Tarifas));
+    mnuConfiguracion->setEnabled(d.comandos && Disponible(MnuConfiguracion));
+    mnuTarifas->setEnabled(d.comandos && Disponible(MnuTarifas));
     mnuModo->menuAction()->setEnabled(d.comandos);
     cboConexiones->setEnabled(d.comandos && !m_actualGris);
     ActualizaBotonPropiedades();
@@ -287,19 +275,19 @@ void frmPrincipal::AplicaDisponibilidad(const Disponibilidad &d)
 void frmPrincipal::ActualizaBotonPropiedades()
 {
     const QString clave = ClaveFilaSeleccionada();
-    tbrPropiedades->setEnabled(m_disponibles.comandos && m_verLista && Disponible(Orden::Propiedades)
+    tbrPropiedades->setEnabled(m_disponibles.comandos && m_verLista && Disponible(MnuPropiedades)
         && !clave.isEmpty() && clave != ClaveNuevaConexion());
 }
 
 void frmPrincipal::ClickReloj()
 {
     // Information on the active dial-up connection, when there is one.
-    if (!m_medidor || !Disponible(Orden::InformacionConexion) || M().ConexionATRActiva() == 0)
+    if (!m_medidor || !Disponible(OrdInformacionConexion) || M().ConexionATRActiva() == 0)
         return;
     const bool encima = m_siempreVisible;
     if (encima)
         SiempreEncima(this, false);
-    m_app.Ejecuta(Orden::InformacionConexion);
+    m_ordenes->Ejecuta(QLatin1String(OrdInformacionConexion));
     if (encima)
         SiempreEncima(this, true);
 }

@@ -24,10 +24,11 @@ SuperficiesPrincipal::SuperficiesPrincipal(
     : QObject(&ventana)
     , m_app(app)
     , m_ventana(ventana)
+    , m_ordenes(ordenes)
     , m_relojVentana(relojVentana)
 {
     std::unique_ptr<CTaskBar> taskbar = m_app.FabricaBandeja ? m_app.FabricaBandeja() : std::make_unique<CTaskBar>();
-    m_bandeja = new IconoBandeja(ordenes, std::move(taskbar), &ventana);
+    m_bandeja = new IconoBandeja(m_ordenes, std::move(taskbar), &ventana);
     connect(m_bandeja, &IconoBandeja::abrirPedido, this, &SuperficiesPrincipal::AbreDesdeBandeja);
     connect(m_bandeja, &IconoBandeja::conectarPedido, this, [this] {
         m_ventana.SeleccionaUltimaConexion();
@@ -89,7 +90,7 @@ void SuperficiesPrincipal::BarraFlotante(bool activo)
     const Configuracion &config = m_app.Config();
     if (activo) {
         const RegistroConexiones &reg = m_app.Conexiones();
-        m_barra = std::make_unique<frmBarraFlotante>(config, m_relojVentana.ColorFondo(), m_relojVentana.ColorDigitos(),
+        m_barra = std::make_unique<frmBarraFlotante>(m_ordenes, config, m_relojVentana.ColorFondo(), m_relojVentana.ColorDigitos(),
             reg.ConexionActual.Tarifa, reg.ConexionActual.Nombre, m_luz);
         m_barra->Reloj()->setText(m_relojVentana.text());
         connect(m_barra.get(), &frmBarraFlotante::restaurarPedido, this, [this] { BarraFlotante(false); });

@@ -61,6 +61,7 @@ private:
 
     Aplicacion &m_app;
     frmPrincipal &m_ventana;
+    ConjuntoOrdenes &m_ordenes;
     EtiquetaReloj &m_relojVentana;
     Medidor *m_medidor = nullptr;
     IconoBandeja *m_bandeja = nullptr;

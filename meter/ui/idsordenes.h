@@ -3,8 +3,8 @@
 /**
  * \file
  * The ids of the meter's commands, one constant each: every surface that
- * shows a command (menus, toolbar, context menu, tray menu) names it by
- * these, so a misspelt id does not compile. An id is the command's given
+ * shows a command (menus, toolbar, context menu, tray menu, floating bar)
+ * names it by these, and code runs one by its id, so a misspelt id does not compile. An id is the command's given
  * name and its QAction's objectName; the commands themselves are declared
  * once, in ConjuntoOrdenes (ui/ordenes.cpp).
  */
@@ -56,6 +56,20 @@ inline constexpr char MnuMiniIconoConectar[] = "mnuMiniIconoConectar";
 inline constexpr char MnuMiniIconoDeshabilitar[] = "mnuMiniIconoDeshabilitar";
 inline constexpr char MnuMiniIconoCerrar[] = "mnuMiniIconoCerrar";
 inline constexpr char MnuMiniIconoCerrarMenu[] = "mnuMiniIconoCerrarMenu";
+
+// The floating bar's menu.
+inline constexpr char MnuBarraFlotanteRestaurar[] = "mnuBarraFlotanteRestaurar";
+inline constexpr char MnuBarraFlotanteCerrar[] = "mnuBarraFlotanteCerrar";
+inline constexpr char MnuBarraFlotanteSiempreVisible[] = "mnuBarraFlotanteSiempreVisible";
+
+// The commands that open a window and are reached only by a window's
+// button: the wizard (the list's "Nueva Conexión" row), dialing a dial-up
+// connection and the phone dialer (the start button), the information on
+// the dial-up link (the clock).
+inline constexpr char OrdNuevaConexion[] = "ordNuevaConexion";
+inline constexpr char OrdMarcaRAS[] = "ordMarcaRAS";
+inline constexpr char OrdMarcador[] = "ordMarcador";
+inline constexpr char OrdInformacionConexion[] = "ordInformacionConexion";
 
 // Variants: another entry of a command above, with a caption or picture of
 // its own (ConjuntoOrdenes::Variante).

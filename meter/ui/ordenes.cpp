@@ -11,6 +11,8 @@ struct Declaracion {
     const char *id;
     const char *texto;
     bool conmutable = false;
+    /// Offered on a menu or bar; false: only a window's button reaches it.
+    bool enSuperficie = true;
 };
 
 /// Every command of the meter, with the caption it is made with; the
@@ -49,26 +51,64 @@ const Declaracion Declaraciones[] = {
     {IdsOrdenes::MnuMiniIconoDeshabilitar, nullptr}, // text 1008
     {IdsOrdenes::MnuMiniIconoCerrar, "Cerrar"},
     {IdsOrdenes::MnuMiniIconoCerrarMenu, "Cerrar este Menú"},
+    {IdsOrdenes::MnuBarraFlotanteRestaurar, "Restaurar"},
+    {IdsOrdenes::MnuBarraFlotanteCerrar, "Cerrar Barra Flotante"},
+    {IdsOrdenes::MnuBarraFlotanteSiempreVisible, "Siempre Visible", true},
+    {IdsOrdenes::OrdNuevaConexion, "Nueva Conexión", false, false},
+    {IdsOrdenes::OrdMarcaRAS, "C&onectar", false, false},
+    {IdsOrdenes::OrdMarcador, "Marcador", false, false},
+    {IdsOrdenes::OrdInformacionConexion, "Información de la conexión", false, false},
 };
 
 } // namespace
 
-ConjuntoOrdenes::ConjuntoOrdenes(QObject *duenio)
-    : QObject(duenio)
-    , m_duenio(duenio)
+ConjuntoOrdenes::ConjuntoOrdenes(QObject *parent)
+    : QObject(parent)
 {
     setObjectName(QStringLiteral("ordenes"));
-    for (const Declaracion &d : Declaraciones)
+    for (const Declaracion &d : Declaraciones) {
         Declara(QLatin1String(d.id), d.texto ? QString::fromUtf8(d.texto) : TextoRecurso(1008), d.conmutable);
+        if (!d.enSuperficie)
+            m_sinSuperficie.insert(QLatin1String(d.id));
+    }
 }
 
 QAction *ConjuntoOrdenes::Declara(const QString &id, const QString &texto, bool conmutable)
 {
-    auto *a = new QAction(texto, m_duenio);
+    auto *a = new QAction(texto, this);
     a->setObjectName(id);
     a->setCheckable(conmutable);
     m_acciones.insert(id, a);
+    // Chosen from any entry, an installed command runs as Ejecuta() runs it.
+    connect(a, &QAction::triggered, this, [this, id] {
+        if (Instalada(id))
+            Ejecuta(id);
+    });
     return a;
+}
+
+void ConjuntoOrdenes::Instala(const QString &id, std::function<bool()> orden)
+{
+    Accion(id);
+    if (orden)
+        m_instaladas.insert(id, std::move(orden));
+    else
+        m_instaladas.remove(id);
+    Q_EMIT instalacionCambiada(id);
+}
+
+bool ConjuntoOrdenes::Instalada(const QString &id) const
+{
+    return m_instaladas.contains(id);
+}
+
+bool ConjuntoOrdenes::Ejecuta(const QString &id)
+{
+    // A copy: the command may install another behaviour under its id while it runs.
+    const std::function<bool()> orden = m_instaladas.value(id);
+    if (!orden)
+        return false;
+    return m_envoltura ? m_envoltura(orden) : orden();
 }
 
 QAction *ConjuntoOrdenes::Accion(const QString &id)
@@ -80,10 +120,10 @@ QAction *ConjuntoOrdenes::Accion(const QString &id)
     return Declara(id, id, false);
 }
 
-QAction *ConjuntoOrdenes::AlElegir(const QString &id, std::function<void()> accion)
+QAction *ConjuntoOrdenes::AlElegir(const QString &id, std::function<void()> accion, const QObject *contexto)
 {
     QAction *a = Accion(id);
-    connect(a, &QAction::triggered, this, [accion = std::move(accion)] { accion(); });
+    connect(a, &QAction::triggered, contexto ? contexto : this, [accion = std::move(accion)] { accion(); });
     return a;
 }
 
@@ -91,7 +131,7 @@ QAction *ConjuntoOrdenes::Variante(
     const QString &id, const QString &idVariante, const QString &texto, const QIcon &icono)
 {
     QAction *orden = Accion(id);
-    auto *v = new QAction(icono, texto, m_duenio);
+    auto *v = new QAction(icono, texto, this);
     v->setObjectName(idVariante);
     v->setToolTip(texto);
     const auto sigue = [orden, v] {

@@ -407,7 +407,7 @@ private Q_SLOTS:
             Hijo<QPushButton>(d, "cmdAyuda")->click();
             Hijo<QPushButton>(d, "cmdCancelar")->click();
         });
-        Hijo<QAction>(&w.W(), "mnuConfiguracion")->trigger();
+        w.Orden("mnuConfiguracion")->trigger();
         QCOMPARE(vistos, (QStringList{"2", "ff"}));
         QCOMPARE(w.ayuda.peticiones.last().contexto, 23000);
         QVERIFY(w.app->Config().ColoresRelojSegunTarifa);

@@ -132,7 +132,8 @@ void TestSuperficies::disposicionBarra()
     c.MuestraConexion = conexion;
     c.LeftBF = 1500;
     c.TopBF = 3000;
-    frmBarraFlotante b(c, 0, 0x00FF00, QStringLiteral("Normal"), QStringLiteral("Casa"), 0);
+    ConjuntoOrdenes ordenes(nullptr);
+    frmBarraFlotante b(ordenes, c, 0, 0x00FF00, QStringLiteral("Normal"), QStringLiteral("Casa"), 0);
 
     QCOMPARE(Paneles(b), paneles);
     const int minimos[] = {530, 500, 850, 500, 500, 315};
@@ -218,7 +219,7 @@ void TestSuperficies::menuYPosicionBarra()
     // "Siempre Visible" keeps the bar where it is and goes to the settings.
     b->move(TwipsX(b, 4500), TwipsY(b, 1500));
     const QPoint donde = b->pos();
-    Hijo<QAction>(b, QStringLiteral("mnuBarraFlotanteSiempreVisible"))->trigger();
+    w.Orden(QStringLiteral("mnuBarraFlotanteSiempreVisible"))->trigger();
     QVERIFY(c.SiempreVisibleBarraFlotante);
     QVERIFY(b->windowFlags() & Qt::WindowStaysOnTopHint);
     QCOMPARE(b->pos(), donde);
@@ -234,7 +235,7 @@ void TestSuperficies::menuYPosicionBarra()
 
     // Without the tray icon "Cerrar Barra Flotante" leaves the mode and keeps
     // the position for the next time.
-    Hijo<QAction>(b, QStringLiteral("mnuBarraFlotanteCerrar"))->trigger();
+    w.Orden(QStringLiteral("mnuBarraFlotanteCerrar"))->trigger();
     QVERIFY(!w.W().BarraFlotante());
     QCOMPARE(QPoint(c.LeftBF, c.TopBF), QPoint(4500, 1500));
     w.W().BarraFlotante(true);
@@ -269,10 +270,10 @@ void TestSuperficies::estadoBandeja()
     QCOMPARE(t->Tooltip(), QStringLiteral("Telvora"));
 
     // Metering off shows the disabled sign; on again, light 0.
-    Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->trigger();
+    w.Orden(QStringLiteral("mnuMiniIconoDeshabilitar"))->trigger();
     QVERIFY(MismaImagen(t->Icono(), "prohibido"));
-    QCOMPARE(Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->text(), QStringLiteral("Habilitar"));
-    Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->trigger();
+    QCOMPARE(w.Orden(QStringLiteral("mnuMiniIconoDeshabilitar"))->text(), QStringLiteral("Habilitar"));
+    w.Orden(QStringLiteral("mnuMiniIconoDeshabilitar"))->trigger();
     QVERIFY(MismaImagen(t->Icono(), "semaforo0"));
 
     // A call: light 2, and the tooltip follows the caption, cut to 63.
@@ -289,8 +290,8 @@ void TestSuperficies::estadoBandeja()
     QMenu *menu = v.Bandeja().Menu();
     QCOMPARE(menu->defaultAction()->objectName(), QStringLiteral("mnuMiniIconoAbrir"));
     QMetaObject::invokeMethod(menu, "aboutToShow");
-    QVERIFY(!Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoDeshabilitar"))->isEnabled());
-    QCOMPARE(Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoConectar"))->text(), QStringLiteral(" Parar Fax Oficina"));
+    QVERIFY(!w.Orden(QStringLiteral("mnuMiniIconoDeshabilitar"))->isEnabled());
+    QCOMPARE(w.Orden(QStringLiteral("mnuMiniIconoConectar"))->text(), QStringLiteral(" Parar Fax Oficina"));
 
     // In tray mode the close box only hides the window.
     v.close();
@@ -354,11 +355,11 @@ void TestSuperficies::abrirDesdeBandejaConBarra()
     frmBarraFlotante *b = v.Barra();
     b->move(200, 150);
     // With the tray icon "Cerrar Barra Flotante" hides the bar; the mode stays.
-    Hijo<QAction>(b, QStringLiteral("mnuBarraFlotanteCerrar"))->trigger();
+    w.Orden(QStringLiteral("mnuBarraFlotanteCerrar"))->trigger();
     QVERIFY(v.BarraFlotante());
     QVERIFY(!b->isVisible());
     // The tray's open command brings the bar back where it was, not the window.
-    Hijo<QAction>(&v, QStringLiteral("mnuMiniIconoAbrir"))->trigger();
+    w.Orden(QStringLiteral("mnuMiniIconoAbrir"))->trigger();
     QVERIFY(b->isVisible());
     QCOMPARE(b->pos(), QPoint(200, 150));
     QVERIFY(!v.isVisible());
@@ -379,7 +380,7 @@ void TestSuperficies::arranqueEnBandeja()
     // The last connection is current: the tray's menu offers to start it.
     QCOMPARE(w.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
     QMetaObject::invokeMethod(w.W().Bandeja().Menu(), "aboutToShow");
-    auto *conectar = Hijo<QAction>(&w.W(), QStringLiteral("mnuMiniIconoConectar"));
+    auto *conectar = w.Orden(QStringLiteral("mnuMiniIconoConectar"));
     QVERIFY(conectar->isEnabled());
     QCOMPARE(conectar->text(), QStringLiteral(" Iniciar Fax Oficina"));
     // An "&" in the name is shown, not taken as the entry's shortcut.

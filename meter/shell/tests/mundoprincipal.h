@@ -4,6 +4,8 @@
 // data/muestra.reg, a manual clock, scripted message boxes and no modem.
 
 #include "connections/conexiones.h"
+#include "ui/idsordenes.h"
+#include "ui/ordenes.h"
 #include "ui/twips.h"
 #include "metering/medidor.h"
 #include "platform/carrierprobe.h"
@@ -13,6 +15,7 @@
 #include "shell/aplicacion.h"
 #include "shell/frmprincipal.h"
 #include "testing/dobles.h"
+#include "testing/hijo.h"
 #include "testing/manualclock.h"
 #include "testing/rasfalso.h"
 #include "testing/scriptedprompter.h"
@@ -76,6 +79,9 @@ struct MundoPrincipal {
 
     frmPrincipal &W() { return *app->Principal(); }
     Medidor &M() { return *app->Medicion(); }
+    /// The command \a id (ui/idsordenes.h) of the meter's set; the test
+    /// stops naming it when no such command exists.
+    QAction *Orden(QAnyStringView id) { return Hijo<QAction>(&app->Ordenes(), id); }
     RegistroConexiones &R() { return app->Conexiones(); }
 
     /// The user picks the row keyed \a clave in the list, as a click does.

@@ -172,9 +172,9 @@ void TestArranque::sinConexionDeUsuario()
     QVERIFY(w.Graba(QStringLiteral("Inicio"), QStringLiteral("WinEstadoInicial"), QStringLiteral("1")));
     int abierto = 0;
     if (asistente == 0)
-        w.app->InstalaOrden(Orden::NuevaConexion, {});
+        w.app->Ordenes().Instala(QLatin1String(IdsOrdenes::OrdNuevaConexion), {});
     else
-        w.app->InstalaOrden(Orden::NuevaConexion, [&] {
+        w.app->Ordenes().Instala(QLatin1String(IdsOrdenes::OrdNuevaConexion), [&] {
             ++abierto;
             return asistente == 2 && w.R().CreaConexion(QStringLiteral("Oficina"), TipoFax);
         });
@@ -457,7 +457,7 @@ void TestArranque::ayudaYConsejo()
     // The help menu, the toolbar's button and F1 reach the help engine.
     w.ayuda.peticiones.clear();
     for (const char *nombre : {"mnuTemasAyuda", "mnuBuscarAyuda", "mnuUsoAyuda", "tbrAyuda"}) {
-        auto *accion = w.W().findChild<QAction *>(QLatin1String(nombre));
+        auto *accion = w.Orden(QLatin1String(nombre));
         QVERIFY2(accion && accion->isEnabled(), nombre);
         accion->trigger();
     }
@@ -489,7 +489,7 @@ void TestArranque::ayudaYConsejo()
         contextoOpciones = opciones->property(PropiedadContextoAyuda).toInt();
         Hijo<QPushButton>(opciones, QStringLiteral("cmdCancelar"))->click();
     });
-    w.app->Ejecuta(Orden::Opciones);
+    w.app->Ordenes().Ejecuta(QLatin1String(IdsOrdenes::MnuConfiguracion));
     QCOMPARE(contextoOpciones, int(AyudaOpciones));
 
     // "Ayuda" of the tariff editor: the topic of the tab shown.
@@ -506,7 +506,7 @@ void TestArranque::ayudaYConsejo()
         }
         Hijo<QPushButton>(editor, QStringLiteral("cmdAceptar"))->click();
     });
-    QVERIFY(w.app->Ejecuta(Orden::Tarifas));
+    QVERIFY(w.app->Ordenes().Ejecuta(QLatin1String(IdsOrdenes::MnuTarifas)));
     QCOMPARE(ayudaTarifas, (QStringList{QStringLiteral("28005/28005"), QStringLiteral("28006/28006")}));
     // The exit closes the help.
     w.app->PeticionCierre(OrigenCierre::Menu);

@@ -113,11 +113,11 @@ QStringList Recorre(MundoPrincipal &m, const Abre &abre, const Mira &mira, QStri
     return faltan;
 }
 
-void Orden_(MundoPrincipal &m, Orden o, const QString &fila = {})
+void Orden_(MundoPrincipal &m, const char *id, const QString &fila = {})
 {
     if (!fila.isEmpty())
         m.EligeFila(fila);
-    m.app->Ejecuta(o);
+    m.app->Ordenes().Ejecuta(QLatin1String(id));
 }
 
 } // namespace
@@ -130,8 +130,8 @@ class TestCadaVentana : public QObject
     {
         QTest::addColumn<Abre>("abre");
         QTest::newRow("principal") << Abre([](MundoPrincipal &) {});
-        QTest::newRow("opciones") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Opciones); });
-        QTest::newRow("tarifas") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Tarifas); });
+        QTest::newRow("opciones") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuConfiguracion); });
+        QTest::newRow("tarifas") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuTarifas); });
         QTest::newRow("tramo") << Abre([](MundoPrincipal &m) {
             QString colores;
             frmTramo tramo(colores, m.prompter, &m.W());
@@ -142,13 +142,13 @@ class TestCadaVentana : public QObject
             cal->setAttribute(Qt::WA_DeleteOnClose);
             cal->show();
         });
-        QTest::newRow("asistente") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::NuevaConexion); });
-        QTest::newRow("conexion-ras") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Infovía")); });
-        QTest::newRow("conexion-bbs") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("BBS Club")); });
-        QTest::newRow("conexion-voz") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Abuela")); });
-        QTest::newRow("conexion-hoy") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Hoy")); });
-        QTest::newRow("conexion-periodo") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Propiedades, QStringLiteral("Telvora")); });
-        QTest::newRow("marcador") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Marcador, QStringLiteral("Abuela")); });
+        QTest::newRow("asistente") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::OrdNuevaConexion); });
+        QTest::newRow("conexion-ras") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuPropiedades, QStringLiteral("Infovía")); });
+        QTest::newRow("conexion-bbs") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuPropiedades, QStringLiteral("BBS Club")); });
+        QTest::newRow("conexion-voz") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuPropiedades, QStringLiteral("Abuela")); });
+        QTest::newRow("conexion-hoy") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuPropiedades, QStringLiteral("Hoy")); });
+        QTest::newRow("conexion-periodo") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuPropiedades, QStringLiteral("Telvora")); });
+        QTest::newRow("marcador") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::OrdMarcador, QStringLiteral("Abuela")); });
         QTest::newRow("inicio-de-sesion") << Abre([](MundoPrincipal &m) {
             EntornoRAS e{m.app->MotorRAS(), m.prompter, m.R(), {}, {}, {}, &m.W()};
             frmLogon logon(e, &m.W());
@@ -178,12 +178,12 @@ class TestCadaVentana : public QObject
             estado->show();
         });
         QTest::newRow("informes") << Abre([](MundoPrincipal &m) {
-            if (auto *a = m.W().findChild<QAction *>(QStringLiteral("mnuInformes")))
+            if (auto *a = m.app->Ordenes().findChild<QAction *>(QStringLiteral("mnuInformes")))
                 a->trigger();
         });
         QTest::newRow("barra-flotante") << Abre([](MundoPrincipal &m) { m.W().BarraFlotante(true); });
-        QTest::newRow("consejo") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::Consejo); });
-        QTest::newRow("acerca-de") << Abre([](MundoPrincipal &m) { Orden_(m, Orden::AcercaDe); });
+        QTest::newRow("consejo") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuConsejo); });
+        QTest::newRow("acerca-de") << Abre([](MundoPrincipal &m) { Orden_(m, IdsOrdenes::MnuAcercaDe); });
         QTest::newRow("log") << Abre([](MundoPrincipal &m) {
             auto *visor = new frmLog(m.prompter);
             visor->setAttribute(Qt::WA_DeleteOnClose);

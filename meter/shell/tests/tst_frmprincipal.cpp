@@ -141,7 +141,7 @@ void TestFrmPrincipal::filaGris()
     w.Crea();
     w.ras.entradas = entradas;
     // Dialing itself is there, so only the row's state decides.
-    w.app->InstalaOrden(Orden::MarcaRAS, [] { return true; });
+    w.app->Ordenes().Instala(QLatin1String(IdsOrdenes::OrdMarcaRAS), [] { return true; });
     QVERIFY(w.Arranca());
 
     QCOMPARE(w.W().FilaGris(QStringLiteral("Infovía")), gris);
@@ -205,7 +205,7 @@ void TestFrmPrincipal::menuContexto()
     MundoPrincipal w;
     QVERIFY(w.Siembra());
     w.Crea();
-    w.app->InstalaOrden(Orden::NuevaConexion, [] { return false; });
+    w.app->Ordenes().Instala(QLatin1String(IdsOrdenes::OrdNuevaConexion), [] { return false; });
     QVERIFY(w.Arranca());
 
     w.EligeFila(clave);
@@ -288,17 +288,17 @@ void TestFrmPrincipal::limitesDeTamano()
     QCOMPARE(v.maximumSize(), v.minimumSize());
     QCOMPARE(v.size(), v.minimumSize());
     QVERIFY(!Hijo<QToolBar>(&v, QStringLiteral("tbr"))->actions().isEmpty());
-    QVERIFY(!Hijo<QAction>(&v, QStringLiteral("tbrDetalles"))->isEnabled());
+    QVERIFY(!w.Orden(QStringLiteral("tbrDetalles"))->isEnabled());
 
-    auto *propiedades = Hijo<QAction>(&v, QStringLiteral("tbrPropiedades"));
+    auto *propiedades = w.Orden(QStringLiteral("tbrPropiedades"));
     QVERIFY(!propiedades->isEnabled());
 
     // "Ver › Conexiones" brings the list back with its row still selected,
     // and the properties of that row at hand.
-    Hijo<QAction>(&v, QStringLiteral("mnuConexiones"))->trigger();
+    w.Orden(QStringLiteral("mnuConexiones"))->trigger();
     QCOMPARE(v.minimumSize(), QSize(ancho, alto));
     QCOMPARE(v.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
-    QVERIFY(Hijo<QAction>(&v, QStringLiteral("tbrDetalles"))->isEnabled());
+    QVERIFY(w.Orden(QStringLiteral("tbrDetalles"))->isEnabled());
     QCOMPARE(v.ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
     QVERIFY(propiedades->isEnabled());
     v.resize(ancho + 200, alto + 300);
@@ -310,10 +310,10 @@ void TestFrmPrincipal::limitesDeTamano()
     QVERIFY(oculta.Siembra());
     QVERIFY(oculta.Graba(QStringLiteral("Pantalla"), QStringLiteral("VerConexiones"), QStringLiteral("0")));
     QVERIFY(oculta.Arranca());
-    auto *boton = Hijo<QAction>(&oculta.W(), QStringLiteral("tbrPropiedades"));
+    auto *boton = oculta.Orden(QStringLiteral("tbrPropiedades"));
     QVERIFY(!oculta.W().ConexionesVisibles());
     QVERIFY(!boton->isEnabled());
-    Hijo<QAction>(&oculta.W(), QStringLiteral("mnuConexiones"))->trigger();
+    oculta.Orden(QStringLiteral("mnuConexiones"))->trigger();
     QVERIFY(oculta.W().ConexionesVisibles());
     QCOMPARE(oculta.W().ClaveFilaSeleccionada(), QStringLiteral("Fax Oficina"));
     QVERIFY(boton->isEnabled());
@@ -425,7 +425,7 @@ void TestFrmPrincipal::temporizadorSigueLaMedicion()
     QCOMPARE(tick.interval(), 500);
     QCOMPARE(tick.timerType(), Qt::PreciseTimer);
 
-    auto *deshabilitar = Hijo<QAction>(&v, QStringLiteral("mnuDeshabilitar"));
+    auto *deshabilitar = w.Orden(QStringLiteral("mnuDeshabilitar"));
     QVERIFY(deshabilitar->isVisible());
     QCOMPARE(deshabilitar->text(), QStringLiteral("Deshabilitar"));
     deshabilitar->trigger();
@@ -444,7 +444,7 @@ void TestFrmPrincipal::ordenesDeModo()
     MundoPrincipal w;
     QVERIFY(w.Arranca());
     frmPrincipal &v = w.W();
-    auto accion = [&](const char *nombre) { return Hijo<QAction>(&v, QLatin1String(nombre)); };
+    auto accion = [&](const char *nombre) { return w.Orden(QLatin1String(nombre)); };
     auto *inicio = Hijo<QPushButton>(&v, QStringLiteral("cmdInicio"));
     // A fax connection is metered by hand only.
     QCOMPARE(w.M().Modo(), quint8(Medidor::ModoManual));
@@ -477,12 +477,18 @@ void TestFrmPrincipal::ordenesDeclaradasYColocadas()
     for (QMenu *m : v.findChildren<QMenu *>())
         Q_EMIT m->aboutToShow();
     v.PreparaMenuContexto(QStringLiteral("NC"));
+    v.BarraFlotante(true);
     const ConjuntoOrdenes &ordenes = v.Ordenes();
+    QCOMPARE(&ordenes, &w.app->Ordenes());
     QCOMPARE(ordenes.SinDeclarar(), QStringList());
-    // And every command declared is offered somewhere.
+    // And every command declared is offered somewhere; one reached only by
+    // a window's button is installed, or that button would lead nowhere.
     for (const QString &id : ordenes.Ids()) {
-        const QAction *a = Hijo<QAction>(&v, id);
-        QVERIFY2(!a->associatedObjects().isEmpty(), qPrintable(id));
+        const QAction *a = w.Orden(id);
+        if (ordenes.EnSuperficie(id))
+            QVERIFY2(!a->associatedObjects().isEmpty(), qPrintable(id));
+        else
+            QVERIFY2(ordenes.Instalada(id), qPrintable(id));
     }
 }
 

@@ -86,12 +86,12 @@ private Q_SLOTS:
 
         // The connection dialog on a connection and on a totals record.
         m.EligeFila(QStringLiteral("Fax Oficina"));
-        QCOMPARE(TituloModal([this] { m.app->Ejecuta(Orden::Propiedades); }), QStringLiteral("Fax Oficina"));
+        QCOMPARE(TituloModal([this] { m.app->Ordenes().Ejecuta(QLatin1String(IdsOrdenes::MnuPropiedades)); }), QStringLiteral("Fax Oficina"));
         m.EligeFila(QStringLiteral("Hoy"));
-        QCOMPARE(TituloModal([this] { m.app->Ejecuta(Orden::Propiedades); }), QStringLiteral("Telvora"));
-        QCOMPARE(TituloModal([this] { m.app->Ejecuta(Orden::NuevaConexion); }),
+        QCOMPARE(TituloModal([this] { m.app->Ordenes().Ejecuta(QLatin1String(IdsOrdenes::MnuPropiedades)); }), QStringLiteral("Telvora"));
+        QCOMPARE(TituloModal([this] { m.app->Ordenes().Ejecuta(QLatin1String(IdsOrdenes::OrdNuevaConexion)); }),
             QStringLiteral("Asistente para nueva Conexión"));
-        QCOMPARE(TituloModal([this] { m.app->Ejecuta(Orden::Tarifas); }), QStringLiteral("Tarifas"));
+        QCOMPARE(TituloModal([this] { m.app->Ordenes().Ejecuta(QLatin1String(IdsOrdenes::MnuTarifas)); }), QStringLiteral("Tarifas"));
 
         QString colores;
         frmTramo tramo(colores, m.prompter);

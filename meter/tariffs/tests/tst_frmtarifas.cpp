@@ -586,7 +586,7 @@ void TestFrmTarifas::relojDelPrincipalSinReiniciar()
         e->TabTarifas().TramoPropiedades();
         Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
-    Hijo<QAction>(&w.W(), QStringLiteral("mnuTarifas"))->trigger();
+    w.Orden(QStringLiteral("mnuTarifas"))->trigger();
     QVERIFY(!encimaMientras);
     QVERIFY(w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     // The clock shows the edited band at once, with no tick and no restart.

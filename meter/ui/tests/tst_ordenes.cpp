@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <functional>
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void idSinDeclarar_data();
     void idSinDeclarar();
     void varianteSigueYEjecuta();
+    void ordenConResultado();
 };
 
 void TestOrdenes::cadaOrdenUnaVez()
@@ -83,6 +85,50 @@ void TestOrdenes::varianteSigueYEjecuta()
     QCOMPARE(veces, 1);
     // The command decided: the button shows what it decided.
     QCOMPARE(boton->isChecked(), orden->isChecked());
+}
+
+void TestOrdenes::ordenConResultado()
+{
+    ConjuntoOrdenes ordenes(nullptr);
+    const QString id = QLatin1String(IdsOrdenes::MnuTarifas);
+    QSignalSpy cambios(&ordenes, &ConjuntoOrdenes::instalacionCambiada);
+    int dentro = 0;
+    bool envuelta = false;
+    ordenes.FijaEnvoltura([&](const std::function<bool()> &orden) {
+        envuelta = true;
+        const bool r = orden();
+        envuelta = false;
+        return r;
+    });
+
+    // Not installed: nothing runs, from code or from its entry.
+    QVERIFY(!ordenes.Instalada(id));
+    QVERIFY(!ordenes.Ejecuta(id));
+    ordenes.Accion(id)->trigger();
+
+    bool resultado = true;
+    bool corrioEnvuelta = false;
+    ordenes.Instala(id, [&] {
+        ++dentro;
+        corrioEnvuelta = envuelta;
+        return resultado;
+    });
+    QVERIFY(ordenes.Instalada(id));
+    QCOMPARE(cambios.count(), 1);
+    QVERIFY(ordenes.Ejecuta(id));
+    resultado = false;
+    QVERIFY(!ordenes.Ejecuta(id));
+    ordenes.Accion(id)->trigger();
+    QCOMPARE(dentro, 3);
+    QVERIFY(corrioEnvuelta);
+
+    // Uninstalled again.
+    ordenes.Instala(id, {});
+    QVERIFY(!ordenes.Instalada(id));
+    QCOMPARE(cambios.count(), 2);
+    ordenes.Accion(id)->trigger();
+    QCOMPARE(dentro, 3);
+    QVERIFY(ordenes.SinDeclarar().isEmpty());
 }
 
 QTEST_MAIN(TestOrdenes)
