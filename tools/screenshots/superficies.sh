@@ -85,6 +85,13 @@ una_barra() {
     sleep 4
     import -window root -crop 520x60+90+90 "$OUT/telvora-barra-$nombre-2.png"
     echo "$OUT/telvora-barra-$nombre-2.png"
+    # The bar's own menu, opened with the right button on its clock.
+    "$PULSA" "@125,112" clic3
+    sleep 1
+    import -window root -crop 420x180+90+90 "$OUT/telvora-barra-menu.png"
+    echo "$OUT/telvora-barra-menu.png"
+    "$PULSA" Escape
+    sleep 0.5
   fi
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
