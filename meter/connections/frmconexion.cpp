@@ -463,7 +463,16 @@ void frmConexion::Acepta()
     }
     if (auto *campo = qobject_cast<QLineEdit *>(focusWidget()); campo && !CompruebaCampo(campo))
         return;
-    m_entorno.conexiones.GrabaConexion(m_editada);
+    // A record the store refused stays open with what was typed: Aceptar
+    // tries again, Cancelar leaves the record as it was stored.
+    if (!m_entorno.conexiones.GrabaConexion(m_editada)) {
+        Prompter::Mensaje m;
+        m.texto = QStringLiteral("No se ha podido guardar la conexión %1: %2")
+                      .arg(m_editada.Nombre, m_entorno.conexiones.ErrorAlmacen());
+        m.icono = Prompter::IconoExclamacion;
+        m_entorno.prompter.Pregunta(m);
+        return;
+    }
     accept();
 }
 

@@ -383,6 +383,32 @@ private Q_SLOTS:
         QCOMPARE(numero->text(), QStringLiteral("999"));
     }
 
+    void aceptarSinPoderGrabar()
+    {
+        Conexion registro = m->crea(QStringLiteral("Casa"), TipoVoz);
+        const Conexion antes = registro;
+        bool abiertaTrasAceptar = false;
+        EnLaModal([this, &abiertaTrasAceptar](QWidget *d) {
+            auto *telefono = Hijo<QLineEdit>(d, "txtNumeroTelefono");
+            telefono->setFocus();
+            telefono->selectAll();
+            QTest::keyClicks(telefono, QStringLiteral("912345678"));
+            m->store.fallanEscrituras = true;
+            Hijo<QPushButton>(d, "cmdAceptar")->click();
+            abiertaTrasAceptar = d->isVisible();
+            m->store.fallanEscrituras = false;
+            Hijo<QPushButton>(d, "cmdCancelar")->click();
+        });
+        PropiedadesConexion(nullptr, registro, m->entorno);
+
+        // Said, not closed as if stored; cancelled, nothing changed.
+        QVERIFY(abiertaTrasAceptar);
+        QCOMPARE(m->prompter.textos(),
+            QStringList{QStringLiteral("No se ha podido guardar la conexión Casa: disco lleno")});
+        QCOMPARE(registro, antes);
+        QCOMPARE(m->carga(QStringLiteral("Casa")), antes);
+    }
+
     void aceptarOCancelar_data()
     {
         QTest::addColumn<bool>("aceptar");
