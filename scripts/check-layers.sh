@@ -8,7 +8,8 @@
 #      5 metering   6 the other subsystems   7 shell   8 main.cpp
 #    A new folder under meter/ must be given a floor here. Tests, benchmarks
 #    and the test doubles in testing/ sit outside the house and may include
-#    anything; nothing of the house may include testing/.
+#    any floor but the shell's: what needs the whole meter is tested with the
+#    shell, in shell/tests. Nothing of the house may include testing/.
 #  - The logic layers (every source a CMakeLists.txt adds to telvora_core or
 #    ovrelmon_core) include no Qt GUI or Qt Widgets header, and no source of
 #    their own window layer.
@@ -66,6 +67,18 @@ resolve_meter() {
   fi
 }
 
+# A test, benchmark or test double of a lower subsystem includes nothing of
+# the shell.
+no_shell_includes() {
+  local file=$1 rel=$2 inc target
+  while IFS= read -r inc; do
+    target=$(resolve_meter "$rel" "$inc")
+    case "$target" in
+      shell/*) fault "meter/$rel includes $inc: a test of the whole meter belongs in shell/tests" ;;
+    esac
+  done < <(quoted_includes "$file")
+}
+
 # 1. Floors of the meter.
 declare -A unknown=()
 while IFS= read -r file; do
@@ -75,7 +88,10 @@ while IFS= read -r file; do
     unknown[${rel%%/*}]=1
     continue
   fi
-  [ -z "$mine" ] && continue
+  if [ -z "$mine" ]; then
+    [ "${rel%%/*}" = shell ] || no_shell_includes "$file" "$rel"
+    continue
+  fi
   while IFS= read -r inc; do
     target=$(resolve_meter "$rel" "$inc")
     [ -z "$target" ] && continue

@@ -1,13 +1,9 @@
 // The options dialog: every change reaches the settings at once through the
 // door, "Cancelar" puts back the settings it opened with, the sound, number,
-// folder and colour controls, and the program list; and in the whole meter,
-// the main clock following the dialog while it is open.
-
-#include "shell/tests/mundoprincipal.h"
+// folder and colour controls, and the program list.
 
 #include "display/frmopciones.h"
 #include "display/programasconexion.h"
-#include "metering/etiquetareloj.h"
 #include "programs/frmprograma.h"
 #include "programs/programas.h"
 #include "testing/mundonucleo.h"
@@ -15,8 +11,8 @@
 #include "ui/ventanas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -28,7 +24,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -374,45 +370,6 @@ private Q_SLOTS:
             QVERIFY(Hijo<QAction>(&d, "mnuProgramaEliminar")->isEnabled());
             mnu->close();
         }
-    }
-
-    // The whole meter: the main clock follows the dialog while it is open,
-    // and goes back with "Cancelar".
-    void relojPrincipalAlMomento()
-    {
-        MundoPrincipal w;
-        QVERIFY(w.Arranca());
-        Configuracion c = w.app->Config();
-        c.ColoresRelojSegunTarifa = true;
-        w.app->AplicaConfiguracion(c);
-        auto *reloj = Hijo<EtiquetaReloj>(&w.W(), "lblReloj");
-        const quint32 fondoTarifa = reloj->ColorFondo();
-
-        QStringList vistos;
-        QTimer::singleShot(0, [&] {
-            auto *d = qobject_cast<frmOpciones *>(QApplication::activeModalWidget());
-            QVERIFY(d);
-            vistos << QString::number(w.app->Config().PuertoCOM);
-            QVERIFY(w.prompter.ModalAbierto()); // the metering tick holds back
-            Hijo<QTabWidget>(d, "tabOpciones")->setCurrentIndex(1);
-            Hijo<QCheckBox>(d, "chkColoresRelojSegunTarifa")->click();
-            QTimer::singleShot(0, [&] {
-                auto *color = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
-                QVERIFY(color);
-                color->setCurrentColor(QColor(255, 0, 0));
-                color->accept();
-            });
-            Hijo<QAction>(d, "mnuColorFondo")->trigger();
-            vistos << QString::number(reloj->ColorFondo(), 16);
-            Hijo<QPushButton>(d, "cmdAyuda")->click();
-            Hijo<QPushButton>(d, "cmdCancelar")->click();
-        });
-        w.Orden("mnuConfiguracion")->trigger();
-        QCOMPARE(vistos, (QStringList{"2", "ff"}));
-        QCOMPARE(w.ayuda.peticiones.last().contexto, 23000);
-        QVERIFY(w.app->Config().ColoresRelojSegunTarifa);
-        QCOMPARE(reloj->ColorFondo(), fondoTarifa);
-        QVERIFY(!w.prompter.ModalAbierto());
     }
 };
 

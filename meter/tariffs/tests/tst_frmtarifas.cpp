@@ -11,10 +11,9 @@
 #include "tariffs/paginatarifas.h"
 #include "tariffs/seleccion.h"
 
+#include "dialogotramo.h"
 #include "mundotarifas.h"
-#include "../../shell/tests/mundoprincipal.h"
 
-#include "metering/etiquetareloj.h"
 #include "testing/hijo.h"
 
 #include <QApplication>
@@ -101,22 +100,6 @@ struct MundoEditor : MundoTarifas {
     void eligeLunesAViernes() { arbol()->setCurrentItem(nodo(QStringLiteral("Normal"), QStringLiteral("Lunes a Viernes"))); }
 };
 
-/// Runs \a paso on the band dialog once it is open, then leaves it by
-/// \a boton ("cmdAceptar" or "cmdCancelar").
-void EnDialogoTramo(std::function<void(frmTramo &)> paso, const char *boton = "cmdAceptar")
-{
-    QTimer::singleShot(0, [paso, boton] {
-        auto *d = qobject_cast<frmTramo *>(QApplication::activeModalWidget());
-        if (!d)
-            qFatal("the band dialog is not open");
-        paso(*d);
-        Hijo<QPushButton>(d, QLatin1String(boton))->click();
-        // A refusal leaves it open: cancel then, so the test goes on.
-        if (d->isVisible())
-            d->reject();
-    });
-}
-
 /// Moves the spinner of \a texto (a text box of the band dialog) by the key.
 void Pulsa(frmTramo &d, const char *texto, Qt::Key tecla, int veces = 1)
 {
@@ -151,7 +134,6 @@ private Q_SLOTS:
     void festivos();
     void precioEImpuestos();
     void tramoEnVigorAlCerrar();
-    void relojDelPrincipalSinReiniciar();
 };
 
 void TestFrmTarifas::carga()
@@ -562,37 +544,6 @@ void TestFrmTarifas::tramoEnVigorAlCerrar()
     // No root key, no editor.
     w.config.ClaveRaiz = 0;
     QVERIFY(!AbreTarifas(nullptr, w.entorno));
-}
-
-void TestFrmTarifas::relojDelPrincipalSinReiniciar()
-{
-    MundoPrincipal w; // Monday noon; "Fax Oficina" on "Metropolitana", 00:00-24:00 green on black
-    QVERIFY(w.Arranca());
-    w.W().SiempreVisible(true);
-    auto *reloj = Hijo<EtiquetaReloj>(&w.W(), QStringLiteral("lblReloj"));
-    QVERIFY(reloj);
-    QCOMPARE(reloj->ColorFondo(), 0u);
-
-    // "&Tarifas..." from the menu: today's band gets a blue background.
-    bool encimaMientras = true;
-    QTimer::singleShot(0, [&] {
-        auto *e = qobject_cast<frmTarifas *>(QApplication::activeModalWidget());
-        QVERIFY(e);
-        encimaMientras = w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint);
-        auto *arbol = Hijo<QTreeWidget>(e, QStringLiteral("trvTarifas"));
-        arbol->setCurrentItem(arbol->findItems(QStringLiteral("Lunes a Viernes"), Qt::MatchExactly | Qt::MatchRecursive).first());
-        e->TabTarifas().FilaPulsada(0);
-        EnDialogoTramo([](frmTramo &d) { Hijo<MuestraReloj>(&d, QStringLiteral("lblReloj"))->Colores(0xFF0000, 0xFFFFFF); });
-        e->TabTarifas().TramoPropiedades();
-        Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
-    });
-    w.Orden(QStringLiteral("mnuTarifas"))->trigger();
-    QVERIFY(!encimaMientras);
-    QVERIFY(w.W().windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-    // The clock shows the edited band at once, with no tick and no restart.
-    QCOMPARE(reloj->ColorFondo(), 0xFF0000u);
-    QCOMPARE(reloj->ColorDigitos(), 0xFFFFFFu);
-    QCOMPARE(w.app->Tramos().TramoActual().ColorFondo, 0xFF0000);
 }
 
 QTEST_MAIN(TestFrmTarifas)

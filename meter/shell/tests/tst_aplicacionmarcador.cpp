@@ -3,12 +3,13 @@
 // enabled state and the tariff list, then a voice connection's "Marcar"
 // through to "&Hablar" or "&Colgar" with the exact bytes the modem got.
 
+#include "mundoprincipal.h"
+
 #include "base/textos.h"
 #include "dialer/frmestadollamada.h"
 #include "dialer/frmmarcadortelefono.h"
 #include "dialer/tests/terminal.h"
 #include "platform/serialmodemport.h"
-#include "shell/tests/mundoprincipal.h"
 #include "tariffs/panelpresupuesto.h"
 #include "tariffs/tarifas.h"
 #include "testing/hijo.h"
@@ -79,7 +80,7 @@ private:
 
 } // namespace
 
-class TestFrmMarcador : public QObject
+class TestAplicacionMarcador : public QObject
 {
     Q_OBJECT
 
@@ -96,7 +97,7 @@ private Q_SLOTS:
     void presupuesto();
 };
 
-void TestFrmMarcador::teclado_data()
+void TestAplicacionMarcador::teclado_data()
 {
     QTest::addColumn<int>("caret");
     QTest::addColumn<int>("seleccion");
@@ -110,7 +111,7 @@ void TestFrmMarcador::teclado_data()
     QTest::newRow("reemplaza la selección") << 3 << 3 << 7 << "9127678" << 4;
 }
 
-void TestFrmMarcador::teclado()
+void TestAplicacionMarcador::teclado()
 {
     QFETCH(int, caret);
     QFETCH(int, seleccion);
@@ -137,7 +138,7 @@ void TestFrmMarcador::teclado()
     QVERIFY(w.terminal.Leido().isEmpty());
 }
 
-void TestFrmMarcador::numeroVacio()
+void TestAplicacionMarcador::numeroVacio()
 {
     Mundo w;
     QVERIFY(w.Arranca());
@@ -159,7 +160,7 @@ void TestFrmMarcador::numeroVacio()
     QCOMPARE(w.R().ConexionActual.NumeroTelefono, QStringLiteral("5"));
 }
 
-void TestFrmMarcador::tarifas_data()
+void TestAplicacionMarcador::tarifas_data()
 {
     QTest::addColumn<QString>("tarifa");
     QTest::addColumn<int>("elegida");
@@ -168,7 +169,7 @@ void TestFrmMarcador::tarifas_data()
     QTest::newRow("que ya no existe") << "Vieja" << -1;
 }
 
-void TestFrmMarcador::tarifas()
+void TestAplicacionMarcador::tarifas()
 {
     QFETCH(QString, tarifa);
     QFETCH(int, elegida);
@@ -197,7 +198,7 @@ void TestFrmMarcador::tarifas()
     QCOMPARE(w.R().ConexionActual.Tarifa, QStringLiteral("Zona Sur"));
 }
 
-void TestFrmMarcador::presupuesto()
+void TestAplicacionMarcador::presupuesto()
 {
     Mundo w;
     QVERIFY(w.Arranca());
@@ -235,7 +236,7 @@ void TestFrmMarcador::presupuesto()
     QCOMPARE(panel->Lineas().value(0), QStringLiteral("5 min ahora: 0,50"));
 }
 
-void TestFrmMarcador::marcar_data()
+void TestAplicacionMarcador::marcar_data()
 {
     QTest::addColumn<QString>("numero");
     QTest::addColumn<int>("metodo");
@@ -260,7 +261,7 @@ void TestFrmMarcador::marcar_data()
                                            << "Este número no se puede marcar" << "912345678";
 }
 
-void TestFrmMarcador::marcar()
+void TestAplicacionMarcador::marcar()
 {
     QFETCH(QString, numero);
     QFETCH(int, metodo);
@@ -353,5 +354,5 @@ void TestFrmMarcador::marcar()
     QCOMPARE(w.terminal.Leido(), bytes);
 }
 
-QTEST_MAIN(TestFrmMarcador)
-#include "tst_frmmarcador.moc"
+QTEST_MAIN(TestAplicacionMarcador)
+#include "tst_aplicacionmarcador.moc"

@@ -1,12 +1,12 @@
 // The meter starts the programs of the list when a dial-up call is up and
 // asks them to close when the call ends.
-#include "shell/tests/mundoprincipal.h"
+#include "mundoprincipal.h"
 
 #include "programs/programas.h"
 
 #include <QTest>
 
-class TestConexionProgramas : public QObject
+class TestAplicacionProgramas : public QObject
 {
     Q_OBJECT
 
@@ -35,5 +35,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConexionProgramas)
-#include "tst_conexionprogramas.moc"
+QTEST_MAIN(TestAplicacionProgramas)
+#include "tst_aplicacionprogramas.moc"

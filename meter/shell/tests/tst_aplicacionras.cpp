@@ -1,7 +1,7 @@
 // The dial-up layer in the whole meter: the start-up message where the
 // service says why it is missing, and the hang-up at program end after a
 // call the meter dialed itself.
-#include "../../shell/tests/mundoprincipal.h"
+#include "mundoprincipal.h"
 
 class TestAplicacionRas : public QObject
 {
