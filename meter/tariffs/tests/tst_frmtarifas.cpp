@@ -43,7 +43,7 @@ struct MundoEditor : MundoTarifas {
             respuesta = respuestas.isEmpty() ? QString() : respuestas.takeFirst();
             return respuesta != QLatin1String("<cancel>");
         },
-        {}};
+        CambioDirecto(config)};
     std::unique_ptr<frmTarifas> editor;
 
     MundoEditor()
@@ -548,11 +548,11 @@ void TestFrmTarifas::tramoEnVigorAlCerrar()
         e->TabTarifas().TramoPropiedades();
         Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
-    // The settings are applied through their door, as the price is.
+    // The settings are handed over through their door once, unchanged.
     QList<float> aplicados;
-    w.entorno.AplicaConfiguracion = [&](const Configuracion &c) {
-        aplicados << c.PrecioPaso;
-        w.config = c;
+    w.entorno.CambiaConfiguracion = [&](const std::function<void(Configuracion &)> &cambio) {
+        cambio(w.config);
+        aplicados << w.config.PrecioPaso;
     };
     QVERIFY(AbreTarifas(nullptr, w.entorno));
     QVERIFY(!w.prompter.ModalAbierto());

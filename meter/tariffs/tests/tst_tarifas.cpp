@@ -606,7 +606,7 @@ void TestTarifas::grabarYCargarAjustes()
     // A fresh world loads what was saved, whatever locale wrote it.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     Configuracion c2;
-    Tarifas t2(m->store, c2, m->clock, m->prompter);
+    Tarifas t2(m->store, c2, CambioDirecto(c2), m->clock, m->prompter);
     QVERIFY(CargaAjustes(c2, m->store, m->prompter, pantalla));
     t2.CargaTarifas();
     QCOMPARE(c2.IVA, iva);
