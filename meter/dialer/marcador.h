@@ -62,8 +62,8 @@ public:
     static constexpr int PausaMarcadoMs = 2000;
 
     /// \a config is the settings record read; \a cambia the door its changes go through.
-    Marcador(RegistroConexiones &conexiones, const Configuracion &config, CambioConfiguracion cambia, ModemPort &modem,
-        Prompter &prompter);
+    Marcador(RegistroConexiones &conexiones, const Configuracion &config, CambioConfiguracion cambia,
+        ModemPort &modem, Prompter &prompter);
 
     /// The number the dialer opens with: the connection's, without
     /// surrounding blanks (a stored single blank is no number).

@@ -86,7 +86,8 @@ PaginaTarifas::PaginaTarifas(EntornoTarifas &entorno, QWidget *parent)
     txtPrecioPaso->setText(TextoNumeroCampo(m_e.config.PrecioPaso));
     txtIVA->setText(TextoNumeroCampo(m_e.config.IVA));
     chkAñadirIVA->setChecked(m_e.config.AñadirIVA);
-    connect(chkAñadirIVA, &QCheckBox::toggled, this, [this](bool marcado) { m_tarifas.CambiaAñadirIVA(marcado); });
+    connect(chkAñadirIVA, &QCheckBox::toggled, this,
+        [this](bool marcado) { m_tarifas.CambiaAñadirIVA(marcado); });
 }
 
 void PaginaTarifas::CreaControles()

@@ -163,8 +163,8 @@ QString CodigoDeEtiqueta(const QString &etiqueta)
     return QString();
 }
 
-Tarifas::Tarifas(
-    KeyValueStore &store, const Configuracion &config, CambioConfiguracion cambia, Clock &clock, Prompter &prompter)
+Tarifas::Tarifas(KeyValueStore &store, const Configuracion &config, CambioConfiguracion cambia, Clock &clock,
+    Prompter &prompter)
     : m_store(store)
     , m_config(config)
     , m_cambia(std::move(cambia))
@@ -199,8 +199,9 @@ void Tarifas::Cambia(const std::function<void(Configuracion &)> &cambio)
 {
     Configuracion copia = m_config;
     cambio(copia);
-    if (copia.IVA == m_config.IVA && copia.AñadirIVA == m_config.AñadirIVA && copia.FactorIVA == m_config.FactorIVA
-        && copia.PrecioPaso == m_config.PrecioPaso && copia.DiasFestivos == m_config.DiasFestivos)
+    if (copia.IVA == m_config.IVA && copia.AñadirIVA == m_config.AñadirIVA
+        && copia.FactorIVA == m_config.FactorIVA && copia.PrecioPaso == m_config.PrecioPaso
+        && copia.DiasFestivos == m_config.DiasFestivos)
         return;
     m_cambia(cambio);
 }

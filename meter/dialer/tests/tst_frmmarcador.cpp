@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
@@ -63,8 +64,9 @@ struct Mundo : MundoPrincipal {
     std::unique_ptr<frmMarcadorTelefono> Marcador()
     {
         // The settings and their door, as the application hands them to the dialer.
-        m_entorno = std::make_unique<EntornoMarcador>(EntornoMarcador{R(), app->TablaTarifas(), app->Config(),
-            [this](const auto &cambio) { app->CambiaConfiguracion(cambio); }, prompter, clock, modem, &M(), &W(), {}});
+        m_entorno = std::make_unique<EntornoMarcador>(EntornoMarcador { R(), app->TablaTarifas(),
+            app->Config(), [this](const auto &cambio) { app->CambiaConfiguracion(cambio); }, prompter, clock,
+            modem, &M(), &W(), {} });
         auto d = std::make_unique<frmMarcadorTelefono>(*m_entorno);
         d->show();
         QApplication::setActiveWindow(d.get());
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void teclado_data();
     void teclado();
     void numeroVacio();
+    void metodoPorLaPuerta();
     void tarifas_data();
     void tarifas();
     void marcar_data();
@@ -157,6 +160,28 @@ void TestFrmMarcador::numeroVacio()
     QTest::keyClick(txt, Qt::Key_Backspace);
     QVERIFY(!marcar->isEnabled());
     QCOMPARE(w.R().ConexionActual.NumeroTelefono, QStringLiteral("5"));
+}
+
+void TestFrmMarcador::metodoPorLaPuerta()
+{
+    // The dialing method chosen reaches the application's settings through
+    // their door, once for each change and not for a click that changes nothing.
+    Mundo w;
+    QVERIFY(w.Arranca());
+    QCOMPARE(w.app->Config().MarcarPor, qint16(0));
+    auto d = w.Marcador();
+    QSignalSpy cambios(w.app.get(), &Aplicacion::configuracionCambiada);
+    const auto pulsa = [&](int metodo) {
+        Hijo<QRadioButton>(d.get(), QStringLiteral("optMarcarPor(%1)").arg(metodo))->click();
+    };
+    pulsa(1);
+    QCOMPARE(w.app->Config().MarcarPor, qint16(1));
+    QCOMPARE(cambios.count(), 1);
+    pulsa(1);
+    QCOMPARE(cambios.count(), 1);
+    pulsa(0);
+    QCOMPARE(w.app->Config().MarcarPor, qint16(0));
+    QCOMPARE(cambios.count(), 2);
 }
 
 void TestFrmMarcador::tarifas_data()

@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
              QDate(anio, 10, 12), QDate(anio, 12, 8), QDate(anio, 12, 25)})
         tarifas.CambiaFestivo(NumeroDia(d));
 
-    EntornoTarifas entorno{tarifas, tramos, config, prompter, reloj, nullptr, [](int) {}, {}, CambioDirecto(config)};
+    EntornoTarifas entorno { tarifas, tramos, config, prompter, reloj, nullptr, [](int) {}, {},
+        CambioDirecto(config) };
     if (ventana == QLatin1String("tramo")) {
         frmTramo d(config.CustomColors, prompter);
         d.CargaTramo(QStringLiteral("28800;79200;2;180000;8388608;65535"));

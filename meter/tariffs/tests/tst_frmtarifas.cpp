@@ -22,6 +22,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -37,13 +39,13 @@ const QString LAV = Tarifas::RutaDiaTarifa(QStringLiteral("Normal"), QStringLite
 struct MundoEditor : MundoTarifas {
     QStringList respuestas; ///< answers of the input boxes; "<cancel>" cancels
     QStringList preguntas;  ///< "title|prompt" of each input box
-    EntornoTarifas entorno{tarifas, tramos, config, prompter, clock, nullptr, {},
+    EntornoTarifas entorno { tarifas, tramos, config, prompter, clock, nullptr, {},
         [this](const QString &titulo, const QString &pregunta, QString &respuesta) {
             preguntas << titulo + u'|' + pregunta;
             respuesta = respuestas.isEmpty() ? QString() : respuestas.takeFirst();
             return respuesta != QLatin1String("<cancel>");
         },
-        CambioDirecto(config)};
+        CambioDirecto(config) };
     std::unique_ptr<frmTarifas> editor;
 
     MundoEditor()
@@ -152,6 +154,7 @@ private Q_SLOTS:
     void precioEImpuestos();
     void tramoEnVigorAlCerrar();
     void relojDelPrincipalSinReiniciar();
+    void cambiosPorLaPuertaDeLaAplicacion();
 };
 
 void TestFrmTarifas::carga()
@@ -593,6 +596,67 @@ void TestFrmTarifas::relojDelPrincipalSinReiniciar()
     QCOMPARE(reloj->ColorFondo(), 0xFF0000u);
     QCOMPARE(reloj->ColorDigitos(), 0xFFFFFFu);
     QCOMPARE(w.app->Tramos().TramoActual().ColorFondo, 0xFF0000);
+}
+
+void TestFrmTarifas::cambiosPorLaPuertaDeLaAplicacion()
+{
+    MundoPrincipal w; // 21 December 2026
+    QVERIFY(w.Arranca());
+    const Configuracion &config = w.app->Config();
+    QVERIFY(config.AñadirIVA);
+    QVERIFY(config.DiasFestivos.isEmpty());
+    QSignalSpy cambios(w.app.get(), &Aplicacion::configuracionCambiada);
+    const qint32 reyes = NumeroDia(QDate(2026, 1, 6));
+
+    // Each edit reaches the application's settings at once, told to their
+    // followers once; an edit that changes nothing is not handed over.
+    QTimer::singleShot(0, [&] {
+        auto *e = qobject_cast<frmTarifas *>(QApplication::activeModalWidget());
+        QVERIFY(e);
+        // "Aceptar" closes it, a failed check on the way too.
+        const auto cierra = qScopeGuard([e] { Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click(); });
+        QApplication::setActiveWindow(e);
+        auto *precio = Hijo<QLineEdit>(e, QStringLiteral("txtPrecioPaso"));
+        auto *añadir = Hijo<QCheckBox>(e, QStringLiteral("chkAñadirIVA"));
+        const auto escribe = [&](const QString &texto) {
+            precio->setFocus();
+            precio->selectAll();
+            QTest::keyClicks(precio, texto);
+            añadir->setFocus();
+        };
+        escribe(QStringLiteral("6,25"));
+        QCOMPARE(config.PrecioPaso, 6.25f);
+        QCOMPARE(cambios.count(), 1);
+        escribe(QStringLiteral("6,250"));
+        QCOMPARE(cambios.count(), 1);
+
+        añadir->setChecked(false);
+        QVERIFY(!config.AñadirIVA);
+        QCOMPARE(config.FactorIVA, 1.0f);
+        QCOMPARE(cambios.count(), 2);
+
+        Hijo<QTabWidget>(e, QStringLiteral("tabTarifas"))->setCurrentIndex(1);
+        VistaMes *enero = e->TabFestivos().Mes(1);
+        const GeometriaMes g = CalculaGeometria(enero->grid, enero->size());
+        QTest::mouseClick(enero, Qt::LeftButton, {}, g.celda(2, QDate(2026, 1, 6).dayOfWeek()).center());
+        QCOMPARE(config.DiasFestivos, QString::number(reyes));
+        QVERIFY(w.app->TablaTarifas().EsFestivo(reyes));
+        QCOMPARE(cambios.count(), 3);
+    });
+    Hijo<QAction>(&w.W(), QStringLiteral("mnuTarifas"))->trigger();
+    // Closing hands the settings over once more, as they are.
+    QCOMPARE(cambios.count(), 4);
+    QCOMPARE(config.PrecioPaso, 6.25f);
+    QCOMPARE(config.DiasFestivos, QString::number(reyes));
+
+    // The holiday list follows a change of the settings made elsewhere.
+    const qint32 lunes = NumeroDia(QDate(2026, 12, 21));
+    const QString texto = QStringLiteral("%1;%2").arg(lunes).arg(reyes);
+    w.app->CambiaConfiguracion([&](Configuracion &c) { c.DiasFestivos = texto; });
+    QCOMPARE(w.app->TablaTarifas().Festivos(), (QList<qint32> { reyes, lunes }));
+    QCOMPARE(w.app->TablaTarifas().DiaTarifaDe(QDate(2026, 12, 21)), 7);
+    QCOMPARE(w.app->TablaTarifas().TarifaParaCalculo(QStringLiteral("Metropolitana")).Festivos,
+        (QList<qint32> { reyes, lunes }));
 }
 
 QTEST_MAIN(TestFrmTarifas)
