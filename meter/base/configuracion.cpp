@@ -422,6 +422,11 @@ void CalculaFactorIVA(Configuracion &c)
     c.FactorIVA = c.AñadirIVA ? c.IVA / 100.0f + 1.0f : 1.0f;
 }
 
+CambioConfiguracion CambioDirecto(Configuracion &config)
+{
+    return [&config](const std::function<void(Configuracion &)> &cambio) { cambio(config); };
+}
+
 bool LeeRealAlmacenado(const QString &texto, float &valor)
 {
     const QString t = QString(texto).replace(u',', u'.');

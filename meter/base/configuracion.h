@@ -126,6 +126,22 @@ QString EditorPorDefecto();
 void CalculaFactorIVA(Configuracion &c);
 
 /**
+ * The way in for a change of the settings in force: it runs the change on
+ * them and tells whoever follows them. The application's is
+ * Aplicacion::CambiaConfiguracion; the pieces that change a setting (the
+ * tariffs, the dialer) are handed it and read the settings through a const
+ * reference, so no change goes around it.
+ */
+using CambioConfiguracion = std::function<void(const std::function<void(Configuracion &)> &cambio)>;
+
+/**
+ * The door of a record that nobody follows (a copy of its own, a test's):
+ * each change is made on \a config itself, at once. The record must
+ * outlive the door.
+ */
+CambioConfiguracion CambioDirecto(Configuracion &config);
+
+/**
  * Reads a stored real (`IVA`, `PrecioPaso`): every "," becomes "." and the
  * leading decimal number of the text is taken ("7,5%" gives 7.5). False,
  * with \a valor untouched, when the text does not begin with a number or the

@@ -49,7 +49,8 @@ Qt::Key CodigoTecla(int indice)
 frmMarcadorTelefono::frmMarcadorTelefono(EntornoMarcador &entorno, QWidget *parent)
     : QDialog(parent, BordeDialogo)
     , m_entorno(entorno)
-    , m_marcador(entorno.conexiones, entorno.config, entorno.modem, entorno.prompter)
+    , m_marcador(
+          entorno.conexiones, entorno.config, entorno.CambiaConfiguracion, entorno.modem, entorno.prompter)
 {
     setObjectName(QStringLiteral("frmMarcadorTelefono"));
     setProperty(PropiedadContextoAyuda, int(AyudaMarcador));

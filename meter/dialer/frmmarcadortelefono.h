@@ -19,13 +19,15 @@ class QPushButton;
 class QRadioButton;
 class RegistroConexiones;
 class Tarifas;
-struct Configuracion;
 
 /// What the phone dialer needs of the rest of the program.
 struct EntornoMarcador {
     RegistroConexiones &conexiones;
     Tarifas &tarifas;
-    Configuracion &config;
+    /// The settings in force, read.
+    const Configuracion &config;
+    /// The settings' door, which the dialing method chosen goes through.
+    CambioConfiguracion CambiaConfiguracion;
     Prompter &prompter;
     const Clock &clock;
     ModemPort &modem;

@@ -19,9 +19,11 @@ const char *const DondeElegirPuerto = "Opciones › Configuración..., página G
 
 } // namespace
 
-Marcador::Marcador(RegistroConexiones &conexiones, Configuracion &config, ModemPort &modem, Prompter &prompter)
+Marcador::Marcador(RegistroConexiones &conexiones, const Configuracion &config, CambioConfiguracion cambia,
+    ModemPort &modem, Prompter &prompter)
     : m_conexiones(conexiones)
     , m_config(config)
+    , m_cambia(std::move(cambia))
     , m_modem(modem)
     , m_prompter(prompter)
 {
@@ -47,7 +49,9 @@ void Marcador::CambiaTarifa(const QString &tarifa)
 
 void Marcador::CambiaMarcarPor(int indice)
 {
-    m_config.MarcarPor = indice == 1 ? 1 : 0;
+    const qint16 metodo = indice == 1 ? 1 : 0;
+    if (metodo != m_config.MarcarPor)
+        m_cambia([metodo](Configuracion &c) { c.MarcarPor = metodo; });
 }
 
 bool Marcador::NumeroMarcable(const QString &numero)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/configuracion.h"
 #include "platform/modemport.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 class Medidor;
 class Prompter;
 class RegistroConexiones;
-struct Configuracion;
 
 /**
  * \brief The phone dialer's rules: the number and tariff chosen for the
@@ -19,7 +19,8 @@ struct Configuracion;
  *
  * It works on RegistroConexiones::ConexionActual and on the dialing method
  * of the settings (`MarcarPor`, 0 tone, 1 pulse, stored with the next
- * settings save). Dialing always goes through the serial port of
+ * settings save), which it reads from the settings and changes through
+ * their door. Dialing always goes through the serial port of
  * `PuertoCOM`: Linux's dial-up service does not dial voice calls.
  *
  * Each command goes out as one line: its text, CR, then CR LF ("ATZ" is
@@ -60,7 +61,9 @@ public:
     /// The gap between taking the modem on line and dialing.
     static constexpr int PausaMarcadoMs = 2000;
 
-    Marcador(RegistroConexiones &conexiones, Configuracion &config, ModemPort &modem, Prompter &prompter);
+    /// \a config is the settings record read; \a cambia the door its changes go through.
+    Marcador(RegistroConexiones &conexiones, const Configuracion &config, CambioConfiguracion cambia,
+        ModemPort &modem, Prompter &prompter);
 
     /// The number the dialer opens with: the connection's, without
     /// surrounding blanks (a stored single blank is no number).
@@ -74,7 +77,8 @@ public:
     /// The tariff list was left (or an entry picked) with \a tarifa
     /// selected; "" when none is.
     void CambiaTarifa(const QString &tarifa);
-    /// "Tonos" (0) or "Impulsos" (1) was clicked.
+    /// "Tonos" (0) or "Impulsos" (1) was clicked: the settings are handed
+    /// the method when it differs from theirs.
     void CambiaMarcarPor(int indice);
 
     /**
@@ -113,7 +117,8 @@ private:
     void AvisaPuertoOcupado(ModemPort::Fallo fallo);
 
     RegistroConexiones &m_conexiones;
-    Configuracion &m_config;
+    const Configuracion &m_config;
+    CambioConfiguracion m_cambia;
     ModemPort &m_modem;
     Prompter &m_prompter;
 };

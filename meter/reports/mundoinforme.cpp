@@ -39,7 +39,8 @@ struct MundoInforme::Piezas {
 
     void Prepara()
     {
-        tarifas = std::make_unique<Tarifas>(store, config, clock, prompter);
+        // A copy of the settings of its own, which nobody else follows.
+        tarifas = std::make_unique<Tarifas>(store, config, CambioDirecto(config), clock, prompter);
         tarifas->CargaTarifas();
     }
 };

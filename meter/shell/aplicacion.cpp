@@ -120,7 +120,8 @@ Aplicacion::Aplicacion(const PlataformaAplicacion &p, QObject *parent)
         return orden();
     });
     m_motorRAS = std::make_unique<RASEngine>(m_ras);
-    m_tarifas = std::make_unique<Tarifas>(m_store, m_config, m_clock, m_prompter);
+    m_tarifas = std::make_unique<Tarifas>(
+        m_store, m_config, [this](const auto &cambio) { CambiaConfiguracion(cambio); }, m_clock, m_prompter);
     m_tramos = std::make_unique<SeleccionTramo>(*m_tarifas, m_clock, m_prompter);
     m_conexiones = std::make_unique<RegistroConexiones>(
         m_store, m_config, *m_tarifas, *m_tramos, m_prompter, m_clock, *this);
@@ -447,7 +448,7 @@ void Aplicacion::InstalaOrdenesTarifas()
             .clock = m_clock,
             .Principal = m_principal.get(),
             .Ayuda = [this](int contexto) { m_ayuda.Tema(m_principal.get(), contexto); },
-            .AplicaConfiguracion = [this](const Configuracion &c) { AplicaConfiguracion(c); }};
+            .CambiaConfiguracion = [this](const auto &cambio) { CambiaConfiguracion(cambio); }};
         return AbreTarifas(m_principal.get(), entorno);
     });
 }
@@ -476,6 +477,7 @@ void Aplicacion::InstalaOrdenesMarcador()
         EntornoMarcador entorno{.conexiones = *m_conexiones,
             .tarifas = *m_tarifas,
             .config = m_config,
+            .CambiaConfiguracion = [this](const auto &cambio) { CambiaConfiguracion(cambio); },
             .prompter = m_prompter,
             .clock = m_clock,
             .modem = m_modem,

@@ -32,8 +32,8 @@ bool AbreTarifas(QWidget *sobre, EntornoTarifas &entorno)
     // The bands may have changed under the band in force and the clock colours.
     if (!entorno.tramos.TarifaActual().isEmpty())
         entorno.tramos.RefrescaTramoActual(true);
-    if (entorno.AplicaConfiguracion)
-        entorno.AplicaConfiguracion(entorno.config);
+    if (entorno.CambiaConfiguracion)
+        entorno.CambiaConfiguracion([](Configuracion &) {});
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/configuracion.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -12,7 +14,6 @@ class QPushButton;
 class QTabWidget;
 class SeleccionTramo;
 class Tarifas;
-struct Configuracion;
 
 /**
  * \brief What the tariff editor needs of the rest of the program.
@@ -22,7 +23,9 @@ struct EntornoTarifas {
     /// The band in force, refreshed when the editor closes so that an edit
     /// of today's bands reaches the call clock at once.
     SeleccionTramo &tramos;
-    Configuracion &config;
+    /// The settings in force, read; the price, the tax and the holidays
+    /// change through the door the tariffs were given.
+    const Configuracion &config;
     Prompter &prompter;
     const Clock &clock;
     /// The main window, whose always-on-top state is set aside while the
@@ -36,20 +39,19 @@ struct EntornoTarifas {
      */
     std::function<bool(const QString &titulo, const QString &pregunta, QString &respuesta)> PideTexto = {};
     /**
-     * The door for changed settings: the price, the tax and the add-tax
-     * flag are handed over as a changed copy of \a config, a holiday change
-     * as the settings with the new holiday text; and once more when the
-     * editor closes, so the clock's colours follow the bands. Empty: the
-     * tariffs change \a config themselves.
+     * The settings' door: the band dialog's custom colours go through it,
+     * and it is handed the settings unchanged when the editor closes, so
+     * that whoever follows them (the clock's colours) sees the bands as
+     * edited. Empty: the custom colours are not kept and nobody is told.
      */
-    std::function<void(const Configuracion &)> AplicaConfiguracion = {};
+    CambioConfiguracion CambiaConfiguracion = {};
 };
 
 /**
  * Opens the tariff editor modally over \a sobre, with the metering tick held
  * back and the main window off top meanwhile; when it closes, the band in
- * force is chosen again from the store and the settings are applied once
- * more (EntornoTarifas::AplicaConfiguracion). False when the settings' root key
+ * force is chosen again from the store and the settings are handed over
+ * once more (EntornoTarifas::CambiaConfiguracion). False when the settings' root key
  * is not open (the editor then does not open).
  */
 bool AbreTarifas(QWidget *sobre, EntornoTarifas &entorno);
@@ -62,7 +64,8 @@ bool AbreTarifas(QWidget *sobre, EntornoTarifas &entorno);
  * Tariffs and bands are written to the store at once, one operation at a
  * time (a band with the neighbours moved to meet it in one write); the
  * price, the tax, the add-tax flag and the holidays change the settings in
- * memory at once and are stored with the next settings save. There is no
+ * force at once, through the tariffs (Tarifas), and are stored with the
+ * next settings save. There is no
  * cancel: "Aceptar" closes it.
  */
 class frmTarifas : public QDialog

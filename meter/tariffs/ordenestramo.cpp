@@ -16,7 +16,10 @@
 
 QString PaginaTarifas::DialogoTramo(const QString &texto, const std::function<void(frmTramo &)> &limites)
 {
-    frmTramo dialogo(m_e.config.CustomColors, m_e.prompter, window());
+    // The colour picker's custom colours are a setting: the dialog works on
+    // a copy, handed to the settings when it has changed.
+    QString colores = m_e.config.CustomColors;
+    frmTramo dialogo(colores, m_e.prompter, window());
     if (m_e.Ayuda)
         dialogo.AyudaCon(m_e.Ayuda);
     dialogo.CargaTramo(texto);
@@ -24,6 +27,8 @@ QString PaginaTarifas::DialogoTramo(const QString &texto, const std::function<vo
     dialogo.adjustSize();
     CentraVentana(&dialogo, window());
     dialogo.exec();
+    if (colores != m_e.config.CustomColors && m_e.CambiaConfiguracion)
+        m_e.CambiaConfiguracion([&colores](Configuracion &c) { c.CustomColors = colores; });
     return dialogo.TramoResultado();
 }
 

@@ -118,10 +118,8 @@ void PaginaFestivos::PulsaMes(int mes, int dia)
     if (dia == 0)
         return;
     const CalendarioMes &grid = m_meses[mes - 1]->grid;
-    // The list and its text live with the tariffs; the settings are told.
+    // The tariffs hand the new holiday text to the settings.
     m_tarifas.CambiaFestivo(NumeroDia(QDate(grid.fecha.year(), grid.fecha.month(), dia)));
-    if (m_e.AplicaConfiguracion)
-        m_e.AplicaConfiguracion(m_e.config);
     for (VistaMes *v : m_meses)
         v->setFestivos(m_tarifas.Festivos());
 }

@@ -86,9 +86,8 @@ PaginaTarifas::PaginaTarifas(EntornoTarifas &entorno, QWidget *parent)
     txtPrecioPaso->setText(TextoNumeroCampo(m_e.config.PrecioPaso));
     txtIVA->setText(TextoNumeroCampo(m_e.config.IVA));
     chkAñadirIVA->setChecked(m_e.config.AñadirIVA);
-    connect(chkAñadirIVA, &QCheckBox::toggled, this, [this](bool marcado) {
-        CambiaValores([marcado](Configuracion &c) { c.AñadirIVA = marcado; });
-    });
+    connect(chkAñadirIVA, &QCheckBox::toggled, this,
+        [this](bool marcado) { m_tarifas.CambiaAñadirIVA(marcado); });
 }
 
 void PaginaTarifas::CreaControles()
@@ -289,7 +288,10 @@ void PaginaTarifas::SaleCampo(QLineEdit *campo)
     const bool esPrecio = campo == txtPrecioPaso;
     float valor = 0.0f;
     if (LeeNumeroCampo(campo->text(), valor)) {
-        CambiaValores([esPrecio, valor](Configuracion &c) { (esPrecio ? c.PrecioPaso : c.IVA) = valor; });
+        if (esPrecio)
+            m_tarifas.CambiaPrecioPaso(valor);
+        else
+            m_tarifas.CambiaIVA(valor);
     } else {
         Prompter::Mensaje aviso;
         aviso.texto = TextoRecurso(5007);
@@ -301,22 +303,6 @@ void PaginaTarifas::SaleCampo(QLineEdit *campo)
     if (campo->hasFocus())
         campo->selectAll();
     m_ocupado = false;
-}
-
-void PaginaTarifas::CambiaValores(const std::function<void(Configuracion &)> &cambio)
-{
-    Configuracion copia = m_e.config;
-    cambio(copia);
-    if (copia.PrecioPaso == m_e.config.PrecioPaso && copia.IVA == m_e.config.IVA
-        && copia.AñadirIVA == m_e.config.AñadirIVA)
-        return;
-    if (m_e.AplicaConfiguracion) {
-        m_e.AplicaConfiguracion(copia);
-        return;
-    }
-    m_tarifas.CambiaPrecioPaso(copia.PrecioPaso);
-    m_tarifas.CambiaIVA(copia.IVA);
-    m_tarifas.CambiaAñadirIVA(copia.AñadirIVA);
 }
 
 // --- Tree ------------------------------------------------------------------------------

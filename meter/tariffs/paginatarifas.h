@@ -14,7 +14,6 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class Tarifas;
 class frmTramo;
-struct Configuracion;
 struct EntornoTarifas;
 struct VecinosTramo;
 
@@ -100,8 +99,6 @@ private:
     /// A deletion asked with Yes and No, No the default; true on Yes.
     bool Confirma(const QString &texto, const QString &titulo);
     void AjustaTitulos();
-    /// Hands the tariff-wide values, changed by \a cambio, to the settings.
-    void CambiaValores(const std::function<void(Configuracion &)> &cambio);
 
     EntornoTarifas &m_e;
     Tarifas &m_tarifas;

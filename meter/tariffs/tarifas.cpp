@@ -95,6 +95,36 @@ QString TextoMarca(bool valor)
     return valor ? QStringLiteral("-1") : QStringLiteral("0");
 }
 
+/// The holiday list of a stored text, as Tarifas::LeeFestivos() reads it.
+QList<qint32> ListaFestivos(const QString &texto)
+{
+    QList<qint32> lista;
+    const QStringList campos = texto.split(u';');
+    for (const QString &campo : campos) {
+        const QString limpio = campo.trimmed();
+        if (limpio.isEmpty())
+            break;
+        bool ok = false;
+        const qint32 dia = limpio.toInt(&ok, 10);
+        if (ok && dia != 0)
+            lista.append(dia);
+    }
+    // Lookups bisect the list, so a text put out of order by hand is sorted.
+    std::sort(lista.begin(), lista.end());
+    lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
+    return lista;
+}
+
+/// The stored form of a holiday list.
+QString TextoFestivos(const QList<qint32> &lista)
+{
+    QStringList textos;
+    textos.reserve(lista.size());
+    for (qint32 dia : lista)
+        textos.append(QString::number(dia));
+    return textos.join(u';');
+}
+
 void Mensaje(Prompter &prompter, const QString &texto)
 {
     Prompter::Mensaje m;
@@ -133,9 +163,11 @@ QString CodigoDeEtiqueta(const QString &etiqueta)
     return QString();
 }
 
-Tarifas::Tarifas(KeyValueStore &store, Configuracion &config, Clock &clock, Prompter &prompter)
+Tarifas::Tarifas(KeyValueStore &store, const Configuracion &config, CambioConfiguracion cambia, Clock &clock,
+    Prompter &prompter)
     : m_store(store)
     , m_config(config)
+    , m_cambia(std::move(cambia))
     , m_clock(clock)
     , m_prompter(prompter)
 {
@@ -157,8 +189,21 @@ bool Tarifas::NombreValido(const QString &nombre) const
 
 void Tarifas::CargaTarifas()
 {
-    LeeFestivos(m_config.DiasFestivos);
-    CalculaFactorIVA(m_config);
+    Cambia([](Configuracion &c) {
+        c.DiasFestivos = TextoFestivos(ListaFestivos(c.DiasFestivos));
+        CalculaFactorIVA(c);
+    });
+}
+
+void Tarifas::Cambia(const std::function<void(Configuracion &)> &cambio)
+{
+    Configuracion copia = m_config;
+    cambio(copia);
+    if (copia.IVA == m_config.IVA && copia.AñadirIVA == m_config.AñadirIVA
+        && copia.FactorIVA == m_config.FactorIVA && copia.PrecioPaso == m_config.PrecioPaso
+        && copia.DiasFestivos == m_config.DiasFestivos)
+        return;
+    m_cambia(cambio);
 }
 
 void Tarifas::GrabaDatosTarifas(KeyValueStore::Key tarifas)
@@ -181,19 +226,23 @@ void Tarifas::GrabaDatosTarifas(KeyValueStore::Key tarifas)
 
 void Tarifas::CambiaIVA(float iva)
 {
-    m_config.IVA = iva;
-    CalculaFactorIVA(m_config);
+    Cambia([iva](Configuracion &c) {
+        c.IVA = iva;
+        CalculaFactorIVA(c);
+    });
 }
 
 void Tarifas::CambiaAñadirIVA(bool añadir)
 {
-    m_config.AñadirIVA = añadir;
-    CalculaFactorIVA(m_config);
+    Cambia([añadir](Configuracion &c) {
+        c.AñadirIVA = añadir;
+        CalculaFactorIVA(c);
+    });
 }
 
 void Tarifas::CambiaPrecioPaso(float precio)
 {
-    m_config.PrecioPaso = precio;
+    Cambia([precio](Configuracion &c) { c.PrecioPaso = precio; });
 }
 
 // --- Tariff list and existence ----------------------------------------------------
@@ -400,7 +449,7 @@ TarifaCalculo Tarifas::TarifaParaCalculo(const QString &tarifa)
     if (NombreValido(tarifa))
         for (int i = 0; i < 3; ++i)
             t.Dias[i] = LeeTablaDia(tarifa, CodigoDia(i == 0 ? 1 : 5 + i));
-    t.Festivos = m_festivos;
+    t.Festivos = Festivos();
     t.PrecioPaso = m_config.PrecioPaso;
     t.FactorIVA = m_config.FactorIVA;
     return t;
@@ -496,44 +545,40 @@ int Tarifas::DiaTarifaDe(const QDate &fecha) const
 
 bool Tarifas::EsFestivo(qint32 dia) const
 {
-    return std::binary_search(m_festivos.cbegin(), m_festivos.cend(), dia);
+    const QList<qint32> &festivos = Festivos();
+    return std::binary_search(festivos.cbegin(), festivos.cend(), dia);
+}
+
+const QList<qint32> &Tarifas::Festivos() const
+{
+    // Read again only when the text changed, by this class or by anyone
+    // else through the settings' door.
+    if (m_config.DiasFestivos != m_textoFestivos) {
+        m_festivos = ListaFestivos(m_config.DiasFestivos);
+        m_textoFestivos = m_config.DiasFestivos;
+    }
+    return m_festivos;
 }
 
 void Tarifas::CambiaFestivo(qint32 dia)
 {
-    const auto sitio = std::lower_bound(m_festivos.begin(), m_festivos.end(), dia);
-    if (sitio != m_festivos.end() && *sitio == dia)
-        m_festivos.erase(sitio);
+    QList<qint32> lista = Festivos();
+    const auto sitio = std::lower_bound(lista.begin(), lista.end(), dia);
+    if (sitio != lista.end() && *sitio == dia)
+        lista.erase(sitio);
     else if (dia != 0)
-        m_festivos.insert(sitio, dia);
-    m_config.DiasFestivos = FestivosATexto();
+        lista.insert(sitio, dia);
+    const QString texto = TextoFestivos(lista);
+    Cambia([&texto](Configuracion &c) { c.DiasFestivos = texto; });
 }
 
 void Tarifas::LeeFestivos(const QString &texto)
 {
-    QList<qint32> lista;
-    const QStringList campos = texto.split(u';');
-    for (const QString &campo : campos) {
-        const QString limpio = campo.trimmed();
-        if (limpio.isEmpty())
-            break;
-        bool ok = false;
-        const qint32 dia = limpio.toInt(&ok, 10);
-        if (ok && dia != 0)
-            lista.append(dia);
-    }
-    // Lookups bisect the list, so a text put out of order by hand is sorted.
-    std::sort(lista.begin(), lista.end());
-    lista.erase(std::unique(lista.begin(), lista.end()), lista.end());
-    m_festivos = lista;
-    m_config.DiasFestivos = FestivosATexto();
+    const QString limpio = TextoFestivos(ListaFestivos(texto));
+    Cambia([&limpio](Configuracion &c) { c.DiasFestivos = limpio; });
 }
 
 QString Tarifas::FestivosATexto() const
 {
-    QStringList textos;
-    textos.reserve(m_festivos.size());
-    for (qint32 dia : m_festivos)
-        textos.append(QString::number(dia));
-    return textos.join(u';');
+    return TextoFestivos(Festivos());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/conexion.h"
+#include "base/configuracion.h"
 #include "platform/keyvaluestore.h"
 #include "tariffs/calculo.h"
 #include "tariffs/tramo.h"
@@ -13,7 +14,6 @@
 
 class Clock;
 class Prompter;
-struct Configuracion;
 
 // --- Day types ---------------------------------------------------------------
 //
@@ -40,10 +40,13 @@ QString CodigoDeEtiqueta(const QString &etiqueta);
  * holds "\", so every operation here refuses such a name.
  *
  * The step price, the tax and the holidays are common to all tariffs and
- * live in the settings record (Configuracion): this class keeps the holiday
- * list as sorted day numbers beside it, keeps the record's `DiasFestivos`
- * text in step with the list, and recomputes `FactorIVA` when the tax
- * changes.
+ * live in the settings record (Configuracion). This class reads the record
+ * and changes it only through the settings' door (CambioConfiguracion), so
+ * whoever follows the settings hears of each change: it writes the
+ * holidays as the record's `DiasFestivos` text and recomputes `FactorIVA`
+ * with the tax. The holiday list, as sorted day numbers, is read from that
+ * text whenever the text has changed since it was last read, so it follows
+ * a change of the settings made anywhere.
  *
  * Keys are opened relative to the settings' root key (Configuracion::ClaveRaiz)
  * and closed again around each operation. Nothing here shows a message but
@@ -52,7 +55,9 @@ QString CodigoDeEtiqueta(const QString &etiqueta);
 class Tarifas
 {
 public:
-    Tarifas(KeyValueStore &store, Configuracion &config, Clock &clock, Prompter &prompter);
+    /// \a config is the settings record read; \a cambia the door its changes go through.
+    Tarifas(KeyValueStore &store, const Configuracion &config, CambioConfiguracion cambia, Clock &clock,
+        Prompter &prompter);
     Tarifas(const Tarifas &) = delete;
     Tarifas &operator=(const Tarifas &) = delete;
 
@@ -63,9 +68,10 @@ public:
 
     /**
      * The tariff part of the settings load, run once the settings' own values
-     * are read: parses the record's `DiasFestivos` text into the holiday list
-     * and recomputes `FactorIVA`. The band in force is chosen later, when the
-     * start-up selects the last connection (SeleccionTramo::CargaTarifaConexion).
+     * are read: the record's `DiasFestivos` text is put in the form every
+     * change of the list writes (see LeeFestivos()) and `FactorIVA` is
+     * recomputed. The band in force is chosen later, when the start-up
+     * selects the last connection (SeleccionTramo::CargaTarifaConexion).
      */
     void CargaTarifas();
 
@@ -77,6 +83,9 @@ public:
      * when it writes that key.
      */
     void GrabaDatosTarifas(KeyValueStore::Key tarifas);
+
+    // Each change below goes through the settings' door, and only when it
+    // changes a value: the followers of the settings are not told of nothing.
 
     /// Sets the tax rate (per cent) and recomputes FactorIVA.
     void CambiaIVA(float iva);
@@ -208,7 +217,7 @@ public:
     void CambiaFestivo(qint32 dia);
     /**
      * Replaces the holiday list with the day numbers of a stored text
-     * ("35431;35436"; " " for none) and rebuilds the record's text from it.
+     * ("35431;35436"; " " for none): the record's text becomes the list's.
      * The list ends at the first empty field; a field that is not a 32-bit
      * whole number is skipped; the list is then held sorted, without
      * duplicates and without day 0.
@@ -216,22 +225,26 @@ public:
     void LeeFestivos(const QString &texto);
     /// The stored form of the list: day numbers joined by ";", "" when empty.
     QString FestivosATexto() const;
-    /// The holiday list, ascending.
-    const QList<qint32> &Festivos() const { return m_festivos; }
+    /// The holiday list of the record's `DiasFestivos` text, ascending.
+    const QList<qint32> &Festivos() const;
 
     KeyValueStore &Store() { return m_store; }
-    Configuracion &Config() { return m_config; }
 
 private:
     bool NombreValido(const QString &nombre) const;
     KeyValueStore::Key Raiz() const;
+    /// Hands \a cambio to the door when it changes a tariff-wide value.
+    void Cambia(const std::function<void(Configuracion &)> &cambio);
 
     KeyValueStore &m_store;
-    Configuracion &m_config;
+    const Configuracion &m_config;
+    CambioConfiguracion m_cambia;
     Clock &m_clock;
     Prompter &m_prompter;
 
-    QList<qint32> m_festivos;
+    // The holiday list and the record's text it was read from.
+    mutable QList<qint32> m_festivos;
+    mutable QString m_textoFestivos;
 
     // Memo of LeeTramos: the last tariff and day index loaded, and the result.
     QString m_memoTarifa;

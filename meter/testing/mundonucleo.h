@@ -19,8 +19,9 @@
  * temporary folder with the installation keys (reached through a counting
  * store) and its root open in the settings, a manual clock, a scripted
  * prompter, the tariffs with the band selection, and the connections
- * register with recorded application actions. Each folder's fixture
- * extends it with what its tests need.
+ * register with recorded application actions. The settings record is the
+ * world's own, changed in place through its door (CambioDirecto). Each
+ * folder's fixture extends it with what its tests need.
  *
  * A set-up that fails stops the test run with what went wrong, rather than
  * letting tests run on a half-built world.
@@ -51,7 +52,7 @@ struct MundoNucleo {
     ManualClock clock;
     ScriptedPrompter prompter;
     AccionesGrabadas acciones;
-    Tarifas tarifas { store, config, clock, prompter };
+    Tarifas tarifas { store, config, CambioDirecto(config), clock, prompter };
     SeleccionTramo tramos { tarifas, clock, prompter };
     RegistroConexiones conexiones { store, config, tarifas, tramos, prompter, clock, acciones };
     /// The register's request to end, recorded as the application would act on it.

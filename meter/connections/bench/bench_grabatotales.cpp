@@ -32,7 +32,7 @@ int main(int argc, char **argv)
     SystemClock clock;
     ScriptedPrompter prompter;
     AccionesGrabadas acciones;
-    Tarifas tarifas(store, config, clock, prompter);
+    Tarifas tarifas(store, config, CambioDirecto(config), clock, prompter);
     SeleccionTramo tramos(tarifas, clock, prompter);
     RegistroConexiones registro(store, config, tarifas, tramos, prompter, clock, acciones);
 

@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
     config.LogsDir = QStringLiteral("/home/ana/.local/share/Arvenor/Telvora/Logs/");
     SystemClock reloj;
     QtPrompter prompter(QStringLiteral("Telvora"));
-    Tarifas tarifas(store, config, reloj, prompter);
+    Tarifas tarifas(store, config, CambioDirecto(config), reloj, prompter);
     SeleccionTramo tramos(tarifas, reloj, prompter);
     SinAcciones acciones;
     RegistroConexiones conexiones(store, config, tarifas, tramos, prompter, reloj, acciones);

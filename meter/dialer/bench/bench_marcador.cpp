@@ -75,8 +75,8 @@ int main(int argc, char **argv)
     w.conexiones.ConexionActual.NumeroTelefono = QStringLiteral("912345678");
     ScriptedModemPort modem;
 
-    EntornoMarcador con { w.conexiones, w.tarifas, w.config, w.prompter, w.clock, modem, nullptr, nullptr,
-        {} };
+    EntornoMarcador con { w.conexiones, w.tarifas, w.config, CambioDirecto(w.config), w.prompter, w.clock,
+        modem, nullptr, nullptr, {} };
     EntornoMarcador sin = con;
     sin.MuestraPresupuesto = false;
 

@@ -46,8 +46,9 @@ int main(int argc, char *argv[])
     const bool puerto = ocupado || ventana == QLatin1String("puerto");
     guion.fallo = ModemPort::Fallo::EnUso;
     w.config.PuertoCOM = 2;
-    EntornoMarcador entorno{w.conexiones, w.tarifas, w.config, puerto ? static_cast<Prompter &>(cajas) : w.prompter,
-        w.clock, puerto && !ocupado ? static_cast<ModemPort &>(serie) : guion, nullptr, nullptr, {}};
+    EntornoMarcador entorno { w.conexiones, w.tarifas, w.config, CambioDirecto(w.config),
+        puerto ? static_cast<Prompter &>(cajas) : w.prompter, w.clock,
+        puerto && !ocupado ? static_cast<ModemPort &>(serie) : guion, nullptr, nullptr, {} };
     std::unique_ptr<QDialog> mostrada;
     if (ventana == QLatin1String("estado"))
         mostrada = std::make_unique<frmEstadoLlamada>();

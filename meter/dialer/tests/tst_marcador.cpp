@@ -98,7 +98,7 @@ void TestMarcador::ordenes()
     ScriptedModemPort modem;
     modem.fallaApertura = fallaApertura;
     modem.fallaEscritura = fallaEscritura;
-    Marcador m(w.conexiones, w.config, modem, w.prompter);
+    Marcador m(w.conexiones, w.config, CambioDirecto(w.config), modem, w.prompter);
 
     QCOMPARE(int(Marca(m, modem, QStringLiteral("91 234-56#"), sigueAbierto)), resultado);
     QCOMPARE(modem.registro, registro);
@@ -131,7 +131,7 @@ void TestMarcador::falloPuerto()
     ScriptedModemPort modem;
     modem.fallaApertura = true;
     modem.fallo = ModemPort::Fallo(fallo);
-    Marcador m(w.conexiones, w.config, modem, w.prompter);
+    Marcador m(w.conexiones, w.config, CambioDirecto(w.config), modem, w.prompter);
     QCOMPARE(Marca(m, modem, QStringLiteral("912")), Marcador::Resultado::PuertoOcupado);
     QCOMPARE(modem.registro, QStringList{"abre 3"});
     QCOMPARE(w.prompter.preguntas.size(), 1);
@@ -172,7 +172,7 @@ void TestMarcador::numeros()
     // Refused with a message before the port is even opened.
     MundoNucleo w;
     ScriptedModemPort modem;
-    Marcador m(w.conexiones, w.config, modem, w.prompter);
+    Marcador m(w.conexiones, w.config, CambioDirecto(w.config), modem, w.prompter);
     QCOMPARE(Marca(m, modem, numero), Marcador::Resultado::NumeroNoValido);
     QVERIFY(modem.registro.isEmpty());
     QCOMPARE(w.prompter.preguntas.size(), 1);
@@ -183,7 +183,7 @@ void TestMarcador::numeroYMetodo()
 {
     MundoNucleo w;
     ScriptedModemPort modem;
-    Marcador m(w.conexiones, w.config, modem, w.prompter);
+    Marcador m(w.conexiones, w.config, CambioDirecto(w.config), modem, w.prompter);
     Conexion &actual = w.conexiones.ConexionActual;
 
     // Stored as one blank when empty: no number.

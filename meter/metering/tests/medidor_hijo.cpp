@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     Configuracion config;
     config.ActLogsCadaPaso = args.contains(QLatin1String("--cada-paso"));
     ScriptedPrompter prompter;
-    Tarifas tarifas { store, config, clock, prompter };
+    Tarifas tarifas { store, config, CambioDirecto(config), clock, prompter };
     SeleccionTramo tramos { tarifas, clock, prompter };
     AccionesGrabadas acciones;
     RegistroConexiones conexiones { store, config, tarifas, tramos, prompter, clock, acciones };

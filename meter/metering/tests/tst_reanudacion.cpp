@@ -39,7 +39,7 @@ struct Reinicio {
 
     Mundo &m;
     ScriptedPrompter prompter;
-    Tarifas tarifas { m.store, m.config, m.clock, prompter };
+    Tarifas tarifas { m.store, m.config, CambioDirecto(m.config), m.clock, prompter };
     SeleccionTramo tramos { tarifas, m.clock, prompter };
     AccionesGrabadas acciones;
     RegistroConexiones conexiones { m.store, m.config, tarifas, tramos, prompter, m.clock, acciones };

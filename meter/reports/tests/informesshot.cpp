@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     const QDate hoy = pestana == QLatin1String("temprana") ? QDate(2026, 3, 2) : QDate(2026, 3, 21);
     RelojFijo reloj(hoy);
     QtPrompter prompter(QStringLiteral("Telvora"));
-    Tarifas tarifas(store, config, reloj, prompter);
+    Tarifas tarifas(store, config, CambioDirecto(config), reloj, prompter);
     SeleccionTramo tramos(tarifas, reloj, prompter);
     AccionesGrabadas acciones;
     RegistroConexiones conexiones(store, config, tarifas, tramos, prompter, reloj, acciones);

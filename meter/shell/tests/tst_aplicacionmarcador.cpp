@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTimer>
 
 #include <functional>
@@ -63,9 +64,10 @@ struct Mundo : MundoPrincipal {
     /// The dialer on its own on the current connection, shown and active.
     std::unique_ptr<frmMarcadorTelefono> Marcador()
     {
-        // The settings record the application hands the dialer (its own).
-        m_entorno = std::make_unique<EntornoMarcador>(EntornoMarcador{
-            R(), app->TablaTarifas(), app->TablaTarifas().Config(), prompter, clock, modem, &M(), &W(), {}});
+        // The settings and their door, as the application hands them to the dialer.
+        m_entorno = std::make_unique<EntornoMarcador>(EntornoMarcador { R(), app->TablaTarifas(),
+            app->Config(), [this](const auto &cambio) { app->CambiaConfiguracion(cambio); }, prompter, clock,
+            modem, &M(), &W(), {} });
         auto d = std::make_unique<frmMarcadorTelefono>(*m_entorno);
         d->show();
         QApplication::setActiveWindow(d.get());
@@ -90,6 +92,7 @@ private Q_SLOTS:
     void teclado_data();
     void teclado();
     void numeroVacio();
+    void metodoPorLaPuerta();
     void tarifas_data();
     void tarifas();
     void marcar_data();
@@ -160,6 +163,28 @@ void TestAplicacionMarcador::numeroVacio()
     QCOMPARE(w.R().ConexionActual.NumeroTelefono, QStringLiteral("5"));
 }
 
+void TestAplicacionMarcador::metodoPorLaPuerta()
+{
+    // The dialing method chosen reaches the application's settings through
+    // their door, once for each change and not for a click that changes nothing.
+    Mundo w;
+    QVERIFY(w.Arranca());
+    QCOMPARE(w.app->Config().MarcarPor, qint16(0));
+    auto d = w.Marcador();
+    QSignalSpy cambios(w.app.get(), &Aplicacion::configuracionCambiada);
+    const auto pulsa = [&](int metodo) {
+        Hijo<QRadioButton>(d.get(), QStringLiteral("optMarcarPor(%1)").arg(metodo))->click();
+    };
+    pulsa(1);
+    QCOMPARE(w.app->Config().MarcarPor, qint16(1));
+    QCOMPARE(cambios.count(), 1);
+    pulsa(1);
+    QCOMPARE(cambios.count(), 1);
+    pulsa(0);
+    QCOMPARE(w.app->Config().MarcarPor, qint16(0));
+    QCOMPARE(cambios.count(), 2);
+}
+
 void TestAplicacionMarcador::tarifas_data()
 {
     QTest::addColumn<QString>("tarifa");
@@ -207,11 +232,12 @@ void TestAplicacionMarcador::presupuesto()
     const QString lav = Tarifas::RutaDiaTarifa(QStringLiteral("Noches"), QStringLiteral("LAV"));
     QVERIFY(tarifas.GrabaTramo(lav, QStringLiteral("t1"), QStringLiteral("0;79200;2;60000")));
     QVERIFY(tarifas.GrabaTramo(lav, QStringLiteral("t2"), QStringLiteral("79200;86400;1;240000")));
-    // Set on the record itself: the factor as given, not worked out from the tax.
-    Configuracion &config = tarifas.Config();
-    config.PrecioPaso = 0.25f;
-    config.FactorIVA = 1.0f;
-    config.Modo = 0;
+    // No tax added: each step costs the price as it is.
+    w.app->CambiaConfiguracion([](Configuracion &c) {
+        c.PrecioPaso = 0.25f;
+        c.AñadirIVA = false;
+        c.Modo = 0;
+    });
     w.clock.setNow(QDateTime(QDate(2026, 1, 5), QTime(21, 55)));
     w.R().ConexionActual.Tarifa = QStringLiteral("Vieja");
 

@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
     ManualClock clock(QDateTime(QDate(2026, 1, 5), QTime(6, 0)));
     ScriptedPrompter prompter;
-    Tarifas tarifas(store, config, clock, prompter);
+    Tarifas tarifas(store, config, CambioDirecto(config), clock, prompter);
     SeleccionTramo seleccion(tarifas, clock, prompter);
 
     // A weekday of six bands, the last one in force for most of the run.

@@ -31,7 +31,7 @@ int main(int argc, char *argv[])
         return 1;
     SystemClock reloj;
     QtPrompter prompter(QStringLiteral("Telvora"));
-    Tarifas tarifas(store, config, reloj, prompter);
+    Tarifas tarifas(store, config, CambioDirecto(config), reloj, prompter);
     SeleccionTramo tramos(tarifas, reloj, prompter);
     tarifas.CreaTarifa(QStringLiteral("Normal"));
     tarifas.CreaTarifa(QStringLiteral("Reducida"));
@@ -44,7 +44,8 @@ int main(int argc, char *argv[])
              QDate(anio, 10, 12), QDate(anio, 12, 8), QDate(anio, 12, 25)})
         tarifas.CambiaFestivo(NumeroDia(d));
 
-    EntornoTarifas entorno{tarifas, tramos, config, prompter, reloj, nullptr, [](int) {}, {}, {}};
+    EntornoTarifas entorno { tarifas, tramos, config, prompter, reloj, nullptr, [](int) {}, {},
+        CambioDirecto(config) };
     if (ventana == QLatin1String("tramo")) {
         frmTramo d(config.CustomColors, prompter);
         d.CargaTramo(QStringLiteral("28800;79200;2;180000;8388608;65535"));

@@ -18,9 +18,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,13 +39,13 @@ const QString LAV = Tarifas::RutaDiaTarifa(QStringLiteral("Normal"), QStringLite
 struct MundoEditor : MundoTarifas {
     QStringList respuestas; ///< answers of the input boxes; "<cancel>" cancels
     QStringList preguntas;  ///< "title|prompt" of each input box
-    EntornoTarifas entorno{tarifas, tramos, config, prompter, clock, nullptr, {},
+    EntornoTarifas entorno { tarifas, tramos, config, prompter, clock, nullptr, {},
         [this](const QString &titulo, const QString &pregunta, QString &respuesta) {
             preguntas << titulo + u'|' + pregunta;
             respuesta = respuestas.isEmpty() ? QString() : respuestas.takeFirst();
             return respuesta != QLatin1String("<cancel>");
         },
-        {}};
+        CambioDirecto(config) };
     std::unique_ptr<frmTarifas> editor;
 
     MundoEditor()
@@ -127,6 +130,7 @@ private Q_SLOTS:
     void renombra();
     void menus();
     void editaTramoConVecinos();
+    void coloresPersonalizados();
     void anadeTramoAlFinal();
     void cancelarNoGuardaNada();
     void eliminaTramo();
@@ -287,6 +291,41 @@ void TestFrmTarifas::menus()
     w.arbol()->setCurrentItem(w.nodo(QStringLiteral("Normal"), QStringLiteral("Sábados")));
     w.editor->TabTarifas().FilaPulsada(0);
     QVERIFY(!w.editor->TabTarifas().PreparaMenuTramo()->actions().last()->isEnabled());
+}
+
+void TestFrmTarifas::coloresPersonalizados()
+{
+    // The colour picker's custom colours of a band dialog reach the
+    // settings through their door, even when the band is not kept.
+    MundoEditor w;
+    QList<QString> entregados;
+    w.entorno.CambiaConfiguracion = [&](const std::function<void(Configuracion &)> &cambio) {
+        cambio(w.config);
+        entregados << w.config.CustomColors;
+    };
+    w.eligeLunesAViernes();
+    w.editor->TabTarifas().FilaPulsada(1);
+    EnDialogoTramo(
+        [](frmTramo &d) {
+            QTimer::singleShot(0, [] {
+                auto *color = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+                QVERIFY(color);
+                QColorDialog::setCustomColor(0, QColor(0x12, 0x34, 0x56));
+                color->accept();
+            });
+            Hijo<QAction>(&d, QStringLiteral("mnuColorFondo"))->trigger();
+        },
+        "cmdCancelar");
+    w.editor->TabTarifas().TramoPropiedades();
+    QCOMPARE(entregados.size(), 1);
+    QVERIFY2(entregados[0].startsWith(QStringLiteral("5649426,")), qPrintable(entregados[0]));
+    QCOMPARE(w.lee(LAV, QStringLiteral("t2")), QStringLiteral("28800;72000;2;180000;0;65280"));
+
+    // A dialog that leaves them as they are hands nothing over.
+    w.editor->TabTarifas().FilaPulsada(1);
+    EnDialogoTramo([](frmTramo &) {}, "cmdCancelar");
+    w.editor->TabTarifas().TramoPropiedades();
+    QCOMPARE(entregados.size(), 1);
 }
 
 void TestFrmTarifas::editaTramoConVecinos()
@@ -530,11 +569,11 @@ void TestFrmTarifas::tramoEnVigorAlCerrar()
         e->TabTarifas().TramoPropiedades();
         Hijo<QPushButton>(e, QStringLiteral("cmdAceptar"))->click();
     });
-    // The settings are applied through their door, as the price is.
+    // The settings are handed over through their door once, unchanged.
     QList<float> aplicados;
-    w.entorno.AplicaConfiguracion = [&](const Configuracion &c) {
-        aplicados << c.PrecioPaso;
-        w.config = c;
+    w.entorno.CambiaConfiguracion = [&](const std::function<void(Configuracion &)> &cambio) {
+        cambio(w.config);
+        aplicados << w.config.PrecioPaso;
     };
     QVERIFY(AbreTarifas(nullptr, w.entorno));
     QVERIFY(!w.prompter.ModalAbierto());

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void leeFestivos();
     void cambiaFestivoMantieneElOrden();
     void factorIVA();
+    void cambiosSoloPorLaPuerta();
     void grabarYCargarAjustes_data();
     void grabarYCargarAjustes();
     void grabarAntesDeCargarFestivos();
@@ -551,6 +552,56 @@ void TestTarifas::factorIVA()
     QCOMPARE(c.PrecioPaso, 0.35f);
 }
 
+void TestTarifas::cambiosSoloPorLaPuerta()
+{
+    // The tariffs change the settings only through the door they were
+    // given, and only when a value changes.
+    Configuracion c;
+    int pasadas = 0;
+    bool abierta = true;
+    Tarifas t(
+        m->store, c,
+        [&](const std::function<void(Configuracion &)> &cambio) {
+            ++pasadas;
+            if (abierta)
+                cambio(c);
+        },
+        m->clock, m->prompter);
+    t.CargaTarifas();
+    t.CambiaIVA(c.IVA);
+    t.CambiaAñadirIVA(c.AñadirIVA);
+    t.CambiaPrecioPaso(c.PrecioPaso);
+    t.CambiaFestivo(0);
+    t.LeeFestivos(QStringLiteral(" "));
+    QCOMPARE(pasadas, 0);
+
+    // A door that lets nothing through leaves the record and the list as they were.
+    abierta = false;
+    t.CambiaIVA(7);
+    t.CambiaFestivo(35431);
+    QCOMPARE(pasadas, 2);
+    QCOMPARE(c.IVA, 16.0f);
+    QVERIFY(!t.EsFestivo(35431));
+    QVERIFY(c.DiasFestivos.isEmpty());
+
+    abierta = true;
+    t.CambiaFestivo(35431);
+    QCOMPARE(pasadas, 3);
+    QVERIFY(t.EsFestivo(35431));
+    t.LeeFestivos(QStringLiteral("35431;"));
+    QCOMPARE(pasadas, 3);
+
+    // A text set by anyone else is followed by the list at once, and the
+    // load puts it in the stored form.
+    c.DiasFestivos = QStringLiteral("35436;abc;35431");
+    QCOMPARE(t.Festivos(), (QList<qint32> { 35431, 35436 }));
+    QCOMPARE(t.DiaTarifaDe(FechaDeNumero(35436)), 7);
+    QCOMPARE(t.TarifaParaCalculo(Normal).Festivos, (QList<qint32> { 35431, 35436 }));
+    t.CargaTarifas();
+    QCOMPARE(pasadas, 4);
+    QCOMPARE(c.DiasFestivos, QStringLiteral("35431;35436"));
+}
+
 void TestTarifas::grabarYCargarAjustes_data()
 {
     QTest::addColumn<QLocale>("locale");
@@ -606,7 +657,7 @@ void TestTarifas::grabarYCargarAjustes()
     // A fresh world loads what was saved, whatever locale wrote it.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     Configuracion c2;
-    Tarifas t2(m->store, c2, m->clock, m->prompter);
+    Tarifas t2(m->store, c2, CambioDirecto(c2), m->clock, m->prompter);
     QVERIFY(CargaAjustes(c2, m->store, m->prompter, pantalla));
     t2.CargaTarifas();
     QCOMPARE(c2.IVA, iva);

@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     store.AbreClave(KeyValueStore::ClaveUsuarioActual, RutaClaveRaiz(), config.ClaveRaiz);
     ManualClock clock;
     ScriptedPrompter prompter;
-    Tarifas tarifas(store, config, clock, prompter);
+    Tarifas tarifas(store, config, CambioDirecto(config), clock, prompter);
     tarifas.CreaTarifa(QStringLiteral("Normal"));
     CreaNoche(tarifas);
     KeyValueStore::Key clave = 0;
