@@ -113,12 +113,21 @@ Marcador::Resultado Marcador::Marca(const QString &numero, const Ventana &ventan
 
 void Marcador::Habla(Medidor *medidor)
 {
-    m_conexiones.GrabaConexion(m_conexiones.ConexionActual);
+    const bool guardada = m_conexiones.GrabaConexion(m_conexiones.ConexionActual);
     // A copy: loading the record writes over the name it is loaded by.
     const QString nombre = m_conexiones.ConexionActual.Nombre;
     m_conexiones.SeleccionaConexion(nombre);
     if (medidor)
         medidor->IniciaControlLlamada();
+    // Said once the call is metered, so the box does not hold its start back.
+    if (!guardada) {
+        Prompter::Mensaje m;
+        m.texto = QStringLiteral("No se han podido guardar el número y la tarifa elegidos para %1: %2\n"
+                                 "La llamada se mide con los que estaban guardados.")
+                      .arg(nombre, m_conexiones.ErrorAlmacen());
+        m.icono = Prompter::IconoExclamacion;
+        m_prompter.Pregunta(m);
+    }
 }
 
 void Marcador::LiberaLinea()

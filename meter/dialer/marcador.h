@@ -106,7 +106,9 @@ public:
     /**
      * "&Hablar": stores the connection with the number and tariff chosen,
      * loads it again with its tariff's band for now, and starts metering
-     * the call on \a medidor (none: only stores and loads).
+     * the call on \a medidor (none: only stores and loads). A store that
+     * refuses the record is said once the call is metered, which then runs
+     * on the number and tariff stored before.
      */
     void Habla(Medidor *medidor);
 

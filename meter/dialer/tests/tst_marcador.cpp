@@ -31,6 +31,7 @@ private Q_SLOTS:
     void numeros_data();
     void numeros();
     void numeroYMetodo();
+    void hablaSinPoderGrabar();
 
 private:
     /// A dial on \a modem whose wait and talk window leave their mark in the
@@ -205,6 +206,33 @@ void TestMarcador::numeroYMetodo()
     m.CambiaMarcarPor(0);
     QCOMPARE(w.config.MarcarPor, qint16(0));
     QVERIFY(modem.registro.isEmpty());
+}
+
+void TestMarcador::hablaSinPoderGrabar()
+{
+    MundoNucleo w;
+    ScriptedModemPort modem;
+    Marcador m(w.conexiones, w.config, CambioDirecto(w.config), modem, w.prompter);
+    QVERIFY(w.tarifas.CreaTarifa(QStringLiteral("Normal")));
+    QVERIFY(w.conexiones.CreaConexion(QStringLiteral("Abuela"), TipoVoz));
+    Conexion &actual = w.conexiones.ConexionActual;
+    actual.Nombre = QStringLiteral("Abuela");
+    actual.TipoConexion = TipoVoz;
+    actual.Tarifa = QStringLiteral("Normal");
+    actual.NumeroTelefono = QStringLiteral("912345678");
+    QVERIFY(w.conexiones.GrabaConexion(actual));
+
+    QVERIFY(m.CambiaNumero(QStringLiteral("5")));
+    w.store.fallanEscrituras = true;
+    m.Habla(nullptr);
+    w.store.fallanEscrituras = false;
+
+    // Said, not taken for stored: the record is what the store holds.
+    QCOMPARE(w.prompter.textos(),
+        QStringList{QStringLiteral("No se han podido guardar el número y la tarifa elegidos para Abuela: disco lleno\n"
+                                   "La llamada se mide con los que estaban guardados.")});
+    QCOMPARE(actual.Nombre, QStringLiteral("Abuela"));
+    QCOMPARE(actual.NumeroTelefono, QStringLiteral("912345678"));
 }
 
 QTEST_GUILESS_MAIN(TestMarcador)
