@@ -1,7 +1,7 @@
 #pragma once
 
 #include "connections/entornoconexiones.h"
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 
 #include <QTest>
 

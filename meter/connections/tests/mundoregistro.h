@@ -1,6 +1,6 @@
 #pragma once
 
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 
 #include <QStringList>
 #include <QTest>

@@ -4,7 +4,7 @@
 // compared.
 #include "dialer/frmmarcadortelefono.h"
 #include "tariffs/panelpresupuesto.h"
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 #include "testing/scriptedmodemport.h"
 
 #include <QApplication>

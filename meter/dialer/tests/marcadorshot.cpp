@@ -8,7 +8,7 @@
 #include "dialer/frmmarcadortelefono.h"
 #include "platform/qtprompter.h"
 #include "platform/serialmodemport.h"
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 #include "testing/scriptedmodemport.h"
 #include "ui/ventanas.h"
 

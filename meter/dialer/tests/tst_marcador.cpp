@@ -4,7 +4,7 @@
 
 #include "base/textos.h"
 #include "dialer/marcador.h"
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 #include "testing/scriptedmodemport.h"
 
 #include <QTest>

@@ -6,7 +6,7 @@
 #include "display/programasconexion.h"
 #include "programs/frmprograma.h"
 #include "programs/programas.h"
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 #include "testing/hijo.h"
 #include "ui/ventanas.h"
 

@@ -2,7 +2,7 @@
 
 #include "logs/logs.h"
 #include "metering/medidor.h"
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 
 #include "vistagrabadora.h"
 

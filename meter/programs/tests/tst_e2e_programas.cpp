@@ -4,7 +4,7 @@
 #include "programs/programas.h"
 
 #include "testing/escritorio.h"
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 
 #include <QFile>
 #include <QTest>

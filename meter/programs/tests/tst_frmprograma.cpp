@@ -1,6 +1,6 @@
 #include "programs/frmprograma.h"
 
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 #include "testing/hijo.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "programs/programas.h"
 
-#include "testing/mundonucleo.h"
+#include "connections/tests/mundonucleo.h"
 
 #include <QFile>
 #include <QTest>

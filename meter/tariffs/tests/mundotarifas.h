@@ -1,6 +1,6 @@
 #pragma once
 
-#include "testing/mundonucleo.h"
+#include "tariffs/tests/mundobase.h"
 
 #include <QTest>
 
@@ -12,7 +12,7 @@
  * open in the settings record, a manual clock (Monday 5 January 2026,
  * noon) and a scripted prompter.
  */
-struct MundoTarifas : MundoNucleo {
+struct MundoTarifas : MundoBase {
     using Banda = std::pair<const char *, const char *>;
 
     /// Writes the values of a key below the root, creating the key.
