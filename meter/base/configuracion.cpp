@@ -31,11 +31,7 @@ constexpr qint32 AltoMinimo = 3300;
 /// A whole number in decimal text, blanks around it allowed.
 bool LeeEntero(const QString &texto, qint64 &valor)
 {
-    bool ok = false;
-    const qint64 v = texto.trimmed().toLongLong(&ok, 10);
-    if (ok)
-        valor = v;
-    return ok;
+    return LeeEntero(texto, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), valor);
 }
 
 template <typename T> void Convierte(const QString &texto, T &destino)

@@ -427,3 +427,18 @@ QString CarpetaWindows()
 {
     return CarpetaSistema();
 }
+
+bool EsCifra(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n < minimo || n > maximo)
+        return false;
+    valor = n;
+    return true;
+}

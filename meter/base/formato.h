@@ -55,6 +55,14 @@ int HoraMinutoASegundos(const QString &texto);
 
 // --- Numbers ---------------------------------------------------------------
 
+/// An ASCII digit, 0 to 9 (QChar::isDigit() also takes other scripts' digits).
+bool EsCifra(QChar c);
+
+/// A whole number in decimal text, blanks around it allowed; false, with
+/// \a valor left as it was, when the text is not one or does not fit
+/// [minimo, maximo].
+bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor);
+
 /**
  * \a valor in a number pattern with the default locale's separators.
  *

@@ -1,5 +1,7 @@
 #include "base/periodos.h"
 
+#include "base/formato.h"
+
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -7,11 +9,6 @@
 namespace {
 
 constexpr int AnchoContador = 3;
-
-bool EsCifra(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 } // namespace
 

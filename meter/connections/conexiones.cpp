@@ -50,16 +50,6 @@ bool LeeTextoGuardado(KeyValueStore &store, Key clave, const QString &nombre, QS
 
 } // namespace
 
-bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor)
-{
-    bool ok = false;
-    const qint64 n = texto.trimmed().toLongLong(&ok);
-    if (!ok || n < minimo || n > maximo)
-        return false;
-    valor = n;
-    return true;
-}
-
 namespace {
 
 /// Whether an empty stored text is a value to convert (and so take the

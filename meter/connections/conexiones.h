@@ -21,9 +21,6 @@ struct Configuracion;
  * \a ahora) and the others still load. Reads only: no tariff check, nothing
  * written, nothing asked.
  */
-/// A whole number of the stored texts (blanks around it allowed); false
-/// when the text is not one or does not fit [minimo, maximo].
-bool LeeEntero(const QString &texto, qint64 minimo, qint64 maximo, qint64 &valor);
 /// A stored flag: a number (zero is false) or the words for true and false.
 bool LeeBooleano(const QString &texto, bool &valor);
 

@@ -2,6 +2,7 @@
 
 #include "base/conexion.h"
 #include "base/configuracion.h"
+#include "base/formato.h"
 #include "connections/conexiones.h"
 
 #include <QLocale>

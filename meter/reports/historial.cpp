@@ -3,6 +3,7 @@
 #include "logs/trafico.h"
 
 #include "base/conexion.h"
+#include "base/formato.h"
 #include "base/periodos.h"
 #include "logs/archivolog.h"
 #include "logs/cp1252.h"
@@ -199,7 +200,7 @@ QStringList Anteriores(const QString &ruta)
     const auto [nombre, extension] = PartesDeFicheroLog(ruta);
     QStringList candidatos;
     qsizetype desde = nombre.size();
-    while (desde > 0 && nombre.at(desde - 1).isDigit() && nombre.at(desde - 1).unicode() < 128)
+    while (desde > 0 && EsCifra(nombre.at(desde - 1)))
         --desde;
     const QString cifras = nombre.mid(desde);
     if (cifras.size() >= 3) {

@@ -1,5 +1,7 @@
 #include "tariffs/tramo.h"
 
+#include "base/formato.h"
+
 #include <QStringList>
 
 #include <cmath>
@@ -8,11 +10,6 @@
 namespace {
 
 constexpr int CamposTramo = 6;
-
-bool EsCifra(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 bool EsBlanco(QChar c)
 {

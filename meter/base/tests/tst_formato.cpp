@@ -23,6 +23,8 @@ private Q_SLOTS:
     void formatoNumero_data();
     void formatoNumero();
     void alineaYDosCifras();
+    void leeEnteroYCifras_data();
+    void leeEnteroYCifras();
     void fechaCorta_data();
     void fechaCorta();
     void leeFechaCorta_data();
@@ -244,6 +246,35 @@ void TestFormato::alineaYDosCifras()
     QCOMPARE(FormatoDosCifras(5), QStringLiteral(" 5"));
     QCOMPARE(FormatoDosCifras(42), QStringLiteral("42"));
     QCOMPARE(FormatoDosCifras(123), QStringLiteral("23"));
+}
+
+void TestFormato::leeEnteroYCifras_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("leido");
+    QTest::addColumn<qint64>("valor"); // -7 when left as it was
+
+    QTest::newRow("con blancos") << " 42 " << true << qint64(42);
+    QTest::newRow("negativo") << "-3" << true << qint64(-3);
+    QTest::newRow("en el tope") << "255" << true << qint64(255);
+    QTest::newRow("pasado el tope") << "256" << false << qint64(-7);
+    QTest::newRow("bajo el mínimo") << "-4" << false << qint64(-7);
+    QTest::newRow("decimal") << "1,5" << false << qint64(-7);
+    QTest::newRow("vacío") << "" << false << qint64(-7);
+    QTest::newRow("cifras árabes") << QString::fromUtf8("\u0664\u0662") << false << qint64(-7);
+}
+
+void TestFormato::leeEnteroYCifras()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, leido);
+    QFETCH(qint64, valor);
+    qint64 v = -7;
+    QCOMPARE(LeeEntero(texto, -3, 255, v), leido);
+    QCOMPARE(v, valor);
+    // Only ASCII digits count as digits of a stored name or number.
+    QVERIFY(EsCifra(u'0') && EsCifra(u'9'));
+    QVERIFY(!EsCifra(QChar(0x0664)) && !EsCifra(u'a') && !EsCifra(u'/'));
 }
 
 void TestFormato::fechaCorta_data()
