@@ -152,12 +152,12 @@ void LeePosicionBF(Configuracion &c, const QString &texto)
 }
 
 /// An empty holiday list is stored as one blank, and read back as empty.
-QString TextoFestivos(const Configuracion &c)
+QString TextoDiasFestivos(const Configuracion &c)
 {
     return c.DiasFestivos.isEmpty() ? QStringLiteral(" ") : c.DiasFestivos;
 }
 
-void LeeFestivos(Configuracion &c, const QString &texto)
+void LeeDiasFestivos(Configuracion &c, const QString &texto)
 {
     c.DiasFestivos = texto.trimmed().isEmpty() ? QString() : texto;
 }
@@ -276,7 +276,7 @@ const Ajuste Pantalla[] = {
 };
 
 const Ajuste Tarifas[] = {
-    { "DiasFestivos", Compuesto { TextoFestivos, LeeFestivos } },
+    { "DiasFestivos", Compuesto { TextoDiasFestivos, LeeDiasFestivos } },
     { "IVA", Compuesto { TextoIVA, LeeIVA } },
     { "PrecioPaso", Compuesto { TextoPrecioPaso, LeePrecioPaso } },
     { "AñadirIVA", &C::AñadirIVA },
