@@ -182,7 +182,7 @@ QList<Conexion> LeeConexionesGuardadas(KeyValueStore &store, Key raiz, const QDa
     return lista;
 }
 
-RegistroConexiones::RegistroConexiones(KeyValueStore &store, Configuracion &config, Tarifas &tarifas,
+RegistroConexiones::RegistroConexiones(KeyValueStore &store, const Configuracion &config, Tarifas &tarifas,
     SeleccionTramo &tramos, Prompter &prompter, const Clock &clock, AccionesAplicacion &acciones)
     : m_store(store)
     , m_config(config)

@@ -56,7 +56,7 @@ class RegistroConexiones : public QObject
 {
     Q_OBJECT
 public:
-    RegistroConexiones(KeyValueStore &store, Configuracion &config, Tarifas &tarifas, SeleccionTramo &tramos,
+    RegistroConexiones(KeyValueStore &store, const Configuracion &config, Tarifas &tarifas, SeleccionTramo &tramos,
         Prompter &prompter, const Clock &clock, AccionesAplicacion &acciones);
     RegistroConexiones(const RegistroConexiones &) = delete;
     RegistroConexiones &operator=(const RegistroConexiones &) = delete;
@@ -201,7 +201,7 @@ private:
     void ComprobarTarifa(Conexion &registro, bool &reemplazada, bool &saliendo);
 
     KeyValueStore &m_store;
-    Configuracion &m_config;
+    const Configuracion &m_config;
     Tarifas &m_tarifas;
     SeleccionTramo &m_tramos;
     Prompter &m_prompter;

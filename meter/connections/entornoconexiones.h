@@ -25,7 +25,7 @@ struct Configuracion;
 struct EntornoConexiones {
     RegistroConexiones &conexiones;
     Tarifas &tarifas;
-    Configuracion &config;
+    const Configuracion &config;
     Prompter &prompter;
     const Clock &clock;
     /// The facts probed at start-up: with the dial-up service installed,

@@ -543,10 +543,8 @@ void frmOpciones::Cambia(const std::function<void(Configuracion &)> &cambio)
 {
     if (m_cargando)
         return;
-    if (!m_e.AplicaConfiguracion) {
-        cambio(m_e.config);
+    if (!m_e.AplicaConfiguracion)
         return;
-    }
     Configuracion c = m_e.config;
     cambio(c);
     m_e.AplicaConfiguracion(c);
@@ -571,8 +569,6 @@ void frmOpciones::reject()
     RestauraOpciones(c, m_instantanea);
     if (m_e.AplicaConfiguracion)
         m_e.AplicaConfiguracion(c);
-    else
-        m_e.config = c;
     QDialog::reject();
 }
 

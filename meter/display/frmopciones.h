@@ -28,14 +28,14 @@ class SoundPlayer;
 struct EntornoOpciones {
     /// The settings in force; the dialog reads them here and never writes
     /// them itself.
-    Configuracion &config;
+    const Configuracion &config;
     /// The store of the program list.
     KeyValueStore &store;
     Prompter &prompter;
     /// Plays the chosen sounds on request.
     SoundPlayer &sonido;
     /// The door for changed settings: each change is handed over at once as
-    /// a changed copy of \a config. Empty: \a config is changed in place.
+    /// a changed copy of \a config. Empty: the dialog only shows them.
     std::function<void(const Configuracion &)> AplicaConfiguracion = {};
     /// Opens a help topic by its context number; empty: no help offered.
     std::function<void(int)> Ayuda = {};

@@ -52,7 +52,8 @@ int main(int argc, char *argv[])
         d.show();
         return app.exec();
     }
-    EntornoOpciones entorno{config, store, prompter, sonido, {}, [](int) {}, nullptr, {}, {}, {}};
+    EntornoOpciones entorno{config, store, prompter, sonido, [&config](const Configuracion &c) { config = c; },
+        [](int) {}, nullptr, {}, {}, {}};
     frmOpciones d(entorno);
     d.show();
     if (ventana == QLatin1String("pantalla"))
