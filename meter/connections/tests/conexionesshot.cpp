@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
     SinAcciones acciones;
     RegistroConexiones conexiones(store, config, tarifas, tramos, prompter, reloj, acciones);
     InfoSistema sistema;
-    EntornoConexiones entorno { conexiones, tarifas, config, prompter, reloj, sistema, {}, {}, {}, nullptr, {}, {} };
+    EntornoConexiones entorno { conexiones, tarifas, config, prompter, reloj, sistema, {}, {}, {}, nullptr, {}, {}, {} };
     tarifas.CreaTarifa(QStringLiteral("Normal"));
     tarifas.CreaTarifa(QStringLiteral("Reducida"));
     conexiones.CargaInicio();
