@@ -157,7 +157,8 @@ void TestE2ESuperficies::bandejaYBarraFlotante()
                 principal = w;
         return !principal.id.isEmpty();
     }));
-    QTest::qWait(500);
+    // The start button takes the Return once the window has the keyboard.
+    QVERIFY2(Espera([this] { return m_x.Activa(QStringLiteral("Telvora")); }), qPrintable(Traza()));
 
     // A manual call, then the window minimised: the bar comes up on top at
     // its stored place, and the window goes away.
