@@ -113,10 +113,7 @@ void Medidor::Tick()
         return;
     MuestraCuentaAtras();
 
-    m_segundosLlamada = m_reloj.HoraActualLong() / 1000;
-    m_conexiones.ConexionActual.TiempoAcumulado = m_tiempoBaseActual + m_segundosLlamada;
-    m_conexiones.TotalPeriodo.TiempoAcumulado = m_tiempoBasePeriodo + m_segundosLlamada;
-    m_conexiones.TotalHoy.TiempoAcumulado = m_tiempoBaseHoy + m_segundosLlamada;
+    SumaTiempoLlamada(m_reloj.HoraActualLong());
     ActualizaInformacion();
 
     SiguenteAConectado();

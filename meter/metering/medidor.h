@@ -380,6 +380,8 @@ private:
     /// call clock at \a relojMs and the moment, and the three records'
     /// time from the same clock, so the totals and the call's line agree.
     void AnotaProgreso(qint32 relojMs, const QDateTime &momento);
+    /// The call clock at \a relojMs into the three records' time.
+    void SumaTiempoLlamada(qint32 relojMs);
     /// Writes \a llamada, a call no meter ended, into the logs; clears it.
     void RegistraLlamadaInterrumpida(const LlamadaEnCurso &llamada);
     /// Milliseconds since the call started, by the tick count.

@@ -15,6 +15,11 @@ void Medidor::AnotaProgreso(qint32 relojMs, const QDateTime &momento)
     m_enCurso.Pasos = m_pasosLlamada;
     m_enCurso.RelojMs = relojMs;
     m_enCurso.Fin = momento;
+    SumaTiempoLlamada(relojMs);
+}
+
+void Medidor::SumaTiempoLlamada(qint32 relojMs)
+{
     m_segundosLlamada = relojMs / 1000;
     m_conexiones.ConexionActual.TiempoAcumulado = m_tiempoBaseActual + m_segundosLlamada;
     m_conexiones.TotalPeriodo.TiempoAcumulado = m_tiempoBasePeriodo + m_segundosLlamada;

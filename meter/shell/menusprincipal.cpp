@@ -29,9 +29,13 @@ Q_LOGGING_CATEGORY(lcMenus, "telvora.principal", QtWarningMsg)
 namespace {
 
 /// The menu entries that open the application's other windows: each is
-/// enabled once its command is installed.
-constexpr const char *OrdenesVentanas[] = {
-    MnuConfiguracion, MnuTarifas, MnuTemasAyuda, MnuBuscarAyuda, MnuUsoAyuda, MnuConsejo, MnuAcercaDe};
+/// enabled once its command is installed; options and tariffs also wait
+/// while a call is metered.
+constexpr struct {
+    const char *id;
+    bool esperaLlamada;
+} OrdenesVentanas[] = {{MnuConfiguracion, true}, {MnuTarifas, true}, {MnuTemasAyuda, false},
+    {MnuBuscarAyuda, false}, {MnuUsoAyuda, false}, {MnuConsejo, false}, {MnuAcercaDe, false}};
 
 } // namespace
 
@@ -211,11 +215,8 @@ void frmPrincipal::EligeEmpezar(int estado, bool marcado)
 void frmPrincipal::ActualizaOrdenes()
 {
     const bool enLlamada = m_medidor && M().RelojEnMarcha();
-    for (const char *id : OrdenesVentanas) {
-        // Options and tariffs wait while a call is metered.
-        const bool espera = (id == MnuConfiguracion || id == MnuTarifas) && enLlamada;
-        m_ordenes->Accion(QLatin1String(id))->setEnabled(Disponible(id) && !espera);
-    }
+    for (const auto &[id, esperaLlamada] : OrdenesVentanas)
+        m_ordenes->Accion(QLatin1String(id))->setEnabled(Disponible(id) && !(esperaLlamada && enLlamada));
     ActualizaBotonPropiedades();
 }
 

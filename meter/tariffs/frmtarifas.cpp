@@ -32,6 +32,8 @@ bool AbreTarifas(QWidget *sobre, EntornoTarifas &entorno)
     // The bands may have changed under the band in force and the clock colours.
     if (!entorno.tramos.TarifaActual().isEmpty())
         entorno.tramos.RefrescaTramoActual(true);
+    // The settings handed over as they are: the door works out again what
+    // derives from them (the band in force) and tells the clock to follow.
     if (entorno.CambiaConfiguracion)
         entorno.CambiaConfiguracion([](Configuracion &) {});
     return true;

@@ -80,10 +80,7 @@ QAction *ConjuntoOrdenes::Declara(const QString &id, const QString &texto, bool 
     a->setCheckable(conmutable);
     m_acciones.insert(id, a);
     // Chosen from any entry, an installed command runs as Ejecuta() runs it.
-    connect(a, &QAction::triggered, this, [this, id] {
-        if (Instalada(id))
-            Ejecuta(id);
-    });
+    connect(a, &QAction::triggered, this, [this, id] { Ejecuta(id); });
     return a;
 }
 
