@@ -327,21 +327,25 @@ void LeeClave(Configuracion &c, KeyValueStore &store, const char *nombre, std::s
 }
 
 /// Opens key \a nombre below the root, hands it to \a trabajo and closes it.
-/// A key that does not open is left alone: nothing is written to it.
-template <typename F> void ConClave(KeyValueStore &store, Key raiz, const char *nombre, F trabajo)
+/// A key that does not open is left alone: nothing is written to it. The
+/// work's answer: whether its writes were taken.
+template <typename F> bool ConClave(KeyValueStore &store, Key raiz, const char *nombre, F trabajo)
 {
     Key clave = 0;
     if (raiz == 0 || !store.AbreClave(raiz, QString::fromUtf8(nombre), clave))
-        return;
-    trabajo(clave);
+        return true;
+    const bool ok = trabajo(clave);
     store.CierraClave(clave);
+    return ok;
 }
 
-/// Writes \a ajustes into an open key; a failed write is skipped.
-void GrabaAjustes(const Configuracion &c, KeyValueStore &store, Key clave, std::span<const Ajuste> ajustes)
+/// Writes \a ajustes into an open key; a failed write does not stop the others.
+bool GrabaAjustes(const Configuracion &c, KeyValueStore &store, Key clave, std::span<const Ajuste> ajustes)
 {
+    bool ok = true;
     for (const Ajuste &a : ajustes)
-        store.GrabaTexto(clave, QString::fromUtf8(a.nombre), TextoDe(c, a.destino));
+        ok = store.GrabaTexto(clave, QString::fromUtf8(a.nombre), TextoDe(c, a.destino)) && ok;
+    return ok;
 }
 
 /**
@@ -513,22 +517,22 @@ bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter, co
     return true;
 }
 
-void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store, const GanchosGrabacion &ganchos)
+bool GrabaConfiguracion(const Configuracion &c, KeyValueStore &store, const GanchosGrabacion &ganchos)
 {
-    ConClave(store, c.ClaveRaiz, "General", [&](Key k) { GrabaAjustes(c, store, k, General); });
-    ConClave(store, c.ClaveRaiz, "Inicio", [&](Key k) { GrabaAjustes(c, store, k, Inicio); });
-    ConClave(store, c.ClaveRaiz, "Pantalla", [&](Key k) { GrabaAjustes(c, store, k, Pantalla); });
-    ConClave(store, c.ClaveRaiz, "Tarifas", [&](Key k) {
-        if (ganchos.DatosTarifas)
-            ganchos.DatosTarifas(k);
-        GrabaAjustes(c, store, k, Tarifas);
-    });
+    bool ok = ConClave(store, c.ClaveRaiz, "General", [&](Key k) { return GrabaAjustes(c, store, k, General); });
+    ok = ConClave(store, c.ClaveRaiz, "Inicio", [&](Key k) { return GrabaAjustes(c, store, k, Inicio); }) && ok;
+    ok = ConClave(store, c.ClaveRaiz, "Pantalla", [&](Key k) { return GrabaAjustes(c, store, k, Pantalla); }) && ok;
+    ok = ConClave(store, c.ClaveRaiz, "Tarifas", [&](Key k) {
+        const bool datos = !ganchos.DatosTarifas || ganchos.DatosTarifas(k);
+        return GrabaAjustes(c, store, k, Tarifas) && datos;
+    }) && ok;
     if (ganchos.ConexionUltima)
-        ConClave(store, c.ClaveRaiz, "Conexiones", ganchos.ConexionUltima);
+        ok = ConClave(store, c.ClaveRaiz, "Conexiones", ganchos.ConexionUltima) && ok;
+    return ok;
 }
 
-void GrabaSoloNoGuardar(const Configuracion &c, KeyValueStore &store)
+bool GrabaSoloNoGuardar(const Configuracion &c, KeyValueStore &store)
 {
-    ConClave(store, c.ClaveRaiz, "General",
-        [&](Key k) { store.GrabaTexto(k, QStringLiteral("GuardarConfiguracionAlSalir"), Texto(false)); });
+    return ConClave(store, c.ClaveRaiz, "General",
+        [&](Key k) { return store.GrabaTexto(k, QStringLiteral("GuardarConfiguracionAlSalir"), Texto(false)); });
 }

@@ -175,23 +175,26 @@ bool CargaAjustes(Configuracion &c, KeyValueStore &store, Prompter &prompter, co
 
 /**
  * Writers of the values other code keeps in the settings' keys, run by
- * GrabaConfiguracion with the key already open; an empty function is not run.
+ * GrabaConfiguracion with the key already open; an empty function is not
+ * run. Each answers whether all its writes were taken.
  */
 struct GanchosGrabacion {
     /// The tariff-wide tariff data, written into the open `Tarifas` key
     /// before the settings' own values of that key.
-    std::function<void(KeyValueStore::Key tarifas)> DatosTarifas;
+    std::function<bool(KeyValueStore::Key tarifas)> DatosTarifas;
     /// `ConexionUltima`, written into the open `Conexiones` key.
-    std::function<void(KeyValueStore::Key conexiones)> ConexionUltima;
+    std::function<bool(KeyValueStore::Key conexiones)> ConexionUltima;
 };
 
 /**
  * Writes every setting back below c.ClaveRaiz, key by key (General, Inicio,
  * Pantalla, Tarifas, Conexiones). A key that does not open is skipped with
- * all its values and never created; a write that fails is skipped.
+ * all its values and never created. A write that fails does not stop the
+ * others; false when any failed (the store's UltimoError() says why).
  */
-void GrabaConfiguracion(const Configuracion &c, KeyValueStore &store, const GanchosGrabacion &ganchos = {});
+bool GrabaConfiguracion(const Configuracion &c, KeyValueStore &store, const GanchosGrabacion &ganchos = {});
 
 /// The exit with saving switched off: writes only GuardarConfiguracionAlSalir
-/// = "0" into General (nothing when General does not open).
-void GrabaSoloNoGuardar(const Configuracion &c, KeyValueStore &store);
+/// = "0" into General (nothing when General does not open). False when
+/// that write failed.
+bool GrabaSoloNoGuardar(const Configuracion &c, KeyValueStore &store);

@@ -427,18 +427,19 @@ QString RegistroConexiones::LeeConexionUltima()
     return nombre;
 }
 
-void RegistroConexiones::GrabaConexionUltima()
+bool RegistroConexiones::GrabaConexionUltima()
 {
     Key conexiones = 0;
     if (!AbreConexiones(conexiones))
-        return;
-    GrabaConexionUltima(conexiones);
+        return false;
+    const bool ok = GrabaConexionUltima(conexiones);
     m_store.CierraClave(conexiones);
+    return ok;
 }
 
-void RegistroConexiones::GrabaConexionUltima(Key conexiones)
+bool RegistroConexiones::GrabaConexionUltima(Key conexiones)
 {
-    m_store.GrabaTexto(conexiones, QStringLiteral("ConexionUltima"), ConexionActual.Nombre);
+    return m_store.GrabaTexto(conexiones, QStringLiteral("ConexionUltima"), ConexionActual.Nombre);
 }
 
 bool RegistroConexiones::SeleccionaConexion(const QString &nombre)

@@ -142,10 +142,11 @@ public:
      * missing or does not read.
      */
     QString LeeConexionUltima();
-    /// Writes ConexionActual.Nombre as `ConexionUltima`.
-    void GrabaConexionUltima();
+    /// Writes ConexionActual.Nombre as `ConexionUltima`; false when the
+    /// key does not open or the store refuses the write.
+    bool GrabaConexionUltima();
     /// The same, into the already open key `Conexiones` (the settings save).
-    void GrabaConexionUltima(KeyValueStore::Key conexiones);
+    bool GrabaConexionUltima(KeyValueStore::Key conexiones);
 
     /// Loads \a nombre into ConexionActual and makes its tariff the current
     /// one with today's band; true only when both succeed.

@@ -308,6 +308,11 @@ bool Aplicacion::ConexionDeUsuario()
     return false;
 }
 
+QString Aplicacion::TextoConfiguracionSinGuardar(const QString &error)
+{
+    return QStringLiteral("No se ha podido guardar la configuración al salir: %1").arg(error);
+}
+
 QString Aplicacion::TextoSinConexionAlArrancar()
 {
     return QStringLiteral("No hay ninguna conexión, así que Telvora se cierra; la próxima vez que lo abra "
@@ -637,13 +642,24 @@ void Aplicacion::SalidaPrograma()
     // A call the meter dialed itself is not left up after the program.
     m_motorRAS->Termina(m_medidor && m_medidor->HandleMarcado() != 0);
     if (m_config.ClaveRaiz != 0) {
+        bool guardada = true;
         if (m_config.GuardarConfiguracionAlSalir) {
             GanchosGrabacion ganchos;
-            ganchos.DatosTarifas = [this](KeyValueStore::Key k) { m_tarifas->GrabaDatosTarifas(k); };
-            ganchos.ConexionUltima = [this](KeyValueStore::Key k) { m_conexiones->GrabaConexionUltima(k); };
-            GrabaConfiguracion(m_config, m_store, ganchos);
+            ganchos.DatosTarifas = [this](KeyValueStore::Key k) { return m_tarifas->GrabaDatosTarifas(k); };
+            ganchos.ConexionUltima = [this](KeyValueStore::Key k) { return m_conexiones->GrabaConexionUltima(k); };
+            guardada = GrabaConfiguracion(m_config, m_store, ganchos);
         } else {
-            GrabaSoloNoGuardar(m_config, m_store);
+            guardada = GrabaSoloNoGuardar(m_config, m_store);
+        }
+        // Said on the error output too: at the end of the desktop session
+        // no box is shown.
+        if (!guardada) {
+            const QString texto = TextoConfiguracionSinGuardar(m_store.UltimoError());
+            std::fprintf(stderr, "telvora32: %s\n", qPrintable(texto));
+            Prompter::Mensaje m;
+            m.texto = texto;
+            m.icono = Prompter::IconoExclamacion;
+            m_prompter.Pregunta(m);
         }
     }
     m_terminado = true;

@@ -82,6 +82,8 @@ public:
     /// The program's title, as in messages and the window caption.
     /// What a first start says when its wizard ends with no connection.
     static QString TextoSinConexionAlArrancar();
+    /// What the exit says when the store refused the settings, with its \a error.
+    static QString TextoConfiguracionSinGuardar(const QString &error);
     static QString Titulo() { return QStringLiteral("Telvora"); }
 
     /**

@@ -206,7 +206,7 @@ void Tarifas::Cambia(const std::function<void(Configuracion &)> &cambio)
     m_cambia(cambio);
 }
 
-void Tarifas::GrabaDatosTarifas(KeyValueStore::Key tarifas)
+bool Tarifas::GrabaDatosTarifas(KeyValueStore::Key tarifas)
 {
     QChar separador = m_config.Locale.SeparadorDecimal;
     if (separador.isNull()) {
@@ -216,12 +216,14 @@ void Tarifas::GrabaDatosTarifas(KeyValueStore::Key tarifas)
     // The record's text, always in step with the list: a save before the
     // list was loaded keeps the stored holidays.
     const QString &festivos = m_config.DiasFestivos;
-    m_store.GrabaTexto(
+    bool ok = m_store.GrabaTexto(
         tarifas, QStringLiteral("DiasFestivos"), festivos.isEmpty() ? QStringLiteral(" ") : festivos);
-    m_store.GrabaTexto(tarifas, QStringLiteral("IVA"), TextoRealAlmacenado(m_config.IVA, separador));
-    m_store.GrabaTexto(
-        tarifas, QStringLiteral("PrecioPaso"), TextoRealAlmacenado(m_config.PrecioPaso, separador));
-    m_store.GrabaTexto(tarifas, QStringLiteral("AñadirIVA"), TextoMarca(m_config.AñadirIVA));
+    ok = m_store.GrabaTexto(tarifas, QStringLiteral("IVA"), TextoRealAlmacenado(m_config.IVA, separador)) && ok;
+    ok = m_store.GrabaTexto(
+             tarifas, QStringLiteral("PrecioPaso"), TextoRealAlmacenado(m_config.PrecioPaso, separador))
+        && ok;
+    ok = m_store.GrabaTexto(tarifas, QStringLiteral("AñadirIVA"), TextoMarca(m_config.AñadirIVA)) && ok;
+    return ok;
 }
 
 void Tarifas::CambiaIVA(float iva)

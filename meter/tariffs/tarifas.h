@@ -82,7 +82,7 @@ public:
      * separator, `AñadirIVA` as "-1" or "0". The settings save runs it first
      * when it writes that key.
      */
-    void GrabaDatosTarifas(KeyValueStore::Key tarifas);
+    bool GrabaDatosTarifas(KeyValueStore::Key tarifas);
 
     // Each change below goes through the settings' door, and only when it
     // changes a value: the followers of the settings are not told of nothing.

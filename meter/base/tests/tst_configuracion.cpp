@@ -584,9 +584,9 @@ void TestConfiguracion::pasosDeOtrasPartes()
     // At save, the tariff data goes into Tarifas before its own values and
     // ConexionUltima into Conexiones.
     GanchosGrabacion ganchos;
-    ganchos.DatosTarifas = [&](Key k) { QVERIFY(m_store->GrabaTexto(k, "Primero", "t")); };
-    ganchos.ConexionUltima = [&](Key k) { QVERIFY(m_store->GrabaTexto(k, "ConexionUltima", "Casa")); };
-    GrabaConfiguracion(c, *m_store, ganchos);
+    ganchos.DatosTarifas = [&](Key k) { return m_store->GrabaTexto(k, "Primero", "t"); };
+    ganchos.ConexionUltima = [&](Key k) { return m_store->GrabaTexto(k, "ConexionUltima", "Casa"); };
+    QVERIFY(GrabaConfiguracion(c, *m_store, ganchos));
 
     Key k = 0;
     QString nombre;

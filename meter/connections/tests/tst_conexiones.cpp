@@ -579,8 +579,8 @@ void TestConexiones::conLaCargaDeAjustes()
 
     m.registro.ConexionActual.Nombre.clear();
     GanchosGrabacion ganchos;
-    ganchos.ConexionUltima = [&m](KeyValueStore::Key k) { m.registro.GrabaConexionUltima(k); };
-    GrabaConfiguracion(m.config, m.store, ganchos);
+    ganchos.ConexionUltima = [&m](KeyValueStore::Key k) { return m.registro.GrabaConexionUltima(k); };
+    QVERIFY(GrabaConfiguracion(m.config, m.store, ganchos));
     QCOMPARE(m.registro.LeeConexionUltima(), QString(""));
 }
 

@@ -19,6 +19,7 @@
 #include "testing/manualclock.h"
 #include "testing/rasfalso.h"
 #include "testing/scriptedprompter.h"
+#include "testing/storecontado.h"
 
 #include <QAbstractItemView>
 #include <QFile>
@@ -31,6 +32,9 @@
 struct MundoPrincipal {
     QTemporaryDir dir;
     SqliteStore store;
+    /// What the meter is handed of the store: the same store, which a test
+    /// can make refuse every write.
+    StoreContado contado{store};
     // Monday 21 December 2026, noon.
     ManualClock clock{QDateTime(QDate(2026, 12, 21), QTime(12, 0)), 100000};
     ScriptedPrompter prompter;
@@ -60,7 +64,7 @@ struct MundoPrincipal {
 
     void Crea()
     {
-        PlataformaAplicacion p{store, clock, prompter, sonido, portadora, ayuda, ras};
+        PlataformaAplicacion p{contado, clock, prompter, sonido, portadora, ayuda, ras};
         p.sondeo = [this] { return sistema; };
         p.conSplash = false;
         app = std::make_unique<Aplicacion>(p);

@@ -370,22 +370,39 @@ void TestArranque::cierreDuranteLlamada()
 void TestArranque::guardarAlSalir_data()
 {
     QTest::addColumn<bool>("guardar");
-    QTest::newRow("guarda") << true;
-    QTest::newRow("no guarda") << false;
+    QTest::addColumn<bool>("rehusa"); // the store refuses every write at exit
+    QTest::newRow("guarda") << true << false;
+    QTest::newRow("no guarda") << false << false;
+    QTest::newRow("guarda, rehusado") << true << true;
+    QTest::newRow("no guarda, rehusado") << false << true;
 }
 
 void TestArranque::guardarAlSalir()
 {
     QFETCH(bool, guardar);
+    QFETCH(bool, rehusa);
     MundoPrincipal w;
     QVERIFY(w.Arranca());
     const QString antes = w.Valor(QStringLiteral("Pantalla"), QStringLiteral("Posicion"));
+    const QString guardarAntes = w.Valor(QStringLiteral("General"), QStringLiteral("GuardarConfiguracionAlSalir"));
     w.app->CambiaConfiguracion([guardar](Configuracion &c) { c.GuardarConfiguracionAlSalir = guardar; });
     w.W().move(w.W().pos() + QPoint(45, 30));
     w.W().VerBarraHerramientas(false);
+    w.prompter.preguntas.clear();
+    w.contado.fallanEscrituras = rehusa;
     // The close box ends the program when there is no tray icon to go to.
     w.W().close();
     QVERIFY(w.app->Terminado());
+    w.contado.fallanEscrituras = false;
+
+    // A store that refused the settings is said, not taken for saved.
+    QCOMPARE(w.prompter.textos(),
+        rehusa ? QStringList{Aplicacion::TextoConfiguracionSinGuardar(QStringLiteral("disco lleno"))} : QStringList());
+    if (rehusa) {
+        QCOMPARE(w.Valor(QStringLiteral("Pantalla"), QStringLiteral("Posicion")), antes);
+        QCOMPARE(w.Valor(QStringLiteral("General"), QStringLiteral("GuardarConfiguracionAlSalir")), guardarAntes);
+        return;
+    }
 
     const QString despues = w.Valor(QStringLiteral("Pantalla"), QStringLiteral("Posicion"));
     QCOMPARE(w.Valor(QStringLiteral("General"), QStringLiteral("GuardarConfiguracionAlSalir")),

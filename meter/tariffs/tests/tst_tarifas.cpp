@@ -646,8 +646,8 @@ void TestTarifas::grabarYCargarAjustes()
         m->tarifas.CambiaAñadirIVA(añadir);
         for (qint32 d : festivos)
             m->tarifas.CambiaFestivo(d);
-        GrabaConfiguracion(c, m->store,
-            GanchosGrabacion { [&](KeyValueStore::Key k) { m->tarifas.GrabaDatosTarifas(k); }, {} });
+        QVERIFY(GrabaConfiguracion(c, m->store,
+            GanchosGrabacion { [&](KeyValueStore::Key k) { return m->tarifas.GrabaDatosTarifas(k); }, {} }));
     }
     QTEST(m->lee("Tarifas", "IVA"), "ivaAlmacenado");
     QTEST(m->lee("Tarifas", "PrecioPaso"), "precioAlmacenado");
